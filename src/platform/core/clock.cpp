@@ -1,0 +1,13 @@
+#include "platform/core/clock.h"
+
+namespace vk {
+
+void Clock::Advance(float unscaledDt) {
+    unscaledDeltaTime_ = unscaledDt;
+    deltaTime_ = unscaledDt * timeScale_;
+    unscaledTime_ += unscaledDt;
+    time_ += deltaTime_;
+    ++frameCount_;
+}
+
+}  // namespace vk

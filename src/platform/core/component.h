@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/binding.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_info.h"
+
+namespace vk {
+
+class GameObject;
+class Transform;
+class Scene;
+struct Services;
+class Log;
+class Random;
+class Clock;
+
+// Declares a component kind: its registered name and its type description.
+#define VK_COMPONENT(T)                                                        \
+public:                                                                        \
+    static constexpr const char* kTypeName = #T;                               \
+    const ::vk::TypeInfo& Type() const override { return ::vk::TypeOf<T>(); } \
+                                                                               \
+private:
+
+template <class T>
+const TypeInfo& TypeOf();
+
+// A piece of behaviour attached to a scene object. The scene calls the lifecycle hooks in the
+// frame order written down in scene.h.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual const TypeInfo& Type() const = 0;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const Services& services() const;
+    Log& log() const;
+    Random& random() const;
+    const Clock& clock() const;
+    float deltaTime() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Lifecycle.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(GameObject& /*other*/) {}
+    virtual void OnTriggerExit(GameObject& /*other*/) {}
+
+    // Timed routines die with this component and stop when its object is deactivated.
+    RoutineHandle StartCoroutine(Routine routine, std::string name = {});
+    void StopCoroutine(RoutineHandle& handle);
+    void StopCoroutine(const std::string& name);
+    void StopAllCoroutines();
+
+    // Delayed calls of a registered operation by name, or of a function. They keep running
+    // while the object is inactive and die with the component.
+    RoutineHandle Invoke(const std::string& operation, float delay);
+    RoutineHandle Invoke(std::function<void()> fn, float delay, std::string name = {});
+    RoutineHandle InvokeRepeating(const std::string& operation, float delay, float rate);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& operation);
+    bool IsInvoking(const std::string& operation) const;
+
+    // Content wires scene bindings to a component's events ("onClick" of a button); a kind
+    // with events overrides this and returns true for the events it has.
+    virtual bool Bind(const std::string& /*event*/, Binding /*binding*/) { return false; }
+
+    // Calls a registered operation of this component by name; false if there is none.
+    bool CallOperation(const std::string& operation, std::span<const Value> args = {});
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool onEnabled_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace vk

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
+namespace vk {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::uint64_t id, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    std::uint64_t id() const { return id_; }
+    Scene& scene() const { return scene_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool IsDestroyed() const { return destroyPending_; }
+    // "Bank/Desk/Tray" from the root down.
+    std::string Path() const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    Component& Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children()) {
+            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* p = &transform_; p; p = p->parent()) {
+            if (T* t = p->gameObject().GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    Component* GetComponent(const TypeInfo& type) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    Scene& scene_;
+    std::uint64_t id_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool born_ = false;
+    bool destroyPending_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace vk

@@ -1,0 +1,376 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/base/log.h"
+#include "platform/core/object_template.h"
+
+namespace vk {
+
+Scene::Scene(std::string name, const Services& services, std::uint64_t seed)
+    : name_(std::move(name)), services_(services), scheduler_(*services.clock), random_(seed) {}
+
+Scene::~Scene() {
+    // Tear down without running game hooks: the scene is going away as a whole.
+    for (Component* c : components_) {
+        scheduler_.StopOwner(c);
+        c->destroyed_ = true;
+    }
+    for (auto& o : objects_) {
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+}
+
+GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, nextObjectId_++, std::move(objectName));
+    GameObject& ref = *obj;
+    byId_[ref.id()] = &ref;
+    objects_.push_back(std::move(obj));
+    if (parent) ref.transform_.SetParent(parent, false);
+    return ref;
+}
+
+GameObject& Scene::Spawn(std::string objectName, Transform* parent) {
+    GameObject& o = CreateObject(std::move(objectName), parent);
+    Awaken(o);
+    return o;
+}
+
+void Scene::Awaken(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    std::vector<GameObject*> order;
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->born_ = true;
+        order.push_back(o);
+        for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+    for (GameObject* o : order) RefreshActive(*o);
+}
+
+void Scene::OnComponentAttached(Component& c) {
+    components_.push_back(&c);
+    pendingStart_.push_back(&c);
+    if (c.owner_->born_) RefreshActive(*c.owner_);
+}
+
+void Scene::RefreshActive(GameObject& object) {
+    if (!object.born_ || object.destroyPending_) return;
+    const bool active = object.activeInHierarchy();
+    // Index loops: a hook may add components or children.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (c->destroyed_) continue;
+        if (active && !c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+            if (c->destroyed_ || object.destroyPending_) continue;
+        }
+        const bool want = active && c->enabled_ && c->awoken_;
+        if (want && !c->onEnabled_) {
+            c->onEnabled_ = true;
+            c->OnEnable();
+        } else if (!want && c->onEnabled_) {
+            c->onEnabled_ = false;
+            c->OnDisable();
+        }
+        if (!active) scheduler_.StopOwnerRoutines(c);
+    }
+    const std::vector<Transform*> children = object.transform_.children_;
+    for (Transform* child : children) RefreshActive(child->gameObject());
+}
+
+GameObject& Scene::Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    GameObject& o = tmpl.Build(*this, parent);
+    o.transform_.SetPosition(position);
+    o.transform_.SetRotation(rotation);
+    Awaken(o);
+    return o;
+}
+
+GameObject& Scene::Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    std::unordered_map<GameObject*, GameObject*> objMap;
+    std::unordered_map<Component*, Component*> compMap;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    // Mirror the hierarchy first so references inside it can be pointed at the copy.
+    std::function<GameObject&(GameObject&, Transform*)> copy = [&](GameObject& src, Transform* p) -> GameObject& {
+        GameObject& dst = CreateObject(src.name, p);
+        dst.tag = src.tag;
+        dst.layer = src.layer;
+        dst.activeSelf_ = src.activeSelf_;
+        dst.transform_.localPosition = src.transform_.localPosition;
+        dst.transform_.localRotation = src.transform_.localRotation;
+        dst.transform_.localScale = src.transform_.localScale;
+        objMap[&src] = &dst;
+        for (const auto& c : src.components_) {
+            if (c->destroyed_ || !c->Type().create) continue;
+            std::unique_ptr<Component> made = c->Type().create();
+            made->enabled_ = c->enabled_;
+            made->owner_ = &dst;
+            Component* raw = made.get();
+            dst.components_.push_back(std::move(made));
+            compMap[c.get()] = raw;
+            pairs.emplace_back(c.get(), raw);
+        }
+        for (Transform* child : src.transform_.children_) copy(child->gameObject(), &dst.transform_);
+        return dst;
+    };
+    GameObject& root = copy(original, parent);
+    std::function<Value(const Value&)> remap = [&](const Value& v) -> Value {
+        if (auto* o = v.Get<GameObject*>()) {
+            auto it = objMap.find(*o);
+            return it == objMap.end() ? v : Value(it->second);
+        }
+        if (auto* c = v.Get<Component*>()) {
+            auto it = compMap.find(*c);
+            return it == compMap.end() ? v : Value(it->second);
+        }
+        if (auto* l = v.Get<ValueList>()) {
+            ValueList out;
+            for (const auto& x : *l) out.push_back(remap(x));
+            return Value(std::move(out));
+        }
+        return v;
+    };
+    for (auto [src, dst] : pairs) {
+        for (const FieldInfo& f : src->Type().fields) {
+            if (f.readOnly || !f.set) continue;
+            f.set(*dst, remap(f.get(*src)));
+        }
+    }
+    for (auto [src, dst] : pairs) {
+        components_.push_back(dst);
+        pendingStart_.push_back(dst);
+    }
+    root.transform_.SetPosition(position);
+    root.transform_.SetRotation(rotation);
+    Awaken(root);
+    return root;
+}
+
+void Scene::Destroy(GameObject& object, float delay) {
+    if (object.destroyPending_) return;
+    if (delay > 0.0f) {
+        const std::uint64_t id = object.id();
+        scheduler_.Delay(nullptr, delay, [this, id] {
+            if (GameObject* o = FindById(id)) Destroy(*o);
+        });
+        return;
+    }
+    destroyQueue_.push_back(&object);
+}
+
+void Scene::DestroyAll() {
+    for (GameObject* root : Roots()) Destroy(*root);
+    ProcessDestroyQueue();
+    hooks_.clear();
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    componentDestroyQueue_.push_back(&component);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    const std::vector<Transform*> children = object.transform_.children_;
+    for (Transform* child : children) DestroyNow(child->gameObject());
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        if (c->onEnabled_) {
+            c->onEnabled_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+        c->destroyed_ = true;
+        scheduler_.StopOwner(c.get());
+        tweens_.KillTarget(c.get());
+        instances_.Release(c.get());
+    }
+    tweens_.KillTarget(&object);
+    tweens_.KillTarget(&object.transform_);
+}
+
+void Scene::ProcessDestroyQueue() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) {
+            if (c->destroyed_) continue;
+            if (c->onEnabled_) {
+                c->onEnabled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            scheduler_.StopOwner(c);
+            tweens_.KillTarget(c);
+            instances_.Release(c);
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(destroyQueue_);
+        for (GameObject* o : objs) DestroyNow(*o);
+        for (GameObject* o : objs) {
+            if (o->transform_.parent_) std::erase(o->transform_.parent_->children_, &o->transform_);
+            o->transform_.parent_ = nullptr;
+        }
+        // Free the dead components and objects.
+        std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+        std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+        for (auto& o : objects_) {
+            if (o->destroyPending_) continue;
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        }
+        std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& o) {
+            if (!o->destroyPending_) return false;
+            byId_.erase(o->id());
+            return true;
+        });
+    }
+}
+
+void Scene::RunStarts() {
+    // Starts may create components that start on the following frame.
+    std::vector<Component*> pending;
+    pending.swap(pendingStart_);
+    std::vector<Component*> later;
+    for (Component* c : pending) {
+        if (c->destroyed_ || c->started_) continue;
+        if (!c->isActiveAndEnabled() || !c->awoken_) {
+            later.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_ = std::move(later);
+}
+
+void Scene::Frame() {
+    inFrame_ = true;
+    auto runHooks = [this](FramePhase phase) {
+        for (std::size_t i = 0; i < hooks_.size(); ++i) {
+            if (hooks_[i].phase == phase) {
+                auto fn = hooks_[i].fn;
+                fn();
+            }
+        }
+    };
+    runHooks(FramePhase::Input);
+    RunStarts();
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    scheduler_.Tick();
+    tweens_.Update(clock().deltaTime(), clock().unscaledDeltaTime());
+    runHooks(FramePhase::Triggers);
+    const std::size_t lateCount = components_.size();
+    for (std::size_t i = 0; i < lateCount && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    ProcessDestroyQueue();
+    inFrame_ = false;
+}
+
+std::size_t Scene::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Scene::RemovePhaseHook(std::size_t id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+GameObject* Scene::FindById(std::uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() || it->second->destroyPending_ ? nullptr : it->second;
+}
+
+std::vector<GameObject*> Scene::FindAllNamed(std::string_view objectName) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->destroyPending_ && o->name == objectName) out.push_back(o.get());
+    }
+    return out;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->destroyPending_ && !o->transform_.parent_) out.push_back(o.get());
+    }
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view path, std::string* error) const {
+    auto fail = [&](std::string why) -> GameObject* {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    // The first name may be any object; each further name is a child of the one before.
+    std::vector<GameObject*> candidates = FindAllNamed(parts[0]);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::vector<GameObject*> next;
+        for (GameObject* c : candidates) {
+            for (Transform* child : c->transform_.children_) {
+                if (child->gameObject().name == parts[i] && !child->gameObject().destroyPending_) {
+                    next.push_back(&child->gameObject());
+                }
+            }
+        }
+        candidates = std::move(next);
+    }
+    if (candidates.empty()) return fail("no object named \"" + std::string(path) + "\"");
+    if (candidates.size() > 1) {
+        return fail("\"" + std::string(path) + "\" is ambiguous: " + std::to_string(candidates.size()) +
+                    " objects match (e.g. " + candidates[0]->Path() + " and " + candidates[1]->Path() +
+                    "); give a longer path");
+    }
+    return candidates[0];
+}
+
+GameObject* Scene::FindWithTag(std::string_view t) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyPending_ && o->tag == t && o->activeInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view t) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->destroyPending_ && o->tag == t && o->activeInHierarchy()) out.push_back(o.get());
+    }
+    return out;
+}
+
+std::vector<Component*> Scene::FindComponentsOfKind(const TypeInfo& type, bool includeInactive) const {
+    std::vector<Component*> out;
+    for (Component* c : components_) {
+        if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+        if (type.isInstance && type.isInstance(*c)) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace vk

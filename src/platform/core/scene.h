@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/random.h"
+#include "platform/core/game_object.h"
+#include "platform/core/instance_registry.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/services.h"
+#include "platform/tween/tween_manager.h"
+
+namespace vk {
+
+class ObjectTemplate;
+
+// Where engine systems (input, physics) hook into the frame.
+enum class FramePhase { Input, Triggers };
+
+// A scene owns its objects, its routines, its tweens, its random generator and its
+// class-wide references.
+//
+// The frame, in this order and nowhere else:
+//   1. input                          (Input hooks)
+//   2. Start of components new to play
+//   3. Update of every active, enabled component
+//   4. due routines and delayed calls
+//   5. tweens
+//   6. trigger enter/exit              (Triggers hooks)
+//   7. LateUpdate
+//   8. deferred destruction
+class Scene {
+public:
+    Scene(std::string name, const Services& services, std::uint64_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    const Services& services() const { return services_; }
+    const Clock& clock() const { return *services_.clock; }
+    Scheduler& scheduler() { return scheduler_; }
+    TweenManager& tweens() { return tweens_; }
+    Random& random() { return random_; }
+    InstanceRegistry& instances() { return instances_; }
+
+    // Objects made here are not awake until Awaken (or Instantiate) runs; content sets their
+    // fields in between.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    void Awaken(GameObject& root);
+    // Creates, places and wakes an object in one step.
+    GameObject& Spawn(std::string name, Transform* parent = nullptr);
+
+    GameObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    // A copy of a live object and its children, with references inside it pointing into the copy.
+    GameObject& Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+
+    // Destruction happens at the end of the frame (or after `delay` seconds of game time).
+    void Destroy(GameObject& object, float delay = 0.0f);
+    void Destroy(Component& component);
+
+    // Unloading: every object gets its disable and destroy hooks, now.
+    void DestroyAll();
+
+    // One frame, after the engine advanced the clock.
+    void Frame();
+
+    std::size_t AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(std::size_t id);
+
+    // Lookups.
+    GameObject* FindById(std::uint64_t id) const;
+    std::vector<GameObject*> FindAllNamed(std::string_view name) const;
+    // "A/B/C" down from a root, or a unique name; nullptr when missing or ambiguous.
+    GameObject* Find(std::string_view path, std::string* error = nullptr) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    std::vector<GameObject*> Roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_) {
+            if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    std::vector<Component*> FindComponentsOfKind(const TypeInfo& type, bool includeInactive = true) const;
+
+    // Class-wide references.
+    template <class T>
+    T* Instance() const {
+        return static_cast<T*>(instances_.Find(typeid(T)));
+    }
+    // Claims the class-wide reference for `c` under `policy`; true when `c` holds it after.
+    template <class T>
+    bool RegisterInstance(T* c, InstancePolicy policy) {
+        bool destroySelf = false;
+        const bool held = instances_.Claim(typeid(T), c, policy, &destroySelf);
+        if (destroySelf) Destroy(c->gameObject());
+        return held;
+    }
+
+    // Keeps something alive as long as the scene (the templates content made for it).
+    void KeepAlive(std::shared_ptr<const void> thing) { keepAlive_.push_back(std::move(thing)); }
+
+    // Called by objects and components; not for game code.
+    void OnComponentAttached(Component& c);
+    void RefreshActive(GameObject& object);
+
+private:
+    void DestroyNow(GameObject& object);
+    void ProcessDestroyQueue();
+    void RunStarts();
+
+    std::string name_;
+    Services services_;
+    std::vector<std::shared_ptr<const void>> keepAlive_;
+    Scheduler scheduler_;
+    TweenManager tweens_;
+    Random random_;
+    InstanceRegistry instances_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_map<std::uint64_t, GameObject*> byId_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    struct Hook {
+        std::size_t id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    std::size_t nextHookId_ = 1;
+    std::uint64_t nextObjectId_ = 1;
+    bool inFrame_ = false;
+};
+
+}  // namespace vk

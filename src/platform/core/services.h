@@ -1,0 +1,27 @@
+#pragma once
+
+namespace vk {
+
+class Log;
+class SaveStore;
+class AnalyticsSink;
+class WatchVideo;
+class AudioSystem;
+class Input;
+class SceneManager;
+class Clock;
+
+// The engine's services a scene's components reach. The engine fills these in; a test may
+// leave the ones it does not use empty.
+struct Services {
+    Log* log = nullptr;
+    Clock* clock = nullptr;
+    SaveStore* store = nullptr;
+    AnalyticsSink* analytics = nullptr;
+    WatchVideo* video = nullptr;
+    AudioSystem* audio = nullptr;
+    Input* input = nullptr;
+    SceneManager* scenes = nullptr;
+};
+
+}  // namespace vk

@@ -1,0 +1,64 @@
+#include "platform/engine/engine.h"
+
+namespace vk {
+
+Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics, RewardedVideoService& video)
+    : config_(config),
+      store_(store),
+      analytics_(analytics),
+      ads_(video, watchVideo_, log_, config.typeAdsUse),
+      scenes_(*this) {
+    services_.log = &log_;
+    services_.clock = &clock_;
+    services_.store = &store_;
+    services_.analytics = &analytics_;
+    services_.video = &watchVideo_;
+    services_.audio = &audio_;
+    services_.input = &input_;
+    services_.scenes = &scenes_;
+    // After a granted reward, the scene's advert break timers start over, where it has them.
+    watchVideo_.SetAfterReward([this] {
+        Scene* s = scene();
+        if (!s) return;
+        for (const char* kind : {"TimerAd_ForcedAd_old", "TimerClass"}) {
+            const TypeInfo* type = TypeRegistry::Get().Find(kind);
+            if (!type || !type->FindOp("ResetTimer")) continue;
+            for (Component* c : s->FindComponentsOfKind(*type)) c->CallOperation("ResetTimer");
+        }
+    });
+    ads_.Initialize();
+}
+
+Engine::~Engine() {
+    scenes_.Unload();
+    store_.Flush();
+}
+
+void Engine::Step(float unscaledDt) {
+    clock_.Advance(unscaledDt);
+    input_.BeginFrame();
+    ads_.Update(unscaledDt);
+    scenes_.Update();
+    if (Scene* s = scenes_.active()) s->Frame();
+}
+
+void Engine::StepReal(float realDt) {
+    Step(realDt > Clock::kMaxRealStep ? Clock::kMaxRealStep : (realDt < 0.0f ? 0.0f : realDt));
+}
+
+void Engine::RunFor(float seconds) {
+    const auto frames = static_cast<long>(seconds / Clock::kFixedStep + 0.5f);
+    for (long i = 0; i < frames && !quitRequested_; ++i) StepFixed();
+}
+
+void Engine::OnApplicationPause(bool paused) {
+    paused_ = paused;
+    if (paused) store_.Flush();
+}
+
+void Engine::Quit() {
+    quitRequested_ = true;
+    store_.Flush();
+}
+
+}  // namespace vk

@@ -1,0 +1,65 @@
+#include "platform/engine/scene_manager.h"
+
+#include "platform/engine/engine.h"
+
+namespace vk {
+
+SceneManager::~SceneManager() { Unload(); }
+
+void SceneManager::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+
+std::vector<std::string> SceneManager::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, b] : builders_) out.push_back(n);
+    return out;
+}
+
+void SceneManager::Unload() {
+    if (!active_) return;
+    active_->DestroyAll();
+    active_.reset();
+    activeName_.clear();
+    // Video actions captured the old scene's components.
+    engine_.watchVideo().ForgetSceneActions();
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        engine_.log().Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
+        return false;
+    }
+    Unload();
+    ++loadCount_;
+    auto scene = std::make_unique<Scene>(name, engine_.services(), engine_.config().seed);
+    Builder builder = it->second;
+    builder(*scene);
+    active_ = std::move(scene);
+    activeName_ = name;
+    return true;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+    if (!Has(name)) {
+        engine_.log().Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
+        return nullptr;
+    }
+    pending_ = std::make_shared<AsyncSceneLoad>();
+    pending_->sceneName = name;
+    pendingFrames_ = 0;
+    return pending_;
+}
+
+void SceneManager::Update() {
+    if (!pending_) return;
+    ++pendingFrames_;
+    pending_->progress = std::min(0.9f, 0.9f * static_cast<float>(pendingFrames_) / kAsyncLoadFrames);
+    if (pendingFrames_ < kAsyncLoadFrames || !pending_->allowSceneActivation) return;
+    auto load = std::move(pending_);
+    pending_.reset();
+    LoadScene(load->sceneName);
+    load->progress = 1.0f;
+    load->isDone = true;
+}
+
+}  // namespace vk

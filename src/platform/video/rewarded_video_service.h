@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/base/analytics.h"
+
+namespace vk {
+
+// What a rewarded-video service tells the game. Notifications arrive on the main loop.
+class RewardedVideoListener {
+public:
+    virtual ~RewardedVideoListener() = default;
+    virtual void OnInitialized() = 0;
+    virtual void OnLoaded() = 0;
+    virtual void OnLoadFailed(const std::string& error) = 0;
+    virtual void OnDisplayFailed(const std::string& error) = 0;
+    virtual void OnHidden() = 0;
+    virtual void OnRewardGranted() = 0;
+    virtual void OnRevenuePaid(const AdRevenue& revenue) = 0;
+};
+
+// A rewarded-video advertising service: load, ready, show.
+class RewardedVideoService {
+public:
+    virtual ~RewardedVideoService() = default;
+    virtual void SetExtraParameter(const std::string& key, const std::string& value) = 0;
+    virtual void Initialize(RewardedVideoListener& listener) = 0;
+    virtual void LoadRewardedAd() = 0;
+    virtual bool IsRewardedAdReady() const = 0;
+    virtual void ShowRewardedAd() = 0;
+    // Called once a frame on the main loop with real seconds.
+    virtual void Update(float /*unscaledDt*/) {}
+};
+
+}  // namespace vk
