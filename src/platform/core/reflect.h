@@ -32,7 +32,7 @@ struct ValueTraits;
 
 template <>
 struct ValueTraits<bool> {
-    static TypeDesc Desc() { return {FieldKind::Bool}; }
+    static TypeDesc Desc() { return TypeDesc::Of(FieldKind::Bool); }
     static Value To(bool b) { return Value(b); }
     static bool From(const Value& v, bool& out) {
         if (auto* b = v.Get<bool>()) return out = *b, true;
@@ -43,7 +43,7 @@ struct ValueTraits<bool> {
 
 template <>
 struct ValueTraits<int> {
-    static TypeDesc Desc() { return {FieldKind::Int}; }
+    static TypeDesc Desc() { return TypeDesc::Of(FieldKind::Int); }
     static Value To(int i) { return Value(i); }
     static bool From(const Value& v, int& out) {
         if (auto* i = v.Get<int>()) return out = *i, true;
@@ -56,7 +56,7 @@ struct ValueTraits<int> {
 
 template <>
 struct ValueTraits<float> {
-    static TypeDesc Desc() { return {FieldKind::Float}; }
+    static TypeDesc Desc() { return TypeDesc::Of(FieldKind::Float); }
     static Value To(float f) { return Value(f); }
     static bool From(const Value& v, float& out) {
         if (auto* f = v.Get<float>()) return out = *f, true;
@@ -67,7 +67,7 @@ struct ValueTraits<float> {
 
 template <>
 struct ValueTraits<std::string> {
-    static TypeDesc Desc() { return {FieldKind::String}; }
+    static TypeDesc Desc() { return TypeDesc::Of(FieldKind::String); }
     static Value To(const std::string& s) { return Value(s); }
     static bool From(const Value& v, std::string& out) {
         if (auto* s = v.Get<std::string>()) return out = *s, true;
@@ -77,7 +77,7 @@ struct ValueTraits<std::string> {
 
 template <>
 struct ValueTraits<Vec3> {
-    static TypeDesc Desc() { return {FieldKind::Vector}; }
+    static TypeDesc Desc() { return TypeDesc::Of(FieldKind::Vector); }
     static Value To(const Vec3& p) { return Value(p); }
     static bool From(const Value& v, Vec3& out) {
         if (auto* p = v.Get<Vec3>()) return out = *p, true;
@@ -88,7 +88,7 @@ struct ValueTraits<Vec3> {
 template <class E>
 struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static TypeDesc Desc() {
-        TypeDesc d{FieldKind::Enum};
+        TypeDesc d = TypeDesc::Of(FieldKind::Enum);
         d.enumInfo = TypeRegistry::Get().FindEnum(typeid(E));
         return d;
     }
@@ -109,7 +109,7 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <>
 struct ValueTraits<GameObject*> {
-    static TypeDesc Desc() { return {FieldKind::Object}; }
+    static TypeDesc Desc() { return TypeDesc::Of(FieldKind::Object); }
     static Value To(GameObject* o) { return Value(o); }
     static bool From(const Value& v, GameObject*& out) {
         if (v.IsNone()) return out = nullptr, true;
@@ -121,7 +121,7 @@ struct ValueTraits<GameObject*> {
 
 template <>
 struct ValueTraits<const ObjectTemplate*> {
-    static TypeDesc Desc() { return {FieldKind::Template}; }
+    static TypeDesc Desc() { return TypeDesc::Of(FieldKind::Template); }
     static Value To(const ObjectTemplate* t) { return Value(t); }
     static bool From(const Value& v, const ObjectTemplate*& out) {
         if (v.IsNone()) return out = nullptr, true;
@@ -133,7 +133,7 @@ struct ValueTraits<const ObjectTemplate*> {
 template <class C>
 struct ValueTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static TypeDesc Desc() {
-        TypeDesc d{FieldKind::Component};
+        TypeDesc d = TypeDesc::Of(FieldKind::Component);
         if constexpr (requires { C::kTypeName; }) d.componentKind = C::kTypeName;
         return d;
     }
@@ -158,7 +158,7 @@ struct ValueTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class X>
 struct ValueTraits<std::vector<X>> {
     static TypeDesc Desc() {
-        TypeDesc d{FieldKind::List};
+        TypeDesc d = TypeDesc::Of(FieldKind::List);
         const TypeDesc e = ValueTraits<X>::Desc();
         d.element = e.kind;
         d.enumInfo = e.enumInfo;

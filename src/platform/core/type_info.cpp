@@ -104,7 +104,12 @@ const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     if (const TypeInfo* existing = Find(info->cppType)) return *existing;
     const TypeInfo* raw = info.get();
     byType_[info->cppType] = raw;
-    byName_[info->name] = std::move(info);
+    if (byName_.count(info->name)) {
+        // Two kinds with one name (test kinds in separate files): the first keeps the name.
+        unnamed_.push_back(std::move(info));
+    } else {
+        byName_[info->name] = std::move(info);
+    }
     return *raw;
 }
 

@@ -24,6 +24,11 @@ struct EnumInfo {
 };
 
 struct TypeDesc {
+    static TypeDesc Of(FieldKind k) {
+        TypeDesc d;
+        d.kind = k;
+        return d;
+    }
     FieldKind kind = FieldKind::None;
     FieldKind element = FieldKind::None;  // for lists
     const EnumInfo* enumInfo = nullptr;
@@ -74,6 +79,7 @@ public:
 private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<std::type_index, const TypeInfo*> byType_;
+    std::vector<std::unique_ptr<TypeInfo>> unnamed_;
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
 };
 
