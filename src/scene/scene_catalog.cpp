@@ -1,0 +1,67 @@
+#include "scene/scene_catalog.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/content/scene_loader.h"
+#include "platform/core/reflect.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/media/animator.h"
+#include "platform/media/audio_source.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+
+namespace vk {
+
+void RegisterGameTypes() {
+    // Content finds kinds by name, so every kind must be described before a scene loads.
+    TypeOf<UIRect>();
+    TypeOf<Text>();
+    TypeOf<Image>();
+    TypeOf<Panel>();
+    TypeOf<Button>();
+    TypeOf<Slider>();
+    TypeOf<Animator>();
+    TypeOf<AudioSource>();
+}
+
+void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot) {
+    for (const char* name : {"MainScene", "MainMenu", "Loading"}) {
+        const std::filesystem::path file = std::filesystem::path("scenes") / (std::string(name) + ".json");
+        scenes.Register(name, [contentRoot, file](Scene& scene) { LoadSceneFile(scene, contentRoot, file); });
+    }
+}
+
+std::filesystem::path FindContentRoot(const std::filesystem::path& programPath) {
+    namespace fs = std::filesystem;
+    auto isContent = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::is_regular_file(p / "scenes" / "MainScene.json", ec);
+    };
+    if (const char* env = std::getenv("VAULTKEEPER_CONTENT"); env && *env) {
+        if (isContent(env)) return fs::path(env);
+        throw std::runtime_error(std::string("VAULTKEEPER_CONTENT=") + env +
+                                 " is not a content folder (no scenes/MainScene.json)");
+    }
+    std::error_code ec;
+    fs::path dir = fs::weakly_canonical(programPath, ec).parent_path();
+    std::string looked;
+    for (int i = 0; i < 6 && !dir.empty(); ++i) {
+        if (isContent(dir / "content")) return dir / "content";
+        looked += " " + (dir / "content").string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    for (const char* installed : {"/usr/local/share/vaultkeeper/content", "/usr/share/vaultkeeper/content"}) {
+        if (isContent(installed)) return installed;
+        looked += std::string(" ") + installed;
+    }
+    throw std::runtime_error("cannot find the game's content folder; looked in" + looked +
+                             " (set VAULTKEEPER_CONTENT to its path)");
+}
+
+}  // namespace vk
