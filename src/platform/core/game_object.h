@@ -22,6 +22,8 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    // Static objects never move once the scene is built; navigation bakes their colliders.
+    bool isStatic = false;
 
     std::uint64_t id() const { return id_; }
     Scene& scene() const { return scene_; }

@@ -104,6 +104,7 @@ GameObject& Scene::Instantiate(GameObject& original, const Vec3& position, const
         GameObject& dst = CreateObject(src.name, p);
         dst.tag = src.tag;
         dst.layer = src.layer;
+        dst.isStatic = src.isStatic;
         dst.activeSelf_ = src.activeSelf_;
         dst.transform_.localPosition = src.transform_.localPosition;
         dst.transform_.localRotation = src.transform_.localRotation;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,12 @@
 namespace vk {
 
 class ObjectTemplate;
+
+// A per-scene engine system (physics, navigation), made on first use and gone with the scene.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+};
 
 // Where engine systems (input, physics) hook into the frame.
 enum class FramePhase { Input, Triggers };
@@ -116,6 +123,19 @@ public:
         return held;
     }
 
+    // The scene's system of kind T, made on first use with T(Scene&).
+    template <class T>
+    T& System() {
+        auto it = systems_.find(typeid(T));
+        if (it == systems_.end()) it = systems_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     // Keeps something alive as long as the scene (the templates content made for it).
     void KeepAlive(std::shared_ptr<const void> thing) { keepAlive_.push_back(std::move(thing)); }
 
@@ -148,6 +168,8 @@ private:
     };
     std::vector<Hook> hooks_;
     std::size_t nextHookId_ = 1;
+    // After the objects, so systems go first and never see freed components.
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::uint64_t nextObjectId_ = 1;
     bool inFrame_ = false;
 };

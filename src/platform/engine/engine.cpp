@@ -16,6 +16,7 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics, 
     services_.audio = &audio_;
     services_.input = &input_;
     services_.scenes = &scenes_;
+    store_.SetErrorSink([this](const std::string& message) { log_.Error(message); });
     // After a granted reward, the scene's advert break timers start over, where it has them.
     watchVideo_.SetAfterReward([this] {
         Scene* s = scene();
