@@ -275,6 +275,7 @@ void Scene::Frame() {
     }
     scheduler_.Tick();
     tweens_.Update(clock().deltaTime(), clock().unscaledDeltaTime());
+    runHooks(FramePhase::Navigation);
     runHooks(FramePhase::Triggers);
     const std::size_t lateCount = components_.size();
     for (std::size_t i = 0; i < lateCount && i < components_.size(); ++i) {

@@ -26,7 +26,7 @@ public:
 };
 
 // Where engine systems (input, physics) hook into the frame.
-enum class FramePhase { Input, Triggers };
+enum class FramePhase { Input, Navigation, Triggers };
 
 // A scene owns its objects, its routines, its tweens, its random generator and its
 // class-wide references.
@@ -37,9 +37,10 @@ enum class FramePhase { Input, Triggers };
 //   3. Update of every active, enabled component
 //   4. due routines and delayed calls
 //   5. tweens
-//   6. trigger enter/exit              (Triggers hooks)
-//   7. LateUpdate
-//   8. deferred destruction
+//   6. navigation agents move          (Navigation hooks)
+//   7. trigger enter/exit              (Triggers hooks)
+//   8. LateUpdate
+//   9. deferred destruction
 class Scene {
 public:
     Scene(std::string name, const Services& services, std::uint64_t seed = 1);
