@@ -5,6 +5,7 @@
 
 #include "platform/content/scene_loader.h"
 #include "platform/core/reflect.h"
+#include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"

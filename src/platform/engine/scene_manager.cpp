@@ -1,5 +1,6 @@
 #include "platform/engine/scene_manager.h"
 
+#include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 
 namespace vk {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene.h"
+
 namespace vk {
 
 class Engine;
