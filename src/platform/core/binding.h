@@ -22,7 +22,8 @@ struct Binding {
 // The operations every object offers to bindings, whatever its components.
 bool IsObjectOperation(const std::string& op);
 
-// Runs the binding; logs and returns false when its target or operation is missing.
+// Runs the binding; logs and returns false when its target or operation is missing. The
+// pointers must still be live: widgets look their targets up again by id before calling this.
 bool InvokeBinding(const Binding& binding, Log& log);
 
 }  // namespace vk

@@ -4,6 +4,7 @@ namespace vk {
 
 Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics, RewardedVideoService& video)
     : config_(config),
+      audio_(&clock_, &log_),
       store_(store),
       analytics_(analytics),
       ads_(video, watchVideo_, log_, config.typeAdsUse),

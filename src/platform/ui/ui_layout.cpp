@@ -1,0 +1,147 @@
+#include "platform/ui/ui_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel.h"
+
+namespace vk {
+
+namespace {
+
+struct Fraction {
+    float x;
+    float y;
+};
+
+Fraction AnchorFraction(UIAnchor anchor) {
+    switch (anchor) {
+        case UIAnchor::TopLeft:
+            return {0.0f, 0.0f};
+        case UIAnchor::Top:
+            return {0.5f, 0.0f};
+        case UIAnchor::TopRight:
+            return {1.0f, 0.0f};
+        case UIAnchor::Left:
+            return {0.0f, 0.5f};
+        case UIAnchor::Center:
+            return {0.5f, 0.5f};
+        case UIAnchor::Right:
+            return {1.0f, 0.5f};
+        case UIAnchor::BottomLeft:
+            return {0.0f, 1.0f};
+        case UIAnchor::Bottom:
+            return {0.5f, 1.0f};
+        case UIAnchor::BottomRight:
+            return {1.0f, 1.0f};
+        case UIAnchor::Stretch:
+            break;
+    }
+    return {0.5f, 0.5f};  // Stretch, and values content wrote by number out of range
+}
+
+ScreenRect Screen(float w, float h) {
+    return {0.0f, 0.0f, std::max(w, 0.0f), std::max(h, 0.0f)};
+}
+
+// Children in drawing order: by sortOrder, equal ones in child order.
+std::vector<GameObject*> SortedChildren(const GameObject& object) {
+    std::vector<GameObject*> out;
+    for (Transform* child : object.transform().children()) {
+        if (!child->gameObject().IsDestroyed()) out.push_back(&child->gameObject());
+    }
+    auto order = [](const GameObject* o) {
+        const UIRect* r = o->GetComponent<UIRect>();
+        return r ? r->sortOrder : 0;
+    };
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
+    return out;
+}
+
+void Visit(GameObject& object, const ScreenRect& parent, float scale,
+           const std::function<void(GameObject&, const ScreenRect&)>& visit) {
+    if (!object.activeSelf()) return;
+    ScreenRect rect = parent;
+    if (const UIRect* r = object.GetComponent<UIRect>()) {
+        rect = PlaceRect(*r, parent, scale);
+        visit(object, rect);
+    }
+    for (GameObject* child : SortedChildren(object)) Visit(*child, rect, scale, visit);
+}
+
+}  // namespace
+
+float CanvasScale(float screenW, float screenH) {
+    if (!(screenW > 0.0f) || !(screenH > 0.0f)) return 0.0f;
+    return std::min(screenW / kCanvasWidth, screenH / kCanvasHeight);
+}
+
+ScreenRect PlaceRect(const UIRect& r, const ScreenRect& parent, float scale) {
+    if (r.anchor == UIAnchor::Stretch) {
+        const float w = std::max(parent.width + r.width * scale, 0.0f);
+        const float h = std::max(parent.height + r.height * scale, 0.0f);
+        const float cx = parent.x + parent.width * 0.5f + r.x * scale;
+        const float cy = parent.y + parent.height * 0.5f + r.y * scale;
+        return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+    }
+    const Fraction f = AnchorFraction(r.anchor);
+    const float w = std::max(r.width * scale, 0.0f);
+    const float h = std::max(r.height * scale, 0.0f);
+    const float px = parent.x + parent.width * f.x + r.x * scale;
+    const float py = parent.y + parent.height * f.y + r.y * scale;
+    return {px - w * f.x, py - h * f.y, w, h};
+}
+
+ScreenRect ResolveRect(const GameObject& object, float screenW, float screenH) {
+    std::vector<const UIRect*> chain;  // from the object up
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        if (const UIRect* r = t->gameObject().GetComponent<UIRect>()) chain.push_back(r);
+    }
+    const float scale = CanvasScale(screenW, screenH);
+    ScreenRect rect = Screen(screenW, screenH);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = PlaceRect(**it, rect, scale);
+    return rect;
+}
+
+void ForEachWidget(Scene& scene, float screenW, float screenH,
+                   const std::function<void(GameObject&, const ScreenRect&)>& visit) {
+    std::vector<GameObject*> roots = scene.Roots();
+    auto order = [](const GameObject* o) {
+        const UIRect* r = o->GetComponent<UIRect>();
+        return r ? r->sortOrder : 0;
+    };
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
+    const float scale = CanvasScale(screenW, screenH);
+    const ScreenRect screen = Screen(screenW, screenH);
+    for (GameObject* root : roots) Visit(*root, screen, scale, visit);
+}
+
+bool IsRaycastTarget(const GameObject& object) {
+    for (const Button* b : object.GetComponents<Button>()) {
+        if (b->enabled()) return true;
+    }
+    for (const Image* i : object.GetComponents<Image>()) {
+        if (i->enabled() && i->raycastTarget) return true;
+    }
+    for (const Panel* p : object.GetComponents<Panel>()) {
+        if (p->enabled() && p->modal) return true;
+    }
+    return false;
+}
+
+GameObject* HitTestUI(Scene& scene, float px, float py, float screenW, float screenH) {
+    GameObject* top = nullptr;
+    // Later in drawing order lies on top, so the last hit wins.
+    ForEachWidget(scene, screenW, screenH, [&](GameObject& o, const ScreenRect& rect) {
+        if (rect.Contains(px, py) && IsRaycastTarget(o)) top = &o;
+    });
+    return top;
+}
+
+}  // namespace vk
