@@ -4,30 +4,17 @@
 #include <stdexcept>
 
 #include "platform/content/scene_loader.h"
-#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"
-#include "platform/media/animator.h"
-#include "platform/media/audio_source.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/panel.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_rect.h"
+#include "platform/media/media_kinds.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace vk {
 
 void RegisterGameTypes() {
     // Content finds kinds by name, so every kind must be described before a scene loads.
-    TypeOf<UIRect>();
-    TypeOf<Text>();
-    TypeOf<Image>();
-    TypeOf<Panel>();
-    TypeOf<Button>();
-    TypeOf<Slider>();
-    TypeOf<Animator>();
-    TypeOf<AudioSource>();
+    RegisterUIComponents();
+    RegisterMediaComponents();
 }
 
 void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot) {

@@ -2,12 +2,16 @@
 
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/look.h"
 
 namespace vk {
 
 void RegisterMediaComponents() {
     TypeOf<Animator>();
     TypeOf<AudioSource>();
+    TypeOf<Look>();
+    TypeOf<Outline>();
+    TypeOf<Indicator>();
 }
 
 }  // namespace vk
