@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace vk {
 
 class Log;
@@ -22,6 +24,8 @@ struct Services {
     AudioSystem* audio = nullptr;
     Input* input = nullptr;
     SceneManager* scenes = nullptr;
+    // Normal exit, as the quit button asks for it: the store is flushed, the program's loop ends.
+    std::function<void()> requestQuit = nullptr;
 };
 
 }  // namespace vk

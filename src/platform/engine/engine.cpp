@@ -17,6 +17,7 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics, 
     services_.audio = &audio_;
     services_.input = &input_;
     services_.scenes = &scenes_;
+    services_.requestQuit = [this] { Quit(); };
     store_.SetErrorSink([this](const std::string& message) { log_.Error(message); });
     // After a granted reward, the scene's advert break timers start over, where it has them.
     watchVideo_.SetAfterReward([this] {
@@ -28,7 +29,6 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics, 
             for (Component* c : s->FindComponentsOfKind(*type)) c->CallOperation("ResetTimer");
         }
     });
-    ads_.Initialize();
 }
 
 Engine::~Engine() {
@@ -37,6 +37,11 @@ Engine::~Engine() {
 }
 
 void Engine::Step(float unscaledDt) {
+    // The advert service starts with the first frame, once the owner has attached its log sinks.
+    if (!adsStarted_) {
+        adsStarted_ = true;
+        ads_.Initialize();
+    }
     clock_.Advance(unscaledDt);
     input_.BeginFrame();
     ads_.Update(unscaledDt);

@@ -73,6 +73,7 @@ private:
     Services services_;
     SceneManager scenes_;
     bool quitRequested_ = false;
+    bool adsStarted_ = false;
     bool paused_ = false;
 };
 

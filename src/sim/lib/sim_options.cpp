@@ -1,0 +1,40 @@
+#include "sim/lib/sim_options.h"
+
+namespace vk {
+
+const std::string* SimOptions::Value(std::string_view name) const {
+    auto it = values.find(name);
+    return it == values.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> ParseSimOptions(const std::vector<std::string>& words,
+                                           const std::set<std::string_view>& valued,
+                                           const std::set<std::string_view>& flags,
+                                           SimOptions& out) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (!w.starts_with("--")) {
+            out.positional.push_back(w);
+            continue;
+        }
+        const std::size_t eq = w.find('=');
+        const std::string name = w.substr(0, eq);
+        if (flags.count(name)) {
+            if (eq != std::string::npos) return name + " takes no value";
+            out.flags.insert(name);
+            continue;
+        }
+        if (!valued.count(name)) return "unknown option " + name;
+        if (out.values.count(name)) return name + " is given twice";
+        if (eq != std::string::npos) {
+            out.values[name] = w.substr(eq + 1);
+        } else if (i + 1 < words.size()) {
+            out.values[name] = words[++i];
+        } else {
+            return name + " needs a value";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vk

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk {
+
+// A command's words after its name: `--name VALUE` (or `--name=VALUE`), `--flag`, and the rest.
+struct SimOptions {
+    std::map<std::string, std::string, std::less<>> values;
+    std::set<std::string, std::less<>> flags;
+    std::vector<std::string> positional;
+
+    const std::string* Value(std::string_view name) const;
+    bool Flag(std::string_view name) const { return flags.count(name) != 0; }
+};
+
+// Refuses unknown options, a missing value and an option given twice; the message is one line.
+std::optional<std::string> ParseSimOptions(const std::vector<std::string>& words,
+                                           const std::set<std::string_view>& valued,
+                                           const std::set<std::string_view>& flags,
+                                           SimOptions& out);
+
+}  // namespace vk

@@ -1,0 +1,106 @@
+// `vaultkeeper-sim run`: the game at full speed over a real save file.
+
+#include <cstdio>
+
+#include "platform/engine/engine.h"
+#include "platform/store/save_path.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/video/local_sponsor_service.h"
+#include "scene/scene_catalog.h"
+#include "sim/lib/scenario_numbers.h"
+#include "sim/lib/sim_commands.h"
+#include "sim/lib/sim_host.h"
+#include "sim/lib/sim_options.h"
+
+namespace vk {
+namespace {
+
+constexpr const char* kPrefix = "vaultkeeper-sim run: ";
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << kPrefix << message << "\n(see vaultkeeper-sim --help)\n";
+    return 2;
+}
+
+}  // namespace
+
+int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
+                   std::ostream& out, std::ostream& err) {
+    SimOptions opts;
+    if (auto bad = ParseSimOptions(args, {"--scene", "--seconds", "--save", "--seed"},
+                                   {"--quiet", "--help"}, opts)) {
+        return UsageError(err, *bad);
+    }
+    if (opts.Flag("--help")) {
+        PrintSimUsage(out);
+        return 0;
+    }
+    if (!opts.positional.empty())
+        return UsageError(err, "unexpected argument \"" + opts.positional[0] + "\"");
+
+    const std::string sceneName = opts.Value("--scene") ? *opts.Value("--scene") : "MainScene";
+    double seconds = 60.0;
+    if (const std::string* s = opts.Value("--seconds")) {
+        auto n = ParseScenarioNumber(*s);
+        if (!n || *n < 0.0 || *n > kMaxScenarioSeconds) {
+            return UsageError(err,
+                              "--seconds must be a number from 0 to 10000000, got \"" + *s + "\"");
+        }
+        seconds = *n;
+    }
+    SimHost::Options hostOptions;
+    hostOptions.recordLog = false;
+    if (const std::string* s = opts.Value("--seed")) {
+        auto n = ParseScenarioSeed(*s);
+        if (!n)
+            return UsageError(
+                err,
+                "--seed must be a whole number from 0 to 18446744073709551615, got \"" + *s + "\"");
+        hostOptions.seed = *n;
+    }
+    if (!opts.Flag("--quiet")) hostOptions.echo = &out;
+
+    // Before the save is touched: a broken installation should leave no new file behind.
+    const std::filesystem::path contentRoot = FindContentRoot(programPath);
+
+    std::unique_ptr<SqliteStore> store;
+    std::filesystem::path savePath;
+    try {
+        savePath =
+            opts.Value("--save") ? std::filesystem::path(*opts.Value("--save")) : DefaultSavePath();
+        std::string notice;
+        store = SqliteStore::Open(savePath, StoreOpenMode::SetAsideDamaged, &notice);
+        if (!notice.empty()) err << notice << '\n';
+    } catch (const StoreError& e) {
+        err << kPrefix << e.what() << '\n';
+        return 1;
+    }
+    store->SetErrorSink([&err](const std::string& message) { err << kPrefix << message << '\n'; });
+    JsonLinesAnalytics analytics(
+        savePath.parent_path() / "analytics.jsonl",
+        [&err](const std::string& message) { err << kPrefix << "analytics: " << message << '\n'; });
+    // Headless: the sponsor break is ready a second after loading and completes at once.
+    LocalSponsorService video(1.0f, 0.0f);
+
+    SimHost host(*store, analytics, video, GameScenes(contentRoot), hostOptions);
+    std::string error;
+    if (!host.Start(sceneName, error)) return UsageError(err, error);
+    const std::int64_t frames = host.Frames(FramesForSeconds(seconds));
+    const bool gameQuit = host.quitRequested();
+    const double gameSeconds = host.engine().clock().time();
+    const std::string finalScene = host.sceneName();
+    host.Quit();
+
+    char secondsText[32];
+    std::snprintf(secondsText, sizeof secondsText, "%.3f", gameSeconds);
+    out << "run finished: scene " << (finalScene.empty() ? "(none)" : finalScene) << ", " << frames
+        << " frames, " << secondsText << " game seconds"
+        << (gameQuit ? " (the game asked to quit)" : "") << '\n';
+    if (store->HasPendingChanges()) {
+        err << kPrefix << "the save at " << savePath.string() << " could not be written\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vk

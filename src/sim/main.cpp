@@ -1,0 +1,18 @@
+// vaultkeeper-sim: the game without a window.
+
+#include <exception>
+#include <iostream>
+
+#include "sim/lib/sim_cli.h"
+
+int main(int argc, char** argv) {
+    // Broken content or a broken installation ends here as one line, not a crash.
+    try {
+        return vk::RunSim(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "vaultkeeper-sim: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "vaultkeeper-sim: stopped by an unknown error\n";
+    }
+    return 1;
+}
