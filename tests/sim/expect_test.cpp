@@ -133,8 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"Bumped to 1\"",
                    "exp.vks:4: expected log line \"Bumped to 1\", got no lines logged since the "
                    "previous expect log"},
+        // The other line is the advert service's "Rewarded ad loaded" of the start.
         ExpectCase{"call SimProbe Bump\nexpect log \"Bumped to 2\"",
-                   "exp.vks:2: expected log line \"Bumped to 2\", got 1 other line since the start "
+                   "exp.vks:2: expected log line \"Bumped to 2\", got 2 other lines since the start "
                    "(last: \"Bumped to 1\")"},
         ExpectCase{"call SimProbe Report\nexpect event probe_report", nullptr},
         ExpectCase{"expect event probe_report",

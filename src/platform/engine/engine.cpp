@@ -37,16 +37,20 @@ Engine::~Engine() {
 }
 
 void Engine::Step(float unscaledDt) {
-    // The advert service starts with the first frame, once the owner has attached its log sinks.
-    if (!adsStarted_) {
-        adsStarted_ = true;
-        ads_.Initialize();
-    }
+    StartServices();
     clock_.Advance(unscaledDt);
     input_.BeginFrame();
     ads_.Update(unscaledDt);
     scenes_.Update();
     if (Scene* s = scenes_.active()) s->Frame();
+}
+
+void Engine::StartServices() {
+    // Not in the constructor: the owner attaches its log sinks first, and the service may
+    // answer (and log) at once.
+    if (adsStarted_) return;
+    adsStarted_ = true;
+    ads_.Initialize();
 }
 
 void Engine::StepReal(float realDt) {

@@ -45,6 +45,9 @@ public:
     const EngineConfig& config() const { return config_; }
     Scene* scene() { return scenes_.active(); }
 
+    // Starts the advert service; the first scene load or frame does it if the owner did not.
+    void StartServices();
+
     // One frame of `unscaledDt` real seconds.
     void Step(float unscaledDt);
     void StepFixed() { Step(Clock::kFixedStep); }

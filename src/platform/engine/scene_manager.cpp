@@ -30,6 +30,7 @@ bool SceneManager::LoadScene(const std::string& name) {
         engine_.log().Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
         return false;
     }
+    engine_.StartServices();
     Unload();
     ++loadCount_;
     auto scene = std::make_unique<Scene>(name, engine_.services(), engine_.config().seed);
