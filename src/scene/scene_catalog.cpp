@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "cash/cash_kinds.h"
+#include "core/core_kinds.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"
@@ -15,6 +17,8 @@ void RegisterGameTypes() {
     // Content finds kinds by name, so every kind must be described before a scene loads.
     RegisterUIComponents();
     RegisterMediaComponents();
+    RegisterCoreKinds();
+    RegisterCashKinds();
 }
 
 void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot) {
