@@ -9,6 +9,10 @@
 #include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/media/media_kinds.h"
+#include "platform/nav/nav_kinds.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/nav/navigation_world.h"
+#include "platform/physics/physics_kinds.h"
 #include "platform/ui/ui_kinds.h"
 
 namespace vk {
@@ -17,6 +21,8 @@ void RegisterGameTypes() {
     // Content finds kinds by name, so every kind must be described before a scene loads.
     RegisterUIComponents();
     RegisterMediaComponents();
+    RegisterPhysicsComponents();
+    RegisterNavComponents();
     RegisterCoreKinds();
     RegisterCashKinds();
 }
@@ -24,7 +30,11 @@ void RegisterGameTypes() {
 void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot) {
     for (const char* name : {"MainScene", "MainMenu", "Loading"}) {
         const std::filesystem::path file = std::filesystem::path("scenes") / (std::string(name) + ".json");
-        scenes.Register(name, [contentRoot, file](Scene& scene) { LoadSceneFile(scene, contentRoot, file); });
+        scenes.Register(name, [contentRoot, file](Scene& scene) {
+            LoadSceneFile(scene, contentRoot, file);
+            // Scenes with walkable floor bake their navigation mesh as they load.
+            if (!scene.FindObjectsOfType<NavMeshSurface>(true).empty()) scene.System<NavigationWorld>().Build();
+        });
     }
 }
 

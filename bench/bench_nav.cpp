@@ -1,0 +1,164 @@
+// Navigation on a bank-sized floor (40 x 30 m with walls, doorways, counters and desks): the
+// mesh build, and one crowd step with 10 to 1000 agents walking to random points.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/core/clock.h"
+#include "platform/core/scene.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/navigation_world.h"
+
+namespace {
+
+using vk::NavBox;
+using vk::Vec3;
+
+NavBox Box(Vec3 center, Vec3 size) {
+    NavBox b;
+    b.center = center;
+    b.halfExtents = size * 0.5f;
+    return b;
+}
+
+// Walls 3 m tall and 0.2 m thick; a wall along x from x0 to x1 at z, leaving the given doorways.
+void WallAlongX(std::vector<NavBox>& out, float z, float x0, float x1,
+                std::vector<std::pair<float, float>> doors) {
+    float from = x0;
+    doors.emplace_back(x1, x1);
+    for (auto [d0, d1] : doors) {
+        if (d0 > from) out.push_back(Box({(from + d0) * 0.5f, 1.5f, z}, {d0 - from, 3.0f, 0.2f}));
+        from = d1;
+    }
+}
+
+void WallAlongZ(std::vector<NavBox>& out, float x, float z0, float z1,
+                std::vector<std::pair<float, float>> doors) {
+    float from = z0;
+    doors.emplace_back(z1, z1);
+    for (auto [d0, d1] : doors) {
+        if (d0 > from) out.push_back(Box({x, 1.5f, (from + d0) * 0.5f}, {0.2f, 3.0f, d0 - from}));
+        from = d1;
+    }
+}
+
+vk::NavBuildInput Bank() {
+    vk::NavBuildInput in;
+    in.walkable.push_back(Box({0, -0.25f, 0}, {40, 0.5f, 30}));
+    auto& o = in.obstacles;
+    // Outer walls with the front door.
+    WallAlongX(o, -15, -20, 20, {{-1.5f, 1.5f}});
+    WallAlongX(o, 15, -20, 20, {});
+    WallAlongZ(o, -20, -15, 15, {});
+    WallAlongZ(o, 20, -15, 15, {});
+    // The counter line splitting the hall from the back offices, with two gates.
+    WallAlongX(o, 4, -20, 20, {{-12, -10.8f}, {10.8f, 12}});
+    for (int i = 0; i < 8; ++i)
+        o.push_back(Box({-8.0f + 2.3f * static_cast<float>(i), 0.55f, 3.3f}, {1.8f, 1.1f, 0.8f}));
+    // Offices and the vault behind, each with a door.
+    WallAlongZ(o, -8, 4, 15, {{8, 9.2f}});
+    WallAlongZ(o, 8, 4, 15, {{8, 9.2f}});
+    WallAlongX(o, 10, 8, 20, {{13, 14.2f}});
+    for (int i = 0; i < 3; ++i)
+        o.push_back(Box({-16.0f + 3.5f * static_cast<float>(i), 0.4f, 11}, {1.6f, 0.8f, 0.8f}));
+    for (int i = 0; i < 4; ++i)
+        o.push_back(Box({-4.5f + 3.0f * static_cast<float>(i), 0.4f, 9}, {1.4f, 0.8f, 0.7f}));
+    // The hall: pillars, benches, queue rails and the customer desks.
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            o.push_back(Box({-15.0f + 10.0f * static_cast<float>(i), 1.5f,
+                             -9.0f + 8.0f * static_cast<float>(j)},
+                            {0.6f, 3.0f, 0.6f}));
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        o.push_back(
+            Box({-16.0f, 0.25f, -10.0f + 4.0f * static_cast<float>(i)}, {0.5f, 0.5f, 2.4f}));
+    for (int i = 0; i < 4; ++i)
+        o.push_back(Box({-4.0f + 2.0f * static_cast<float>(i), 0.5f, -3.0f}, {0.1f, 1.0f, 5.0f}));
+    for (int i = 0; i < 3; ++i)
+        o.push_back(Box({10.0f + 3.0f * static_cast<float>(i), 0.55f, -8.0f}, {1.6f, 1.1f, 0.8f}));
+    return in;
+}
+
+struct World {
+    vk::Log log;
+    vk::Clock clock;
+    vk::Services services = [this] {
+        vk::Services s;
+        s.log = &log;
+        s.clock = &clock;
+        return s;
+    }();
+    vk::Scene scene{"Bench", services};
+    vk::NavigationWorld& nav = scene.System<vk::NavigationWorld>();
+    std::mt19937 rng{12345};
+
+    Vec3 RandomPoint() {
+        std::uniform_real_distribution<float> x(-19.5f, 19.5f);
+        std::uniform_real_distribution<float> z(-14.5f, 14.5f);
+        while (true) {
+            if (auto p = nav.NearestPoint({x(rng), 0.0f, z(rng)}, 0.5f)) return *p;
+        }
+    }
+};
+
+// The argument is the cell size in centimetres; 15 is the default.
+void BM_NavBuildBank(benchmark::State& state) {
+    World w;
+    w.nav.settings().cellSize = static_cast<float>(state.range(0)) / 100.0f;
+    const vk::NavBuildInput bank = Bank();
+    for (auto _ : state) benchmark::DoNotOptimize(w.nav.Build(bank));
+    state.counters["obstacles"] = static_cast<double>(bank.obstacles.size());
+    state.counters["triangles"] = static_cast<double>(w.nav.DebugTriangles().size() / 3);
+}
+BENCHMARK(BM_NavBuildBank)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_NavCrowdStep(benchmark::State& state) {
+    World w;
+    if (!w.nav.Build(Bank())) {
+        state.SkipWithError("the bank did not build");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    std::vector<vk::NavMeshAgent*> agents;
+    for (int i = 0; i < n; ++i) {
+        vk::GameObject& o = w.scene.CreateObject("Agent" + std::to_string(i));
+        o.transform().SetPosition(w.RandomPoint());
+        agents.push_back(&o.AddComponent<vk::NavMeshAgent>());
+        w.scene.Awaken(o);
+        agents.back()->SetDestination(w.RandomPoint());
+    }
+    auto retarget = [&] {
+        for (vk::NavMeshAgent* a : agents) {
+            if (!a->pathPending() && a->remainingDistance() < 0.5f)
+                a->SetDestination(w.RandomPoint());
+        }
+    };
+    for (int f = 0; f < 120; ++f) w.nav.Step(vk::Clock::kFixedStep);
+    int frame = 0;
+    for (auto _ : state) {
+        w.nav.Step(vk::Clock::kFixedStep);
+        if (++frame % 60 == 0) {
+            state.PauseTiming();
+            retarget();
+            state.ResumeTiming();
+        }
+    }
+    float speed = 0.0f;
+    for (const vk::NavMeshAgent* a : agents) speed += glm::length(a->velocity());
+    // Shows the crowd is walking, not jammed.
+    state.counters["mean_speed"] = static_cast<double>(speed) / n;
+    state.counters["agents"] = static_cast<double>(n);
+    state.counters["per_agent"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NavCrowdStep)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

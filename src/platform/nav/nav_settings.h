@@ -1,0 +1,43 @@
+#pragma once
+
+namespace vk {
+
+// How the navigation mesh is voxelised and how far queries look. The agent size here is the
+// size the mesh is carved for: walls keep agentRadius of clearance, ceilings below agentHeight
+// shut an area, steps up to agentClimb are walked over.
+struct NavBuildSettings {
+    float agentRadius = 0.3f;
+    float agentHeight = 1.8f;
+    float agentClimb = 0.3f;
+    float maxSlopeDegrees = 45.0f;
+
+    float cellSize = 0.15f;
+    float cellHeight = 0.05f;
+    // Islands smaller than this (square metres) are dropped, so a gap under a desk does not
+    // become a place an agent can be sent to.
+    float minRegionArea = 1.0f;
+    float mergeRegionArea = 9.0f;
+    float maxEdgeLength = 12.0f;
+    // In cells. Kept small: a looser outline cuts the corners of obstacles, eating into the
+    // clearance agents keep from them.
+    float maxSimplificationError = 0.6f;
+
+    // Refuses a grid larger than this many cells on a side instead of allocating gigabytes.
+    int maxGridCells = 4096;
+
+    // How far an agent may stand from the mesh when it is placed, and how far a destination
+    // may lie from it and still be snapped onto it.
+    float placementSearchRadius = 2.0f;
+    float destinationSearchRadius = 20.0f;
+
+    int maxAgents = 1024;
+    // Neighbours and walls within radius * this factor steer an agent.
+    float collisionQueryFactor = 12.0f;
+    float pathOptimizationFactor = 30.0f;
+    float separationWeight = 2.0f;
+    // Long frames (a high time scale) are cut into steps of at most this many seconds, so
+    // agents do not jump through each other.
+    float maxStep = 1.0f / 30.0f;
+};
+
+}  // namespace vk

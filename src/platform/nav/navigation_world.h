@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/nav/detour_handles.h"
+#include "platform/nav/nav_build_input.h"
+#include "platform/nav/nav_settings.h"
+
+namespace vk {
+
+class NavMeshAgent;
+enum class NavPathStatus;
+
+// The scene's navigation: one mesh built from its floors and static obstacles, and the crowd
+// of agents walking on it. Made with the scene (scene.System<NavigationWorld>()); each frame's
+// Navigation phase moves the agents by the scene clock's scaled time.
+class NavigationWorld : public SceneSystem {
+  public:
+    explicit NavigationWorld(Scene& scene);
+    ~NavigationWorld() override;
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    // Read at the next Build.
+    NavBuildSettings& settings() { return settings_; }
+    const NavBuildSettings& settings() const { return settings_; }
+
+    // From the scene: the top faces of NavMeshSurface boxes are floor, every other static,
+    // solid collider an obstacle. Logs and returns false when there is no walkable floor.
+    bool Build();
+    // From explicit boxes. A failed build logs why and keeps the mesh and agents as they were;
+    // a good one replaces the mesh and puts every agent back on it, keeping its destination.
+    bool Build(const NavBuildInput& input);
+    bool built() const { return mesh_ != nullptr; }
+
+    // The closest point of the mesh within searchRadius of p.
+    std::optional<Vec3> NearestPoint(Vec3 p, float searchRadius) const;
+    // The corners of the shortest path, both ends snapped onto the mesh (within the
+    // destination search radius). False, with no corners, unless the path reaches `to`.
+    bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
+
+    // For the client's debug view: the mesh as world triangles (three points each), and the
+    // corners an agent is steering along, from where it stands to the end of its path.
+    std::vector<Vec3> DebugTriangles() const;
+    std::vector<Vec3> DebugCorridor(const NavMeshAgent& agent) const;
+
+    // Enabled agents, in the order they were enabled (the order they are stepped in).
+    const std::vector<NavMeshAgent*>& agents() const { return agents_; }
+
+    // Moves the agents by dt seconds of game time. The Navigation phase calls this.
+    void Step(float dt);
+
+  private:
+    friend class NavMeshAgent;
+
+    void Write(LogLevel level, std::string text) const;
+    bool FindNearest(const Vec3& p, float radius, unsigned int* ref, Vec3* out) const;
+    bool MakeCrowd();
+
+    // What NavMeshAgent asks for.
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    bool Place(NavMeshAgent& agent, const Vec3& where);
+    bool RequestDestination(NavMeshAgent& agent, const Vec3& target);
+    void ClearPath(NavMeshAgent& agent);
+    bool WarpAgent(NavMeshAgent& agent, const Vec3& where);
+    Vec3 AgentVelocity(const NavMeshAgent& agent) const;
+    float AgentRemainingDistance(const NavMeshAgent& agent) const;
+    bool AgentPathPending(const NavMeshAgent& agent) const;
+    bool AgentHasPath(const NavMeshAgent& agent) const;
+    NavPathStatus AgentPathStatus(const NavMeshAgent& agent) const;
+
+    void SyncParameters(NavMeshAgent& agent);
+    void SettleArrival(NavMeshAgent& agent);
+    void NoticeFailure(NavMeshAgent& agent);
+    void FollowAgent(NavMeshAgent& agent, float dt);
+    // Straight path along the agent's corridor, from its position to the corridor's end.
+    bool CorridorCorners(const NavMeshAgent& agent, std::vector<Vec3>& corners) const;
+
+    Scene& scene_;
+    NavBuildSettings settings_;
+    NavMeshPtr mesh_;
+    NavQueryPtr query_;
+    CrowdPtr crowd_;
+    std::vector<NavMeshAgent*> agents_;
+    std::size_t hookId_ = 0;
+};
+
+}  // namespace vk

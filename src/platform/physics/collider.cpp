@@ -1,0 +1,97 @@
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/ray_tests.h"
+
+namespace vk {
+
+void Collider::OnEnable() {
+    scene().System<PhysicsWorld>().Register(*this);
+}
+
+void Collider::OnDisable() {
+    Unregister();
+}
+
+void Collider::OnDestroy() {
+    Unregister();
+}
+
+void Collider::Unregister() {
+    if (serial_ == 0) return;
+    // Never make the world here: a scene going away may already have dropped it.
+    if (PhysicsWorld* world = scene().FindSystem<PhysicsWorld>()) {
+        world->Unregister(*this);
+    } else {
+        serial_ = 0;
+    }
+}
+
+std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {
+    const float len = glm::length(ray.direction);
+    if (!(len > 0.0f) || !std::isfinite(len) || !IsFinite(ray.origin) || std::isnan(maxDistance)) {
+        return std::nullopt;
+    }
+    const Ray unit{ray.origin, ray.direction / len};
+    const CachedShape& shape = Shape();
+    if (!shape.finite) return std::nullopt;
+    const std::optional<ShapeHit> hit = RaycastShape(unit, maxDistance, shape.shape);
+    if (!hit) return std::nullopt;
+    RaycastHit out;
+    out.collider = const_cast<Collider*>(this);
+    out.object = &gameObject();
+    out.point = unit.GetPoint(hit->distance);
+    out.normal = hit->normal;
+    out.distance = hit->distance;
+    return out;
+}
+
+Vec3 Collider::ClosestPoint(const Vec3& p) const {
+    return vk::ClosestPoint(Shape().shape, p);
+}
+
+const Collider::CachedShape& Collider::Shape() const {
+    Cache& c = cache_;
+    // Exact comparisons on purpose: any change at all makes a new shape (and NaN never matches).
+    bool valid = c.valid && c.center == center && c.parameters == ShapeParameters();
+    int depth = 0;
+    const Transform* t = &transform();
+    for (; t && depth < kCachedDepth; t = t->parent(), ++depth) {
+        const Level& level = c.levels[depth];
+        valid = valid && level.transform == t && level.position == t->localPosition &&
+                level.rotation == t->localRotation && level.scale == t->localScale;
+    }
+    const bool cacheable = t == nullptr;
+    if (valid && cacheable && depth == c.depth) return c.shape;
+
+    c.shape.shape = Geometry();
+    c.shape.finite = IsFinite(c.shape.shape);
+    c.shape.bounds = c.shape.finite ? BoundsOf(c.shape.shape) : Aabb{};
+    c.valid = cacheable;
+    c.depth = depth;
+    c.center = center;
+    c.parameters = ShapeParameters();
+    t = &transform();
+    for (int i = 0; i < depth; ++i, t = t->parent()) {
+        c.levels[i] = {t, t->localPosition, t->localRotation, t->localScale};
+    }
+    return c.shape;
+}
+
+float RadiusScale(const Vec3& scale, int axis) {
+    const Vec3 s = glm::abs(scale);
+    switch (axis) {
+        case 0:
+            return std::max(s.y, s.z);
+        case 2:
+            return std::max(s.x, s.y);
+        default:
+            return std::max(s.x, s.z);
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/core/clock.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace vk::physics_test {
+
+// A bare scene stepped in fixed frames, with helpers that place colliders.
+struct PhysicsScene {
+    Log log;
+    Clock clock;
+    Services services = [this] {
+        Services s;
+        s.log = &log;
+        s.clock = &clock;
+        return s;
+    }();
+    Scene scene{"T", services};
+
+    PhysicsWorld& world() { return scene.System<PhysicsWorld>(); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            clock.AdvanceFixed();
+            scene.Frame();
+        }
+    }
+
+    GameObject& Place(const std::string& name, Vec3 position, Vec3 euler = Vec3(0.0f),
+                      Vec3 scale = Vec3(1.0f)) {
+        GameObject& o = scene.Spawn(name);
+        o.transform().localPosition = position;
+        o.transform().SetLocalEulerAngles(euler);
+        o.transform().localScale = scale;
+        return o;
+    }
+    BoxCollider& Box(const std::string& name, Vec3 position, Vec3 size, Vec3 euler = Vec3(0.0f),
+                     Vec3 scale = Vec3(1.0f)) {
+        BoxCollider& b = Place(name, position, euler, scale).AddComponent<BoxCollider>();
+        b.size = size;
+        return b;
+    }
+    SphereCollider& Sphere(const std::string& name, Vec3 position, float radius) {
+        SphereCollider& s = Place(name, position).AddComponent<SphereCollider>();
+        s.radius = radius;
+        return s;
+    }
+    CapsuleCollider& Capsule(const std::string& name, Vec3 position, float radius, float height,
+                             int direction = 1, Vec3 euler = Vec3(0.0f)) {
+        CapsuleCollider& c = Place(name, position, euler).AddComponent<CapsuleCollider>();
+        c.radius = radius;
+        c.height = height;
+        c.direction = direction;
+        return c;
+    }
+};
+
+inline std::string Name(const std::optional<RaycastHit>& hit) {
+    return hit ? hit->object->name : "(none)";
+}
+
+}  // namespace vk::physics_test
