@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/navigation_world.h"
+#include "support/bare_scene.h"
 
 namespace vk::navtest {
 
@@ -82,19 +83,9 @@ inline bool InsideRect(Vec3 p, Vec2 lo, Vec2 hi) {
 }
 
 // A bare scene with navigation, stepped in fixed frames.
-struct NavScene {
-    explicit NavScene(std::uint64_t seed = 1) : scene("T", Make(log, clock), seed) {}
+struct NavScene : test::BareScene {
+    explicit NavScene(std::uint64_t seed = 1) : BareScene("T", seed) {}
 
-    static Services Make(Log& l, Clock& c) {
-        Services s;
-        s.log = &l;
-        s.clock = &c;
-        return s;
-    }
-
-    Log log;
-    Clock clock;
-    Scene scene;
     LogCapture captured{log};
 
     NavigationWorld& nav() { return scene.System<NavigationWorld>(); }
@@ -115,13 +106,6 @@ struct NavScene {
         if (setup) setup(a);
         scene.Awaken(o);
         return a;
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.AdvanceFixed();
-            scene.Frame();
-        }
     }
 
     // Steps until `done` holds, calling `each` after every frame; the frames it took, or -1.

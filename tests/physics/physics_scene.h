@@ -12,29 +12,13 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/sphere_collider.h"
+#include "support/bare_scene.h"
 
 namespace vk::physics_test {
 
 // A bare scene stepped in fixed frames, with helpers that place colliders.
-struct PhysicsScene {
-    Log log;
-    Clock clock;
-    Services services = [this] {
-        Services s;
-        s.log = &log;
-        s.clock = &clock;
-        return s;
-    }();
-    Scene scene{"T", services};
-
+struct PhysicsScene : test::BareScene {
     PhysicsWorld& world() { return scene.System<PhysicsWorld>(); }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.AdvanceFixed();
-            scene.Frame();
-        }
-    }
 
     GameObject& Place(const std::string& name, Vec3 position, Vec3 euler = Vec3(0.0f),
                       Vec3 scale = Vec3(1.0f)) {

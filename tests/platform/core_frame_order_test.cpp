@@ -29,7 +29,7 @@ Recorder& AddRecorder(GameObject& o, std::vector<std::string>& out, std::string 
     return r;
 }
 
-struct FrameOrderTest : ::testing::Test, testing::CoreFixture {
+struct FrameOrderTest : ::testing::Test, test::CoreFixture {
     std::vector<std::string> events;
 };
 
@@ -119,7 +119,7 @@ TEST_F(FrameOrderTest, RegistrationPatterns) {
         {InstancePolicy::DestroySecond, false, true},
     };
     for (const Case& c : cases) {
-        testing::CoreFixture f;
+        test::CoreFixture f;
         Manager& first = f.scene.Spawn("First").AddComponent<Manager>();
         Manager& second = f.scene.Spawn("Second").AddComponent<Manager>();
         EXPECT_TRUE(f.scene.RegisterInstance(&first, c.policy));
@@ -134,7 +134,7 @@ TEST_F(FrameOrderTest, RegistrationPatterns) {
         EXPECT_EQ(f.scene.Instance<Manager>(), nullptr);
     }
     // Each scene has its own references.
-    testing::CoreFixture other;
+    test::CoreFixture other;
     EXPECT_EQ(other.scene.Instance<Manager>(), nullptr);
 }
 

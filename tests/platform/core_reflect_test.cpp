@@ -43,7 +43,7 @@ public:
 };
 
 TEST(Reflect, FieldsOfEveryKindReadAndWriteByName) {
-    testing::CoreFixture f;
+    test::CoreFixture f;
     GameObject& o = f.scene.Spawn("Desk");
     GameObject& tray = f.scene.Spawn("Tray");
     TestCounter& c = o.AddComponent<TestCounter>();
@@ -91,7 +91,7 @@ TEST(Reflect, FieldsOfEveryKindReadAndWriteByName) {
 }
 
 TEST(Reflect, OperationsAreCalledByNameWithConvertedArguments) {
-    testing::CoreFixture f;
+    test::CoreFixture f;
     TestCounter& c = f.scene.Spawn("Desk").AddComponent<TestCounter>();
     const Value args[] = {Value(250)};
     EXPECT_TRUE(c.CallOperation("Add", args));
@@ -105,7 +105,7 @@ TEST(Reflect, OperationsAreCalledByNameWithConvertedArguments) {
 }
 
 TEST(Reflect, InstantiatingALiveObjectCopiesFieldsAndPointsInnerReferencesAtTheCopy) {
-    testing::CoreFixture f;
+    test::CoreFixture f;
     GameObject& original = f.scene.Spawn("Customer");
     GameObject& hand = f.scene.Spawn("Hand", &original.transform());
     GameObject& outside = f.scene.Spawn("Exit");

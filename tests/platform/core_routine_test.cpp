@@ -35,7 +35,7 @@ Routine CountRealSeconds(Ticker& t, float seconds) {
     }
 }
 
-struct RoutineTest : ::testing::Test, testing::CoreFixture {
+struct RoutineTest : ::testing::Test, test::CoreFixture {
     Ticker& ticker = scene.Spawn("T").AddComponent<Ticker>();
 };
 

@@ -55,7 +55,7 @@ TEST(Space, AngleHelpers) {
 }
 
 TEST(Space, ParentedTransformsComposeAndKeepWorldPoseOnReparent) {
-    testing::CoreFixture f;
+    test::CoreFixture f;
     GameObject& parent = f.scene.Spawn("P");
     parent.transform().localPosition = {10, 0, 0};
     parent.transform().SetLocalEulerAngles({0, 90, 0});

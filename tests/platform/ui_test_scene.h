@@ -7,27 +7,13 @@
 #include "platform/core/clock.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
+#include "support/bare_scene.h"
 
 namespace vk::uitest {
 
 // A bare scene with a log and a clock, stepped in fixed frames.
-struct UiScene {
-    Log log;
-    Clock clock;
-    Services services = [this] {
-        Services s;
-        s.log = &log;
-        s.clock = &clock;
-        return s;
-    }();
-    Scene scene{"UiTest", services};
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.AdvanceFixed();
-            scene.Frame();
-        }
-    }
+struct UiScene : test::BareScene {
+    UiScene() : BareScene("UiTest") {}
 };
 
 // The target of scene bindings: writes each call it gets into a shared list.
