@@ -29,11 +29,13 @@ void RegisterGameTypes() {
 
 void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot) {
     for (const char* name : {"MainScene", "MainMenu", "Loading"}) {
-        const std::filesystem::path file = std::filesystem::path("scenes") / (std::string(name) + ".json");
+        const std::filesystem::path file =
+            std::filesystem::path("scenes") / (std::string(name) + ".json");
         scenes.Register(name, [contentRoot, file](Scene& scene) {
             LoadSceneFile(scene, contentRoot, file);
             // Scenes with walkable floor bake their navigation mesh as they load.
-            if (!scene.FindObjectsOfType<NavMeshSurface>(true).empty()) scene.System<NavigationWorld>().Build();
+            if (!scene.FindObjectsOfType<NavMeshSurface>(true).empty())
+                scene.System<NavigationWorld>().Build();
         });
     }
 }
@@ -58,7 +60,8 @@ std::filesystem::path FindContentRoot(const std::filesystem::path& programPath) 
         if (dir == dir.parent_path()) break;
         dir = dir.parent_path();
     }
-    for (const char* installed : {"/usr/local/share/vaultkeeper/content", "/usr/share/vaultkeeper/content"}) {
+    for (const char* installed :
+         {"/usr/local/share/vaultkeeper/content", "/usr/share/vaultkeeper/content"}) {
         if (isContent(installed)) return installed;
         looked += std::string(" ") + installed;
     }

@@ -7,7 +7,7 @@ namespace {
 
 struct Recorder : Component {
     VK_COMPONENT(Recorder)
-public:
+  public:
     std::vector<std::string>* out = nullptr;
     std::string id;
     void Note(const std::string& what) {
@@ -43,12 +43,13 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInItsPlace) {
     r.Invoke([&] { events.push_back("delayed"); }, 0.0f);
     TweenOptions options;
     options.duration = 10.0f;
-    scene.tweens().Float([] { return 0.0f; }, [&](float) { events.push_back("tween"); }, 1.0f, options);
+    scene.tweens().Float([] { return 0.0f; }, [&](float) { events.push_back("tween"); }, 1.0f,
+                         options);
     scene.Destroy(o);
     Step(1);
-    const std::vector<std::string> expected = {"a.Awake",    "a.OnEnable", "input",      "a.Start",
-                                               "a.Update",   "delayed",    "tween",      "triggers",
-                                               "a.LateUpdate", "a.OnDisable", "a.OnDestroy"};
+    const std::vector<std::string> expected = {
+        "a.Awake", "a.OnEnable", "input",        "a.Start",     "a.Update",   "delayed",
+        "tween",   "triggers",   "a.LateUpdate", "a.OnDisable", "a.OnDestroy"};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(scene.Find("A"), nullptr);
 }
@@ -75,14 +76,15 @@ TEST_F(FrameOrderTest, ActivationRunsAwakeOnceAndEnableDisableEachTime) {
     Step(1);
     o.SetActive(false);
     o.SetActive(true);
-    const std::vector<std::string> expected = {"a.Awake",      "a.OnEnable",  "a.Start", "a.Update",
-                                               "a.LateUpdate", "a.OnDisable", "a.OnEnable"};
+    const std::vector<std::string> expected = {"a.Awake",   "a.OnEnable",   "a.Start",
+                                               "a.Update",  "a.LateUpdate", "a.OnDisable",
+                                               "a.OnEnable"};
     EXPECT_EQ(events, expected);
 }
 
 struct Spawner : Component {
     VK_COMPONENT(Spawner)
-public:
+  public:
     std::vector<std::string>* out = nullptr;
     bool done = false;
     void Update() override {

@@ -9,7 +9,7 @@ enum class Desk { Deposit = 0, WithDraw = 1, GiveLoan = 2 };
 
 struct TestCounter : Component {
     VK_COMPONENT(TestCounter)
-public:
+  public:
     int Money = 0;
     float Rate = 0.5f;
     bool Locked = true;

@@ -7,11 +7,13 @@ namespace {
 
 struct Ticker : Component {
     VK_COMPONENT(Ticker)
-public:
+  public:
     int ticks = 0;
     int calls = 0;
     void Tick() { ++calls; }
-    static void Reflect(TypeBuilder<Ticker>& t) { t.field("ticks", &Ticker::ticks).op("Tick", &Ticker::Tick); }
+    static void Reflect(TypeBuilder<Ticker>& t) {
+        t.field("ticks", &Ticker::ticks).op("Tick", &Ticker::Tick);
+    }
 };
 
 Routine CountEvery(Ticker& t, float seconds) {
@@ -120,7 +122,8 @@ TEST_F(RoutineTest, RoutinesDieWithTheirOwnerAndStopOnDeactivation) {
     EXPECT_FALSE(alive.IsRunning()) << "deactivating an object stops its routines";
     StepSeconds(1.0f);
     EXPECT_EQ(ticker.calls, 1) << "delayed calls keep running on inactive objects";
-    EXPECT_FALSE(ticker.StartCoroutine(CountFrames(ticker))) << "an inactive object cannot start routines";
+    EXPECT_FALSE(ticker.StartCoroutine(CountFrames(ticker)))
+        << "an inactive object cannot start routines";
 }
 
 TEST_F(RoutineTest, ARoutineCanStopItselfAndWaitForAnother) {

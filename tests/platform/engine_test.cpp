@@ -11,10 +11,10 @@ namespace {
 
 // Counts the writes that reach "disk".
 class CountingStore final : public SaveStore {
-public:
+  public:
     int writes = 0;
 
-protected:
+  protected:
     bool WriteChanges(const StoreChanges&) override {
         ++writes;
         return true;
@@ -23,7 +23,7 @@ protected:
 
 struct Lifetime : Component {
     VK_COMPONENT(Lifetime)
-public:
+  public:
     static inline int destroyed = 0;
     void OnDestroy() override { ++destroyed; }
 };
@@ -62,7 +62,8 @@ TEST_F(EngineTest, ABackgroundLoadHoldsBeforeActivationUntilAllowed) {
     for (int i = 0; i < SceneManager::kAsyncLoadFrames * 3; ++i) engine.StepFixed();
     EXPECT_FLOAT_EQ(load->progress, 0.9f);
     EXPECT_FALSE(load->isDone);
-    EXPECT_EQ(engine.scenes().activeName(), "A") << "the old scene plays on while the new one waits";
+    EXPECT_EQ(engine.scenes().activeName(), "A")
+        << "the old scene plays on while the new one waits";
     load->allowSceneActivation = true;
     engine.StepFixed();
     EXPECT_TRUE(load->isDone);
@@ -83,7 +84,8 @@ TEST_F(EngineTest, PauseAndQuitFlushTheStoreAndAVideoActionDiesWithItsScene) {
 
     int rewarded = 0;
     video.SetMode(ScriptedVideoService::Mode::Close);
-    engine.watchVideo().WatchRewardedVideo("x", [&] { ++rewarded; }, nullptr);
+    engine.watchVideo().WatchRewardedVideo(
+        "x", [&] { ++rewarded; }, nullptr);
     engine.scenes().LoadScene("B");
     video.listener()->OnRewardGranted();
     EXPECT_EQ(rewarded, 0);

@@ -119,7 +119,10 @@ TEST(LocalSponsor, BecomesReadyAfterLoadingAndGrantsOnlyWhenTheBreakEnds) {
     controller.Initialize();
     int watched = 0;
     int notWatched = 0;
-    auto watch = [&] { gateway.WatchRewardedVideo("x", [&] { ++watched; }, [&] { ++notWatched; }); };
+    auto watch = [&] {
+        gateway.WatchRewardedVideo(
+            "x", [&] { ++watched; }, [&] { ++notWatched; });
+    };
     watch();
     EXPECT_EQ(notWatched, 1) << "not ready while loading";
     controller.Update(1.0f);
@@ -143,7 +146,8 @@ TEST(LocalSponsor, AZeroLengthBreakCompletesAtOnce) {
     AdMediationController controller(service, gateway, log);
     controller.Initialize();
     int watched = 0;
-    gateway.WatchRewardedVideo("x", [&] { ++watched; }, nullptr);
+    gateway.WatchRewardedVideo(
+        "x", [&] { ++watched; }, nullptr);
     EXPECT_EQ(watched, 1);
 }
 

@@ -57,7 +57,8 @@ TEST_F(SimProgram, ScenarioExitCodesAreZeroOneAndTwo) {
 
 TEST_F(SimProgram, AScriptFindsTheContentBesideItWhenTheProgramCannot) {
     std::filesystem::create_directories(dir_ / "game" / "scripts");
-    std::filesystem::copy(TestContentRoot(), dir_ / "game" / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(TestContentRoot(), dir_ / "game" / "content",
+                          std::filesystem::copy_options::recursive);
     const std::string script = (dir_ / "game" / "scripts" / "s.vks").string();
     WriteTextFile(script, "start\nwait 0.1\n");
     // An empty VAULTKEEPER_CONTENT counts as unset.

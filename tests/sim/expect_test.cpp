@@ -134,9 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "exp.vks:4: expected log line \"Bumped to 1\", got no lines logged since the "
                    "previous expect log"},
         // The other line is the advert service's "Rewarded ad loaded" of the start.
-        ExpectCase{"call SimProbe Bump\nexpect log \"Bumped to 2\"",
-                   "exp.vks:2: expected log line \"Bumped to 2\", got 2 other lines since the start "
-                   "(last: \"Bumped to 1\")"},
+        ExpectCase{
+            "call SimProbe Bump\nexpect log \"Bumped to 2\"",
+            "exp.vks:2: expected log line \"Bumped to 2\", got 2 other lines since the start "
+            "(last: \"Bumped to 1\")"},
         ExpectCase{"call SimProbe Report\nexpect event probe_report", nullptr},
         ExpectCase{"expect event probe_report",
                    "exp.vks:1: expected analytics event probe_report, got no events"},

@@ -7,10 +7,14 @@ namespace vk {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -25,7 +29,8 @@ void Log::Write(LogLevel level, std::string text) {
     ids.reserve(sinks_.size());
     for (const auto& e : sinks_) ids.push_back(e.id);
     for (std::size_t id : ids) {
-        auto it = std::find_if(sinks_.begin(), sinks_.end(), [id](const Entry& e) { return e.id == id; });
+        auto it =
+            std::find_if(sinks_.begin(), sinks_.end(), [id](const Entry& e) { return e.id == id; });
         if (it != sinks_.end()) {
             Sink sink = it->sink;
             sink(line);
@@ -50,10 +55,13 @@ void Log::SetEcho(std::ostream* out, LogLevel min) {
 LogCapture::LogCapture(Log& log)
     : log_(log), id_(log.AddSink([this](const LogLine& l) { lines_.push_back(l); })) {}
 
-LogCapture::~LogCapture() { log_.RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    log_.RemoveSink(id_);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text == text; });
 }
 
 }  // namespace vk

@@ -21,7 +21,7 @@ struct LogLine {
 // One log for the whole program. Game code writes lines; sinks (console echo, test
 // capture, scenario checks) receive every line as it is written.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     void Write(LogLevel level, std::string text);
@@ -36,7 +36,7 @@ public:
     // Echo lines at or above `min` to a stream (the programs' console output).
     void SetEcho(std::ostream* out, LogLevel min = LogLevel::Info);
 
-private:
+  private:
     struct Entry {
         std::size_t id;
         Sink sink;
@@ -49,7 +49,7 @@ private:
 
 // Records every line while it lives; tests and scenarios assert on what was logged.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(Log& log);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -59,7 +59,7 @@ public:
     bool Contains(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     Log& log_;
     std::size_t id_;
     std::vector<LogLine> lines_;

@@ -10,7 +10,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
     do {
         r = NextU32();
     } while (r >= limit);
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(r % span));
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                            static_cast<std::int64_t>(r % span));
 }
 
 float Random::Value() {

@@ -7,7 +7,7 @@ namespace vk {
 // The scene's one seeded generator (xoshiro128**), so the same seed and the same inputs
 // replay the same game on every platform.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
 
     void Seed(std::uint64_t seed);
@@ -21,7 +21,7 @@ public:
 
     std::uint32_t NextU32();
 
-private:
+  private:
     std::uint32_t s_[4] = {};
 };
 

@@ -6,7 +6,9 @@
 
 namespace vk {
 
-bool IsObjectOperation(const std::string& op) { return op == "SetActive"; }
+bool IsObjectOperation(const std::string& op) {
+    return op == "SetActive";
+}
 
 bool InvokeBinding(const Binding& b, Log& log) {
     if (b.component) {

@@ -7,14 +7,16 @@ namespace vk {
 // One clock with a time scale. Scaled time is game time; unscaled time is what the player
 // waited. Tests and the simulator step fixed frames; the window steps real frame time.
 class Clock {
-public:
+  public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
     static constexpr float kMaxRealStep = 0.1f;
 
     // Advances one frame of `unscaledDt` real seconds.
     void Advance(float unscaledDt);
     // Real frame time clamped so a stall does not jump the game.
-    void AdvanceReal(float realDt) { Advance(realDt > kMaxRealStep ? kMaxRealStep : (realDt < 0 ? 0 : realDt)); }
+    void AdvanceReal(float realDt) {
+        Advance(realDt > kMaxRealStep ? kMaxRealStep : (realDt < 0 ? 0 : realDt));
+    }
     void AdvanceFixed() { Advance(kFixedStep); }
 
     float timeScale() const { return timeScale_; }
@@ -26,7 +28,7 @@ public:
     double unscaledTime() const { return unscaledTime_; }
     std::int64_t frameCount() const { return frameCount_; }
 
-private:
+  private:
     float timeScale_ = 1.0f;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;

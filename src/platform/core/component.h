@@ -18,12 +18,14 @@ class Random;
 class Clock;
 
 // Declares a component kind: its registered name and its type description.
-#define VK_COMPONENT(T)                                                        \
-public:                                                                        \
-    static constexpr const char* kTypeName = #T;                               \
-    const ::vk::TypeInfo& Type() const override { return ::vk::TypeOf<T>(); } \
-                                                                               \
-private:
+#define VK_COMPONENT(T)                           \
+  public:                                         \
+    static constexpr const char* kTypeName = #T;  \
+    const ::vk::TypeInfo& Type() const override { \
+        return ::vk::TypeOf<T>();                 \
+    }                                             \
+                                                  \
+  private:
 
 template <class T>
 const TypeInfo& TypeOf();
@@ -31,7 +33,7 @@ const TypeInfo& TypeOf();
 // A piece of behaviour attached to a scene object. The scene calls the lifecycle hooks in the
 // frame order written down in scene.h.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -88,10 +90,10 @@ public:
     // Calls a registered operation of this component by name; false if there is none.
     bool CallOperation(const std::string& operation, std::span<const Value> args = {});
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;

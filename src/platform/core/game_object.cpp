@@ -24,7 +24,8 @@ void GameObject::SetActive(bool active) {
 
 std::string GameObject::Path() const {
     std::string path = name;
-    for (const Transform* p = transform_.parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+    for (const Transform* p = transform_.parent(); p; p = p->parent())
+        path = p->gameObject().name + "/" + path;
     return path;
 }
 

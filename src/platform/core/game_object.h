@@ -13,7 +13,7 @@ namespace vk {
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::uint64_t id, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -81,7 +81,7 @@ public:
     Component* GetComponent(const TypeInfo& type) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     Scene& scene_;

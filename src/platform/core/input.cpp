@@ -27,8 +27,10 @@ void Input::SetButton(const std::string& name, bool held) {
     if (b.held == held) return;
     b.held = held;
     // Edges become visible at the next frame's start, so a press between frames is not lost.
-    if (held) b.pendingDown = true;
-    else b.pendingUp = true;
+    if (held)
+        b.pendingDown = true;
+    else
+        b.pendingUp = true;
 }
 
 void Input::BeginFrame() {

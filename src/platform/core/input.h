@@ -7,7 +7,7 @@ namespace vk {
 
 // Named axes and buttons that the window client and scenario scripts both feed.
 class Input {
-public:
+  public:
     float GetAxis(const std::string& name) const;
     void SetAxis(const std::string& name, float value) { axes_[name] = value; }
 
@@ -19,7 +19,7 @@ public:
     // Start of each frame: edges seen last frame expire.
     void BeginFrame();
 
-private:
+  private:
     struct ButtonState {
         bool held = false;
         bool down = false;

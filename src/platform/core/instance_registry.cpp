@@ -2,7 +2,8 @@
 
 namespace vk {
 
-bool InstanceRegistry::Claim(std::type_index type, Component* c, InstancePolicy policy, bool* destroySelf) {
+bool InstanceRegistry::Claim(std::type_index type, Component* c, InstancePolicy policy,
+                             bool* destroySelf) {
     if (destroySelf) *destroySelf = false;
     Component*& slot = slots_[type];
     if (!slot || slot == c || policy == InstancePolicy::LastWins) {

@@ -17,13 +17,13 @@ enum class InstancePolicy {
 // Class-wide references (GameManager.instance and the like), kept per scene so a new scene
 // starts clean.
 class InstanceRegistry {
-public:
+  public:
     // Returns true when `c` is the registered instance afterwards.
     bool Claim(std::type_index type, Component* c, InstancePolicy policy, bool* destroySelf);
     Component* Find(std::type_index type) const;
     void Release(Component* c);
 
-private:
+  private:
     std::unordered_map<std::type_index, Component*> slots_;
 };
 

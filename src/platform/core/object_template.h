@@ -10,7 +10,7 @@ class Transform;
 
 // An object description that can be instantiated into a scene (a customer, a cash bundle).
 class ObjectTemplate {
-public:
+  public:
     virtual ~ObjectTemplate() = default;
     virtual const std::string& Name() const = 0;
     // Creates the objects not yet awake; Scene::Instantiate places and wakes them.

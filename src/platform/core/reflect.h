@@ -188,7 +188,7 @@ struct ValueTraits<std::vector<X>> {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
@@ -197,7 +197,9 @@ public:
         f.name = std::move(name);
         f.type = ValueTraits<F>::Desc();
         f.get = [member](Component& c) { return ValueTraits<F>::To(static_cast<T&>(c).*member); };
-        f.set = [member](Component& c, const Value& v) { return ValueTraits<F>::From(v, static_cast<T&>(c).*member); };
+        f.set = [member](Component& c, const Value& v) {
+            return ValueTraits<F>::From(v, static_cast<T&>(c).*member);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -210,7 +212,9 @@ public:
         f.name = std::move(name);
         f.type = ValueTraits<R>::Desc();
         f.readOnly = true;
-        f.get = [getter](Component& c) { return ValueTraits<R>::To(getter(static_cast<const T&>(c))); };
+        f.get = [getter](Component& c) {
+            return ValueTraits<R>::To(getter(static_cast<const T&>(c)));
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -222,7 +226,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = ValueTraits<R>::Desc();
-        f.get = [getter](Component& c) { return ValueTraits<R>::To(getter(static_cast<const T&>(c))); };
+        f.get = [getter](Component& c) {
+            return ValueTraits<R>::To(getter(static_cast<const T&>(c)));
+        };
         f.set = [setter](Component& c, const Value& v) {
             R r{};
             if (!ValueTraits<R>::From(v, r)) return false;
@@ -235,16 +241,18 @@ public:
 
     template <class R, class... A>
     TypeBuilder& op(std::string name, R (T::*fn)(A...)) {
-        AddOp<R, A...>(std::move(name), [fn](T& self, std::decay_t<A>... a) -> R { return (self.*fn)(a...); });
+        AddOp<R, A...>(std::move(name),
+                       [fn](T& self, std::decay_t<A>... a) -> R { return (self.*fn)(a...); });
         return *this;
     }
     template <class R, class... A>
     TypeBuilder& op(std::string name, R (T::*fn)(A...) const) {
-        AddOp<R, A...>(std::move(name), [fn](T& self, std::decay_t<A>... a) -> R { return (self.*fn)(a...); });
+        AddOp<R, A...>(std::move(name),
+                       [fn](T& self, std::decay_t<A>... a) -> R { return (self.*fn)(a...); });
         return *this;
     }
 
-private:
+  private:
     template <class R, class... A, class F>
     void AddOp(std::string name, F call) {
         OpInfo o;
@@ -252,7 +260,8 @@ private:
         o.params = {ValueTraits<std::decay_t<A>>::Desc()...};
         if constexpr (!std::is_void_v<R>) o.result = ValueTraits<std::decay_t<R>>::Desc();
         o.invoke = [call](Component& c, std::span<const Value> args) -> Value {
-            return Invoke<R, std::decay_t<A>...>(call, static_cast<T&>(c), args, std::index_sequence_for<A...>{});
+            return Invoke<R, std::decay_t<A>...>(call, static_cast<T&>(c), args,
+                                                 std::index_sequence_for<A...>{});
         };
         info_.ops.push_back(std::move(o));
     }
@@ -276,7 +285,7 @@ private:
 
 template <class T>
 const TypeInfo& TypeOf() {
-    static const TypeInfo& info = [] () -> const TypeInfo& {
+    static const TypeInfo& info = []() -> const TypeInfo& {
         if (const TypeInfo* existing = TypeRegistry::Get().Find(typeid(T))) return *existing;
         auto ti = std::make_unique<TypeInfo>();
         ti->name = T::kTypeName;

@@ -21,7 +21,7 @@ struct WaitState {
 // A timed routine: a C++20 coroutine that the scheduler resumes after its waits.
 //   Routine Blink() { while (true) { co_await WaitForSeconds(0.5f); Toggle(); } }
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         WaitState wait;
@@ -53,7 +53,7 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -63,7 +63,7 @@ private:
 
 // Stops a routine or a delayed call; an empty handle stops nothing.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     RoutineHandle(Scheduler* s, std::uint64_t id) : scheduler_(s), id_(id) {}
 
@@ -72,7 +72,7 @@ public:
     void Stop();
     explicit operator bool() const { return id_ != 0; }
 
-private:
+  private:
     Scheduler* scheduler_ = nullptr;
     std::uint64_t id_ = 0;
 };

@@ -46,7 +46,8 @@ void Scene::Awaken(GameObject& root) {
         stack.pop_back();
         o->born_ = true;
         order.push_back(o);
-        for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) {
+        for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend();
+             ++it) {
             stack.push_back(&(*it)->gameObject());
         }
     }
@@ -85,8 +86,8 @@ void Scene::RefreshActive(GameObject& object) {
     for (Transform* child : children) RefreshActive(child->gameObject());
 }
 
-GameObject& Scene::Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
-                               Transform* parent) {
+GameObject& Scene::Instantiate(const ObjectTemplate& tmpl, const Vec3& position,
+                               const Quat& rotation, Transform* parent) {
     GameObject& o = tmpl.Build(*this, parent);
     o.transform_.SetPosition(position);
     o.transform_.SetRotation(rotation);
@@ -100,7 +101,8 @@ GameObject& Scene::Instantiate(GameObject& original, const Vec3& position, const
     std::unordered_map<Component*, Component*> compMap;
     std::vector<std::pair<Component*, Component*>> pairs;
     // Mirror the hierarchy first so references inside it can be pointed at the copy.
-    std::function<GameObject&(GameObject&, Transform*)> copy = [&](GameObject& src, Transform* p) -> GameObject& {
+    std::function<GameObject&(GameObject&, Transform*)> copy = [&](GameObject& src,
+                                                                   Transform* p) -> GameObject& {
         GameObject& dst = CreateObject(src.name, p);
         dst.tag = src.tag;
         dst.layer = src.layer;
@@ -120,7 +122,8 @@ GameObject& Scene::Instantiate(GameObject& original, const Vec3& position, const
             compMap[c.get()] = raw;
             pairs.emplace_back(c.get(), raw);
         }
-        for (Transform* child : src.transform_.children_) copy(child->gameObject(), &dst.transform_);
+        for (Transform* child : src.transform_.children_)
+            copy(child->gameObject(), &dst.transform_);
         return dst;
     };
     GameObject& root = copy(original, parent);
@@ -228,7 +231,8 @@ void Scene::ProcessDestroyQueue() {
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
         for (auto& o : objects_) {
             if (o->destroyPending_) continue;
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+            std::erase_if(o->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         }
         std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& o) {
             if (!o->destroyPending_) return false;
@@ -325,7 +329,8 @@ GameObject* Scene::Find(std::string_view path, std::string* error) const {
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        parts.push_back(path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
@@ -344,9 +349,10 @@ GameObject* Scene::Find(std::string_view path, std::string* error) const {
     }
     if (candidates.empty()) return fail("no object named \"" + std::string(path) + "\"");
     if (candidates.size() > 1) {
-        return fail("\"" + std::string(path) + "\" is ambiguous: " + std::to_string(candidates.size()) +
-                    " objects match (e.g. " + candidates[0]->Path() + " and " + candidates[1]->Path() +
-                    "); give a longer path");
+        return fail("\"" + std::string(path) +
+                    "\" is ambiguous: " + std::to_string(candidates.size()) +
+                    " objects match (e.g. " + candidates[0]->Path() + " and " +
+                    candidates[1]->Path() + "); give a longer path");
     }
     return candidates[0];
 }
@@ -366,7 +372,8 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view t) const
     return out;
 }
 
-std::vector<Component*> Scene::FindComponentsOfKind(const TypeInfo& type, bool includeInactive) const {
+std::vector<Component*> Scene::FindComponentsOfKind(const TypeInfo& type,
+                                                    bool includeInactive) const {
     std::vector<Component*> out;
     for (Component* c : components_) {
         if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;

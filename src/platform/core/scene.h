@@ -21,7 +21,7 @@ class ObjectTemplate;
 
 // A per-scene engine system (physics, navigation), made on first use and gone with the scene.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
 };
 
@@ -42,7 +42,7 @@ enum class FramePhase { Input, Navigation, Triggers };
 //   8. LateUpdate
 //   9. deferred destruction
 class Scene {
-public:
+  public:
     Scene(std::string name, const Services& services, std::uint64_t seed = 1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -94,7 +94,8 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_) {
-            if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+            if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy()))
+                continue;
             if (auto* t = dynamic_cast<T*>(c)) return t;
         }
         return nullptr;
@@ -103,12 +104,14 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_) {
-            if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+            if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy()))
+                continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
         return out;
     }
-    std::vector<Component*> FindComponentsOfKind(const TypeInfo& type, bool includeInactive = true) const;
+    std::vector<Component*> FindComponentsOfKind(const TypeInfo& type,
+                                                 bool includeInactive = true) const;
 
     // Class-wide references.
     template <class T>
@@ -128,7 +131,8 @@ public:
     template <class T>
     T& System() {
         auto it = systems_.find(typeid(T));
-        if (it == systems_.end()) it = systems_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+        if (it == systems_.end())
+            it = systems_.emplace(typeid(T), std::make_unique<T>(*this)).first;
         return static_cast<T&>(*it->second);
     }
     template <class T>
@@ -144,7 +148,7 @@ public:
     void OnComponentAttached(Component& c);
     void RefreshActive(GameObject& object);
 
-private:
+  private:
     void DestroyNow(GameObject& object);
     void ProcessDestroyQueue();
     void RunStarts();

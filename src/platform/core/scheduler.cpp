@@ -15,7 +15,9 @@ void Routine::promise_type::unhandled_exception() {
     std::terminate();
 }
 
-bool RoutineHandle::IsRunning() const { return scheduler_ && id_ && scheduler_->IsRunning(id_); }
+bool RoutineHandle::IsRunning() const {
+    return scheduler_ && id_ && scheduler_->IsRunning(id_);
+}
 
 void RoutineHandle::Stop() {
     if (scheduler_ && id_) scheduler_->Stop(id_);
@@ -89,8 +91,8 @@ RoutineHandle Scheduler::Start(const void* owner, Routine routine, std::string n
     return {this, id};
 }
 
-RoutineHandle Scheduler::Delay(const void* owner, float delay, std::function<void()> fn, std::string name,
-                               float repeat) {
+RoutineHandle Scheduler::Delay(const void* owner, float delay, std::function<void()> fn,
+                               std::string name, float repeat) {
     Entry e;
     e.id = nextId_++;
     e.owner = owner;
@@ -132,7 +134,9 @@ void Scheduler::Stop(std::uint64_t id) {
     if (Entry* e = FindEntry(id)) Kill(*e);
 }
 
-bool Scheduler::IsRunning(std::uint64_t id) const { return FindEntry(id) != nullptr; }
+bool Scheduler::IsRunning(std::uint64_t id) const {
+    return FindEntry(id) != nullptr;
+}
 
 void Scheduler::StopOwner(const void* owner) {
     for (auto& e : entries_) {
@@ -166,15 +170,21 @@ bool Scheduler::HasNamed(const void* owner, const std::string& name) const {
 }
 
 bool Scheduler::Due(const Entry& e) const {
-    if (e.call) return clock_.time() + kTimeSlack >= e.callAt && e.startedFrame < clock_.frameCount();
+    if (e.call)
+        return clock_.time() + kTimeSlack >= e.callAt && e.startedFrame < clock_.frameCount();
     const WaitState& w = e.routine.promise().wait;
     switch (w.kind) {
         case WaitState::Kind::None:
-        case WaitState::Kind::NextFrame: return true;
-        case WaitState::Kind::Seconds: return clock_.time() + kTimeSlack >= w.until;
-        case WaitState::Kind::RealSeconds: return clock_.unscaledTime() + kTimeSlack >= w.until;
-        case WaitState::Kind::Until: return !w.predicate || w.predicate();
-        case WaitState::Kind::Routine: return !IsRunning(w.routineId);
+        case WaitState::Kind::NextFrame:
+            return true;
+        case WaitState::Kind::Seconds:
+            return clock_.time() + kTimeSlack >= w.until;
+        case WaitState::Kind::RealSeconds:
+            return clock_.unscaledTime() + kTimeSlack >= w.until;
+        case WaitState::Kind::Until:
+            return !w.predicate || w.predicate();
+        case WaitState::Kind::Routine:
+            return !IsRunning(w.routineId);
     }
     return true;
 }

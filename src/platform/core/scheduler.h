@@ -15,7 +15,7 @@ namespace vk {
 // nullptr for the scene itself) and die with it. Stopping is safe from anywhere, even from
 // inside the routine being stopped: the entry is marked and freed after the frame's pass.
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -24,8 +24,8 @@ public:
     // Runs the routine until its first wait, as starting a routine does.
     RoutineHandle Start(const void* owner, Routine routine, std::string name = {});
     // Calls `fn` after `delay` seconds of scaled time; then every `repeat` seconds if > 0.
-    RoutineHandle Delay(const void* owner, float delay, std::function<void()> fn, std::string name = {},
-                        float repeat = 0.0f);
+    RoutineHandle Delay(const void* owner, float delay, std::function<void()> fn,
+                        std::string name = {}, float repeat = 0.0f);
 
     void Stop(std::uint64_t id);
     bool IsRunning(std::uint64_t id) const;
@@ -41,7 +41,7 @@ public:
 
     const Clock& clock() const { return clock_; }
 
-private:
+  private:
     friend struct detail::WaitAwaiter;
     struct Entry {
         std::uint64_t id = 0;

@@ -8,7 +8,9 @@ namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 }
 
-Quat QuatIdentity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+Quat QuatIdentity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(degrees * kDeg, glm::normalize(axis));
@@ -18,7 +20,9 @@ Quat EulerToQuat(float pitch, float yaw, float roll) {
     return AngleAxis(yaw, kUp) * AngleAxis(pitch, kRight) * AngleAxis(roll, kForward);
 }
 
-Quat EulerToQuat(const Vec3& e) { return EulerToQuat(e.x, e.y, e.z); }
+Quat EulerToQuat(const Vec3& e) {
+    return EulerToQuat(e.x, e.y, e.z);
+}
 
 Vec3 QuatToEuler(const Quat& qIn) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
@@ -35,7 +39,8 @@ Vec3 QuatToEuler(const Quat& qIn) {
         roll = 0.0f;
         yaw = std::atan2(-m[0][2], m[0][0]);
     }
-    return {NormalizeAngle360(pitch / kDeg), NormalizeAngle360(yaw / kDeg), NormalizeAngle360(roll / kDeg)};
+    return {NormalizeAngle360(pitch / kDeg), NormalizeAngle360(yaw / kDeg),
+            NormalizeAngle360(roll / kDeg)};
 }
 
 Quat LookRotation(const Vec3& forwardIn, const Vec3& upIn) {

@@ -35,7 +35,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-        localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                          ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
 }
@@ -46,21 +47,29 @@ glm::mat4 Transform::LocalToWorld() const {
     return parent_ ? parent_->LocalToWorld() * m : m;
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const Quat& world) {
     localRotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));

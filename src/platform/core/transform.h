@@ -11,7 +11,7 @@ class GameObject;
 
 // Position, rotation and scale of an object relative to its parent.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -20,7 +20,9 @@ public:
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
-    Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    Transform* GetChild(std::size_t i) const {
+        return i < children_.size() ? children_[i] : nullptr;
+    }
     Transform* Find(std::string_view childName) const;
     bool IsChildOf(const Transform& other) const;
 
@@ -49,13 +51,15 @@ public:
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
-    Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+    Vec3 InverseTransformDirection(const Vec3& world) const {
+        return glm::inverse(rotation()) * world;
+    }
 
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(const Vec3& eulerDelta) { localRotation = localRotation * EulerToQuat(eulerDelta); }
     void LookAt(const Vec3& worldTarget, const Vec3& up = kUp);
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject& owner_;

@@ -11,17 +11,28 @@ namespace vk {
 
 std::string_view FieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::None: return "none";
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "string";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::Vector: return "vector";
-        case FieldKind::Object: return "object";
-        case FieldKind::Component: return "component";
-        case FieldKind::Template: return "template";
-        case FieldKind::List: return "list";
+        case FieldKind::None:
+            return "none";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::Vector:
+            return "vector";
+        case FieldKind::Object:
+            return "object";
+        case FieldKind::Component:
+            return "component";
+        case FieldKind::Template:
+            return "template";
+        case FieldKind::List:
+            return "list";
     }
     return "none";
 }
@@ -76,7 +87,8 @@ std::string EnumInfo::NameOf(int value) const {
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
-    auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == field; });
+    auto it = std::find_if(fields.begin(), fields.end(),
+                           [&](const FieldInfo& f) { return f.name == field; });
     return it == fields.end() ? nullptr : &*it;
 }
 

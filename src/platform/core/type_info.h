@@ -65,7 +65,7 @@ struct TypeInfo {
 // Every component kind, by name and by C++ type. Kinds describe themselves in a static
 // Reflect function next to the class; TypeOf<T>() builds the description on first use.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Get();
 
     const TypeInfo* Find(std::string_view name) const;
@@ -76,7 +76,7 @@ public:
     const EnumInfo& AddEnum(std::type_index type, EnumInfo info);
     const EnumInfo* FindEnum(std::type_index type) const;
 
-private:
+  private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<std::type_index, const TypeInfo*> byType_;
     std::vector<std::unique_ptr<TypeInfo>> unnamed_;

@@ -15,14 +15,26 @@ struct Value;
 using ValueList = std::vector<Value>;
 
 // What a registered field or operation argument holds.
-enum class FieldKind { None, Bool, Int, Float, String, Enum, Vector, Object, Component, Template, List };
+enum class FieldKind {
+    None,
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vector,
+    Object,
+    Component,
+    Template,
+    List
+};
 
 std::string_view FieldKindName(FieldKind kind);
 
 // A dynamically typed value for content files, buttons, scenarios and the inspector.
 struct Value {
-    using Storage = std::variant<std::monostate, bool, int, float, std::string, Vec3, GameObject*, Component*,
-                                 const ObjectTemplate*, ValueList>;
+    using Storage = std::variant<std::monostate, bool, int, float, std::string, Vec3, GameObject*,
+                                 Component*, const ObjectTemplate*, ValueList>;
     Storage v;
 
     Value() = default;

@@ -2,7 +2,8 @@
 
 namespace vk {
 
-Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics, RewardedVideoService& video)
+Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
+               RewardedVideoService& video)
     : config_(config),
       audio_(&clock_, &log_),
       store_(store),

@@ -26,8 +26,9 @@ struct EngineConfig {
 // Owns the services that outlive scenes (clock, input, audio, the store, the advert controller)
 // and steps frames. The window client and the simulator each make one.
 class Engine {
-public:
-    Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics, RewardedVideoService& video);
+  public:
+    Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
+           RewardedVideoService& video);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -63,7 +64,7 @@ public:
     bool quitRequested() const { return quitRequested_; }
     bool paused() const { return paused_; }
 
-private:
+  private:
     EngineConfig config_;
     Log log_;
     Clock clock_;

@@ -5,9 +5,13 @@
 
 namespace vk {
 
-SceneManager::~SceneManager() { Unload(); }
+SceneManager::~SceneManager() {
+    Unload();
+}
 
-void SceneManager::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
 std::vector<std::string> SceneManager::Names() const {
     std::vector<std::string> out;
@@ -27,7 +31,8 @@ void SceneManager::Unload() {
 bool SceneManager::LoadScene(const std::string& name) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        engine_.log().Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
+        engine_.log().Error("Scene '" + name +
+                            "' couldn't be loaded because it has not been added to the build.");
         return false;
     }
     engine_.StartServices();
@@ -43,7 +48,8 @@ bool SceneManager::LoadScene(const std::string& name) {
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     if (!Has(name)) {
-        engine_.log().Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
+        engine_.log().Error("Scene '" + name +
+                            "' couldn't be loaded because it has not been added to the build.");
         return nullptr;
     }
     pending_ = std::make_shared<AsyncSceneLoad>();
@@ -55,7 +61,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::Update() {
     if (!pending_) return;
     ++pendingFrames_;
-    pending_->progress = std::min(0.9f, 0.9f * static_cast<float>(pendingFrames_) / kAsyncLoadFrames);
+    pending_->progress =
+        std::min(0.9f, 0.9f * static_cast<float>(pendingFrames_) / kAsyncLoadFrames);
     if (pendingFrames_ < kAsyncLoadFrames || !pending_->allowSceneActivation) return;
     auto load = std::move(pending_);
     pending_.reset();

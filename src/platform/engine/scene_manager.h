@@ -25,7 +25,7 @@ struct AsyncSceneLoad {
 // Scenes by name. A builder fills a fresh scene (objects, components, wiring); loading a
 // scene unloads the one before it.
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
     // Frames a background load takes before it is ready to activate.
     static constexpr int kAsyncLoadFrames = 30;
@@ -51,7 +51,7 @@ public:
     void Update();
     void Unload();
 
-private:
+  private:
     Engine& engine_;
     std::map<std::string, Builder> builders_;
     std::unique_ptr<Scene> active_;

@@ -3,8 +3,8 @@
 namespace vk {
 
 void Look::Reflect(TypeBuilder<Look>& t) {
-    RegisterEnum<LookShape>("LookShape",
-                            {{"Box", 0}, {"Cylinder", 1}, {"Capsule", 2}, {"Sphere", 3}, {"Plane", 4}});
+    RegisterEnum<LookShape>(
+        "LookShape", {{"Box", 0}, {"Cylinder", 1}, {"Capsule", 2}, {"Sphere", 3}, {"Plane", 4}});
     t.field("shape", &Look::shape)
         .field("size", &Look::size)
         .field("offset", &Look::offset)
@@ -12,7 +12,9 @@ void Look::Reflect(TypeBuilder<Look>& t) {
         .field("alpha", &Look::alpha);
 }
 
-void Outline::Reflect(TypeBuilder<Outline>& t) { t.field("color", &Outline::color).field("width", &Outline::width); }
+void Outline::Reflect(TypeBuilder<Outline>& t) {
+    t.field("color", &Outline::color).field("width", &Outline::width);
+}
 
 void Indicator::Reflect(TypeBuilder<Indicator>& t) {
     t.field("color", &Indicator::color).field("icon", &Indicator::icon);

@@ -10,7 +10,7 @@ enum class LookShape { Box, Cylinder, Capsule, Sphere, Plane };
 // draws it; the game only switches it on and off or recolours it.
 class Look : public Component {
     VK_COMPONENT(Look)
-public:
+  public:
     LookShape shape = LookShape::Box;
     Vec3 size{1.0f, 1.0f, 1.0f};
     Vec3 offset{0.0f, 0.0f, 0.0f};
@@ -23,7 +23,7 @@ public:
 // The outline drawn around an object the player can use.
 class Outline : public Component {
     VK_COMPONENT(Outline)
-public:
+  public:
     Vec3 color{1.0f, 0.85f, 0.2f};
     float width = 2.0f;
 
@@ -34,7 +34,7 @@ public:
 // to the object when it is out of view.
 class Indicator : public Component {
     VK_COMPONENT(Indicator)
-public:
+  public:
     Vec3 color{1.0f, 0.85f, 0.2f};
     std::string icon;
 

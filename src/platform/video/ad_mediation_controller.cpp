@@ -8,8 +8,8 @@
 
 namespace vk {
 
-AdMediationController::AdMediationController(RewardedVideoService& service, WatchVideo& gateway, Log& log,
-                                             TypeAdsUse use)
+AdMediationController::AdMediationController(RewardedVideoService& service, WatchVideo& gateway,
+                                             Log& log, TypeAdsUse use)
     : typeAdsUse(use), service_(service), gateway_(gateway), log_(log) {
     gateway_.SetController(this);
 }

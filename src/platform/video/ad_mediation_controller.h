@@ -10,11 +10,17 @@ class Log;
 class WatchVideo;
 
 // Which advert formats the build uses; the game uses rewarded videos.
-enum class TypeAdsUse { None = 0, Banner = 1, Interstitial = 2, BannerAndInterstitial = 3, Reward = 4 };
+enum class TypeAdsUse {
+    None = 0,
+    Banner = 1,
+    Interstitial = 2,
+    BannerAndInterstitial = 3,
+    Reward = 4
+};
 
 // The game's advert controller: one for the whole run, it outlives scene changes.
 class AdMediationController final : public RewardedVideoListener {
-public:
+  public:
     AdMediationController(RewardedVideoService& service, WatchVideo& gateway, Log& log,
                           TypeAdsUse typeAdsUse = TypeAdsUse::Reward);
     AdMediationController(const AdMediationController&) = delete;
@@ -26,7 +32,9 @@ public:
     // Once a frame with real seconds: pending retries, then the service.
     void Update(float unscaledDt);
 
-    void SetRevenueHandler(std::function<void(const AdRevenue&)> handler) { onRevenue_ = std::move(handler); }
+    void SetRevenueHandler(std::function<void(const AdRevenue&)> handler) {
+        onRevenue_ = std::move(handler);
+    }
 
     int rewardedRetryAttempt = 0;
     TypeAdsUse typeAdsUse;
@@ -44,7 +52,7 @@ public:
     void OnRewardGranted() override;
     void OnRevenuePaid(const AdRevenue& revenue) override;
 
-private:
+  private:
     RewardedVideoService& service_;
     WatchVideo& gateway_;
     Log& log_;

@@ -8,7 +8,7 @@ namespace vk {
 // moment after loading and grants the reward when the break runs to its end; closing it
 // early grants nothing. With a break length of 0 (headless runs) a shown break completes at once.
 class LocalSponsorService final : public RewardedVideoService {
-public:
+  public:
     LocalSponsorService(float loadSeconds, float breakSeconds)
         : loadSeconds_(loadSeconds), breakSeconds_(breakSeconds) {}
 
@@ -25,7 +25,7 @@ public:
     // The player closes the break before it ends.
     void CloseEarly();
 
-private:
+  private:
     void Complete();
 
     float loadSeconds_;

@@ -8,7 +8,7 @@ namespace vk {
 
 // What a rewarded-video service tells the game. Notifications arrive on the main loop.
 class RewardedVideoListener {
-public:
+  public:
     virtual ~RewardedVideoListener() = default;
     virtual void OnInitialized() = 0;
     virtual void OnLoaded() = 0;
@@ -21,7 +21,7 @@ public:
 
 // A rewarded-video advertising service: load, ready, show.
 class RewardedVideoService {
-public:
+  public:
     virtual ~RewardedVideoService() = default;
     virtual void SetExtraParameter(const std::string& key, const std::string& value) = 0;
     virtual void Initialize(RewardedVideoListener& listener) = 0;

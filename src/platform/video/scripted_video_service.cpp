@@ -29,9 +29,14 @@ void ScriptedVideoService::ShowRewardedAd() {
             listener_->OnRewardGranted();
             listener_->OnHidden();
             break;
-        case Mode::Close: listener_->OnHidden(); break;
-        case Mode::DisplayFail: listener_->OnDisplayFailed("scripted display failure"); break;
-        case Mode::None: break;
+        case Mode::Close:
+            listener_->OnHidden();
+            break;
+        case Mode::DisplayFail:
+            listener_->OnDisplayFailed("scripted display failure");
+            break;
+        case Mode::None:
+            break;
     }
 }
 

@@ -9,7 +9,7 @@ namespace vk {
 
 // The service of tests and scenarios: answers at once, as the script says.
 class ScriptedVideoService final : public RewardedVideoService {
-public:
+  public:
     enum class Mode {
         Watch,        // a video is ready and is watched to the end
         None,         // no video is ever ready
@@ -22,7 +22,9 @@ public:
     // The next `count` loads fail.
     void FailNextLoads(int count) { failLoads_ = count; }
 
-    void SetExtraParameter(const std::string& key, const std::string& value) override { extras_[key] = value; }
+    void SetExtraParameter(const std::string& key, const std::string& value) override {
+        extras_[key] = value;
+    }
     void Initialize(RewardedVideoListener& listener) override;
     void LoadRewardedAd() override;
     bool IsRewardedAdReady() const override { return mode_ != Mode::None && loaded_; }
@@ -34,7 +36,7 @@ public:
     // Notifications a test sends by hand.
     RewardedVideoListener* listener() const { return listener_; }
 
-private:
+  private:
     Mode mode_ = Mode::Watch;
     RewardedVideoListener* listener_ = nullptr;
     std::map<std::string, std::string> extras_;

@@ -10,7 +10,7 @@ class AdMediationController;
 // The one gateway every video reward passes through. It keeps the latest request's two
 // actions; a new request replaces them.
 class WatchVideo {
-public:
+  public:
     using Action = std::function<void()>;
 
     void SetController(AdMediationController* controller) { controller_ = controller; }
@@ -31,7 +31,7 @@ public:
     Action currentVideoWatchedCallback;
     Action currentVideoNotWatchedCallback;
 
-private:
+  private:
     AdMediationController* controller_ = nullptr;
     Action afterReward_;
     std::string lastPlacement_;
