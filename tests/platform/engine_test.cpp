@@ -28,6 +28,13 @@ struct Lifetime : Component {
     void OnDestroy() override { ++destroyed; }
 };
 
+// Asks for another scene from inside its own frame, as a restart button does.
+struct Switcher : Component {
+    VK_COMPONENT(Switcher)
+public:
+    void Update() override { services().scenes->LoadScene("B"); }
+};
+
 struct EngineTest : ::testing::Test {
     CountingStore store;
     MemoryAnalytics analytics;
@@ -52,6 +59,16 @@ TEST_F(EngineTest, LoadingASceneUnloadsThePreviousOneWithItsDestroyHooks) {
     EXPECT_FALSE(engine.scenes().LoadScene("Nowhere"));
     EXPECT_EQ(engine.scenes().activeName(), "B") << "an unknown name keeps the scene that is there";
     EXPECT_EQ(lines.Lines().size(), 1u);
+}
+
+TEST_F(EngineTest, ASceneAskedForDuringAFrameReplacesTheOldOneBeforeTheNextFrame) {
+    engine.scenes().Register("Switching", [](Scene& s) { s.Spawn("S").AddComponent<Switcher>(); });
+    engine.scenes().LoadScene("Switching");
+    engine.StepFixed();
+    EXPECT_EQ(engine.scenes().activeName(), "Switching") << "the frame that asked finishes first";
+    engine.StepFixed();
+    EXPECT_EQ(engine.scenes().activeName(), "B");
+    EXPECT_NE(engine.scene()->Find("InB"), nullptr);
 }
 
 TEST_F(EngineTest, ABackgroundLoadHoldsBeforeActivationUntilAllowed) {

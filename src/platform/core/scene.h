@@ -78,6 +78,7 @@ class Scene {
 
     // One frame, after the engine advanced the clock.
     void Frame();
+    bool inFrame() const { return inFrame_; }
 
     std::size_t AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(std::size_t id);

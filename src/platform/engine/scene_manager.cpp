@@ -35,6 +35,13 @@ bool SceneManager::LoadScene(const std::string& name) {
                             "' couldn't be loaded because it has not been added to the build.");
         return false;
     }
+    if (active_ && active_->inFrame()) {
+        // A scene cannot be torn down inside its own frame: switch before the next one.
+        pending_ = std::make_shared<AsyncSceneLoad>();
+        pending_->sceneName = name;
+        pendingFrames_ = kAsyncLoadFrames;
+        return true;
+    }
     engine_.StartServices();
     Unload();
     ++loadCount_;
