@@ -1,0 +1,32 @@
+#include "cash/cash_links.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/optional_parts.h"
+#include "platform/core/scene.h"
+
+namespace vk::cash {
+
+void SetShown(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void ShowHeldObject(Scene& scene, std::string_view kind, std::string_view field, bool shown) {
+    const Value v = ReadPart(scene, kind, field);
+    if (auto* o = v.Get<GameObject*>()) SetShown(*o, shown);
+    if (auto* c = v.Get<Component*>(); c && *c) SetShown(&(*c)->gameObject(), shown);
+}
+
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+int PercentOf(int amount, int percent) {
+    return static_cast<int>(static_cast<std::int64_t>(amount) * percent / 100);
+}
+
+}  // namespace vk::cash

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cash/countertype.h"
+#include "platform/core/reflect.h"
+
+namespace vk {
+
+class Text;
+class Slider;
+class Image;
+class Button;
+
+// A cash drawer: a department desk's drawer, the vault or the generated-cash table. Holds
+// whole dollars up to a limit, shows them, and keeps them under its own saved key.
+//
+// Callers test before they act: CanDeposit / CanWithDraw set Depositlimit / WithDrawlimit,
+// which stay as the answer of the last test on this counter.
+class Counter : public Component {
+    VK_COMPONENT(Counter)
+  public:
+    Countertype Department = Countertype::Deposit;
+    int Money = 0;
+    int MoneyLimit = 1000;
+    int MaxMoneyLimit = 20000;
+    int Increase_Value = 1000;
+    std::string SavedMoneyKey = "SavedMoney";
+    std::string Hiredkey;
+    bool locked = false;
+    bool UnlockedAtStart = false;
+    int CounterPrize = 1000;
+    int UnlockAtLevel = 0;
+    int HireAtLevel = 0;
+    bool ForStaffUseOnly = false;
+    bool Depositlimit = false;
+    bool WithDrawlimit = false;
+    bool Block = false;
+    bool Hired = false;
+    int EmployeeCost = 1000;
+    int Dummy_unlimited_amount = 40000;
+    float RewardTime = 60.0f;
+
+    // Scene objects; every one may be missing.
+    Text* counterText = nullptr;
+    Slider* moneySlider = nullptr;
+    std::vector<GameObject*> CashBundles;
+    GameObject* LockImage = nullptr;
+    GameObject* DisablePCArrow = nullptr;
+    GameObject* CounterUnlockPopup = nullptr;
+    GameObject* AddCashPopup = nullptr;
+    GameObject* NotEnoughDimaondsPopup = nullptr;
+    GameObject* LimitIncreasePopup = nullptr;
+    Text* Limitpopuptext = nullptr;
+    Text* LimitPrice_Text = nullptr;
+    Button* b_Increase_Cash_limit = nullptr;
+    Button* Increase_WatchVideo = nullptr;
+    Image* C_Limit_bar = nullptr;
+    Image* N_Limit_bar = nullptr;
+    GameObject* StatusPicture = nullptr;
+    GameObject* Block_Visuals = nullptr;
+    GameObject* UnBlocBlock_Popup = nullptr;
+    Text* RemainingAmount = nullptr;
+    GameObject* Employee = nullptr;
+    GameObject* EmpINfo = nullptr;
+    GameObject* Unlimit_depoist_timer = nullptr;
+    Text* Timertext = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Test-then-act.
+    void CanDeposit(int amount);
+    void CanWithDraw(int amount);
+    void Deposit(int amount);
+    void WithDraw(int amount);
+
+    // One served customer: drawer, fee, level points, running bonuses.
+    void PerformOperation(int amount);
+    void BillTax(int amount);
+    void WithdrawTax(int amount);
+    void LoanTax(int amount);
+
+    bool Islocked() const;
+    void UnlockCounter();
+    void OnDiamonds_UnlockCounter();
+    void WatchVideo_UnlockCounter();
+
+    void Show_limitIncrease_when_hired();
+    void IncreaseLimit();
+    void IncreaseLimit_WatchVideo();
+    int GetCurruntLimitPrice() const;
+    void IncreasetCurruntLimitPrice();
+
+    void AddCash_WatchVideo();
+    void Refill_Counter_WatchVideo();
+    void WatchVideo_UnlimitDeposit();
+
+    void HireEmployee();
+    void hireEmployee_WatchVideo();
+    void CheckEmployee();
+
+    void BlockCounter();
+    void UnblockCounter();
+    void UnblockCounter_on_Cash();
+    void UnblockCounter_on_WatchVideo();
+    void ShowUnBlockpopup();
+
+    void Save();
+    void Load();
+    void SaveLimit();
+    void LoadLimit();
+
+    void UpdateCounterText();
+    void UpdateSlider();
+    void UpdateCashBundles();
+    void Displaycanvasupdate();
+    void limitbarprogress();
+    void Textupdate();
+
+    // Onboarding hooks: step 10 (the withdrawal desk bought) and, 2 s after a hire, step 17.
+    void Withdraw_onboarding();
+    void CashGeneration_Introduce();
+
+    bool UnlimitedDepositRunning() const { return TimeStart; }
+    // The limit the player has bought, also while the unlimited deposit lends a bigger one.
+    int OwnLimit() const { return TimeStart ? CurruntLimit : MoneyLimit; }
+
+    static void Reflect(TypeBuilder<Counter>& t);
+
+  private:
+    bool TryDeposit(int amount);
+    bool TryWithdraw(int amount);
+    void RefreshDisplays();
+    void CommonUnlock();
+    void RaiseLimit();
+    // Shows the maximum message and disables both raise buttons when a raise would pass it.
+    bool LimitAtMaximum();
+    void FinishHire();
+    void ClearBillDebt();
+    void PayBonus(int amount);
+    // The lock and limit tests every fee makes, logging "<fee> failed: ..." when it fails.
+    bool FeeChargeable(const char* fee, int amount) const;
+    void EndUnlimitedDeposit();
+    void RefillOnboarding();
+    void ShowNotice(const std::string& message, float seconds);
+    void ShowVideoNotAvailable();
+    void Watch(const std::string& placement, std::function<void()> watched,
+               std::function<void()> notWatched);
+    void ResetTerminal();
+
+    std::string SavedMoneyLimitKey;
+    std::string LockKey;
+    std::string LimirPriceKey;
+    int LimitPrice = 0;
+    int CurruntLimit = 0;
+    bool TimeStart = false;
+    float timer = 0.0f;
+};
+
+}  // namespace vk

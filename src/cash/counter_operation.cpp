@@ -1,0 +1,119 @@
+#include <cstdint>
+#include <string>
+
+#include "cash/cash_links.h"
+#include "cash/counter.h"
+#include "cash/rack_manager.h"
+#include "core/bank_info.h"
+#include "core/optional_parts.h"
+#include "core/score_manager.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/store/save_store.h"
+
+namespace vk {
+
+using namespace cash;
+
+namespace {
+
+constexpr int kWithdrawFeePercent = 5;
+constexpr int kLoanFeePercent = 10;
+constexpr int kBillFeePercent = 5;
+constexpr int kLevelPointsPerCustomer = 100;
+
+}  // namespace
+
+void Counter::PerformOperation(int amount) {
+    switch (Department) {
+        case Countertype::Deposit:
+        case Countertype::Investment:
+            Deposit(amount);
+            break;
+        case Countertype::WithDraw:
+            // No payout, no fee: a refused withdrawal must not earn the bank anything.
+            if (TryWithdraw(amount)) WithdrawTax(amount);
+            break;
+        case Countertype::GiveLoan:
+            WithDraw(amount);
+            break;
+        case Countertype::LoanRecovery:
+            Deposit(amount);
+            LoanTax(amount);
+            break;
+        case Countertype::BillPay:
+            Deposit(amount);
+            BillTax(amount);
+            break;
+        case Countertype::BankVault:
+        case Countertype::GeneratedCashTable:
+            log().Warning("PerformOperation failed: " + gameObject().name +
+                          " serves no customers.");
+            return;
+    }
+
+    CallPart(scene(), "LevelBarHandling", "AddPoints", {Value(kLevelPointsPerCustomer)});
+    if (auto* rack = scene().Instance<RackManager>()) {
+        if (rack->DoubleRewarad) PayBonus(rack->CashReward);
+        if (rack->TrippleRewarad) PayBonus(rack->CashReward_3x);
+    }
+}
+
+void Counter::PayBonus(int amount) {
+    auto* rack = scene().Instance<RackManager>();
+    Counter* vault = rack ? rack->Vault : nullptr;
+    auto* score = scene().Instance<ScoreManager>();
+    if (!vault || !score) return;
+    vault->CanDeposit(amount);
+    if (!vault->Depositlimit) return;
+    vault->Deposit(amount);
+    score->AddPoints(static_cast<float>(amount));
+}
+
+bool Counter::FeeChargeable(const char* fee, int amount) const {
+    const std::string what = fee;
+    if (Islocked()) {
+        log().Info(what + " failed: Counter Is locked.");
+        return false;
+    }
+    if (amount < 0) {
+        log().Info(what + " failed: Amount is negative.");
+        return false;
+    }
+    if (static_cast<std::int64_t>(Money) + amount > MoneyLimit) {
+        log().Info(what + " failed: Exceeds money limit.");
+        return false;
+    }
+    return true;
+}
+
+// The fee test looks at the drawer after it has already moved: on the deposit-type desks a
+// fee is only charged while the drawer could take the same amount once more; on the
+// withdrawal desk it compares the money from before the payout with the limit.
+void Counter::WithdrawTax(int amount) {
+    if (!FeeChargeable("WithdrawlTax", amount)) return;
+    if (auto* bank = scene().Instance<BankInfo>()) {
+        bank->AddWithdrawTax(PercentOf(amount, kWithdrawFeePercent));
+    }
+}
+
+void Counter::LoanTax(int amount) {
+    if (!FeeChargeable("LoanTax", amount)) return;
+    if (auto* bank = scene().Instance<BankInfo>()) {
+        bank->AddLoanTax(PercentOf(amount, kLoanFeePercent));
+    }
+}
+
+void Counter::BillTax(int amount) {
+    if (!FeeChargeable("BillTax", amount)) return;
+    const int fee = PercentOf(amount, kBillFeePercent);
+    if (SaveStore* store = services().store) {
+        store->StoreInt("TBillAmount", SaturatingAdd(store->LoadInt("TBillAmount", 0), amount));
+    }
+    if (auto* bank = scene().Instance<BankInfo>()) {
+        bank->AddBillReturn(amount - fee);
+        bank->Update_TotalTaxofBill(fee);
+    }
+}
+
+}  // namespace vk

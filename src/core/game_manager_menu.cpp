@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "core/game_manager.h"
+#include "core/game_manager_parts.h"
+#include "core/optional_parts.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/ui/text.h"
+
+namespace vk {
+
+namespace {
+
+// Schemes the client may hand to the platform's browser or app store.
+constexpr std::array<std::string_view, 4> kPageSchemes = {"https://", "http://", "market://",
+                                                          "itms-apps://"};
+
+bool IsPageAddress(const std::string& address) {
+    const bool schemeOk =
+        std::any_of(kPageSchemes.begin(), kPageSchemes.end(), [&](std::string_view s) {
+            return address.size() > s.size() && address.compare(0, s.size(), s) == 0;
+        });
+    // No blanks, quotes or control characters: the address is opened as one token.
+    const bool charsOk = std::all_of(address.begin(), address.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7f && c != '"' && c != '\'' && c != '`' && c != '\\';
+    });
+    return schemeOk && charsOk;
+}
+
+}  // namespace
+
+void GameManager::Pause() {
+    ClickSound();
+    if (Component* panel = FindPart(scene(), "AdLoad")) {
+        // ShowPanel(onComplete, SceneShift): the action is [component, operation name], which
+        // the panel calls when it has run.
+        const OpInfo* op = panel->Type().FindOp("ShowPanel");
+        if (op && op->params.size() == 2 && op->params[0].kind == FieldKind::List &&
+            op->params[1].kind == FieldKind::Bool) {
+            const std::vector<Value> args{
+                Value(ValueList{Value(static_cast<Component*>(this)), Value("ShowPausePopup")}),
+                Value(false)};
+            op->invoke(*panel, args);
+            return;
+        }
+        log().Warning("GameManager: the loading panel cannot call back; pausing at once");
+    }
+    ShowPausePopup();
+}
+
+void GameManager::ShowPausePopup() {
+    if (!pausePopup) {
+        // Without the popup there would be no way to resume.
+        log().Warning("GameManager: no pause popup; the game keeps running");
+        return;
+    }
+    pausePopup->SetActive(true);
+    SetTimeScale(0.0f);
+}
+
+void GameManager::Resume() {
+    SetTimeScale(1.0f);
+    Show(pausePopup, false);
+    ClickSound();
+}
+
+void GameManager::Restart() {
+    SetTimeScale(1.0f);
+    ClickSound();
+    // In the background: the scene must not be torn down under the frame that asked.
+    if (!services().scenes || !services().scenes->LoadSceneAsync("MainScene"))
+        log().Error("GameManager: the scene \"MainScene\" cannot be loaded");
+}
+
+void GameManager::MainMenue() {
+    SetTimeScale(1.0f);
+    ClickSound();
+    if (!services().scenes || !services().scenes->LoadSceneAsync("MainMenu"))
+        log().Error("GameManager: the scene \"MainMenu\" cannot be loaded");
+}
+
+void GameManager::Setting() {
+    ClickSound();
+    GameObject* panel = PartObject(scene(), "SettingMusic", "setting");
+    if (!panel) {
+        log().Warning("GameManager: no settings panel; the game keeps running");
+        return;
+    }
+    panel->SetActive(true);
+    SetTimeScale(0.0f);
+}
+
+void GameManager::settingOFF() {
+    SetTimeScale(1.0f);
+    ShowPartObject(scene(), "SettingMusic", "setting", false);
+}
+
+void GameManager::Rateus() {
+    OpenStorePage(RateusAddress);
+}
+void GameManager::moregames() {
+    OpenStorePage(moregamesAddress);
+}
+
+void GameManager::OpenStorePage(const std::string& address) {
+    if (!IsPageAddress(address)) {
+        log().Error("GameManager: not a store page address: \"" + address + "\"");
+        return;
+    }
+    // The desktop client opens what it reads here.
+    log().Info("Opening store page " + address);
+}
+
+void GameManager::openShop() {
+    ClickSound();
+    Show(shop, true);
+}
+
+void GameManager::closeShop() {
+    ClickSound();
+    Show(shop, false);
+}
+
+void GameManager::Closecongrats() {
+    ClickSound();
+    Show(Congratulation, false);
+}
+
+void GameManager::VideoNotAvailibleClose() {
+    Show(VideoNotAvailible, false);
+}
+
+void GameManager::Textupdate() {
+    if (Unlock_Text) Unlock_Text->text.clear();
+    Show(Unlock_Text_Bg, false);
+}
+
+void GameManager::Textupdate2() {
+    ShowNotice("Pick Up Cash", 0.0f);
+}
+
+void GameManager::stocknot() {
+    ShowNotice("Check Stocks Everyday", 3.0f);
+}
+
+void GameManager::ShowNotice(const std::string& message, float seconds) {
+    Show(Unlock_Text_Bg, true);
+    if (Unlock_Text) Unlock_Text->text = message;
+    if (seconds > 0.0f) Invoke("Textupdate", seconds);
+}
+
+void GameManager::SetTask(const std::string& task) {
+    if (CurrentTaskText) CurrentTaskText->text = task;
+}
+
+void GameManager::VideoCounter() {
+    ++videoCounter;
+    if (videoCountertxt) videoCountertxt->text = std::to_string(videoCounter);
+}
+
+void GameManager::Disable_Layoutbutons() {
+    for (GameObject* b : Layoutbtns) Show(b, false);
+}
+
+void GameManager::Enable_Layoutbutons() {
+    for (GameObject* b : Layoutbtns) Show(b, true);
+}
+
+void GameManager::HideControls() {
+    Show(TouchControls, false);
+}
+
+void GameManager::ShowControls() {}
+
+void GameManager::Swipeoff() {
+    Show(StartTutorial, false);
+    Show(Joystick, true);
+}
+
+}  // namespace vk

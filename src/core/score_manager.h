@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/reflect.h"
+
+namespace vk {
+
+class Text;
+class Counter;
+class ObjectTemplate;
+
+// The whole-dollar text of a cash amount: whole amounts show without decimals.
+std::string CashText(float amount);
+
+// The player's two currencies: cash (mirrored in "TotalMoney") and diamonds ("Diamonds").
+// Spending cash also takes it out of the vault counter, so that the two move together; the
+// callers that bring cash in deposit into the vault themselves before AddPoints.
+//
+// Reached as scene().Instance<ScoreManager>(); the last one created wins.
+class ScoreManager : public Component {
+    VK_COMPONENT(ScoreManager)
+  public:
+    float TotalCoins = 0.0f;
+    int diamonds = 0;
+    // The amount of the last cash addition or subtraction, shared by every instance.
+    static float Coins;
+
+    GameObject* Vault = nullptr;  // carries the vault's Counter
+    Text* Totalcoins = nullptr;
+    Text* CoinText = nullptr;
+    Text* animBoxTXT = nullptr;  // may be absent
+    Text* DiamondText = nullptr;
+    std::string coins;  // the money clip, played on this object's AudioSource
+
+    // Effect templates, the canvases their copies are made under, and the spawn intervals.
+    const ObjectTemplate* cashGainIcon = nullptr;
+    const ObjectTemplate* diamondGainIcon = nullptr;
+    const ObjectTemplate* cashGainAmount = nullptr;
+    const ObjectTemplate* cashLossAmount = nullptr;
+    const ObjectTemplate* diamondLossAmount = nullptr;
+    const ObjectTemplate* diamondGainAmount = nullptr;
+    const ObjectTemplate* levelGainAmount = nullptr;
+    GameObject* canvasRect = nullptr;
+    GameObject* CcanvasRect = nullptr;
+    GameObject* DcanvasRect = nullptr;
+    GameObject* LevelcanvasRect = nullptr;
+    float spawnInter = 0.1f;
+    float spawnInterval = 0.1f;
+    float bspawnInter = 0.1f;
+    float MspawnInter = 0.1f;
+    float DspawnInter = 0.1f;
+    float DdspawnInter = 0.1f;
+    float LvlspawnInter = 0.1f;
+
+    void Awake() override;
+    void Update() override;
+
+    void AddPoints(float pointsToAdd);
+    void Subpoint(int pointsToAdd);
+    void AddCash(int cash);
+    void AddDiamonds(int amount);
+    bool SpendDiamonds(int amount);
+    void TextUpdate();
+    void LoadCurrencies();
+    void SaveCurrencies();
+    void MoneySound();
+    void AddBonus(float amount);
+    void SubBonus(float amount);
+    void AddDiamond_text(float amount);
+    void SubDiamond_text(float amount);
+    void LevelUp_text();
+    void reset();
+
+    // The vault's counter, or nullptr when the scene gave none.
+    Counter* VaultCounter() const;
+
+    static void Reflect(TypeBuilder<ScoreManager>& t);
+
+  private:
+    Routine CashGainRoutine();
+    Routine DiamondGainRoutine(int icons);
+    Routine AmountRoutine(const ObjectTemplate* effect, GameObject* canvas, float amount);
+    GameObject* SpawnEffect(const ObjectTemplate* effect, GameObject* canvas, const char* what);
+    void PulseCoinText();
+    void ShowTotal();
+    void ShowDiamonds();
+};
+
+}  // namespace vk
