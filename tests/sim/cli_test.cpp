@@ -56,17 +56,21 @@ TEST_F(SimProgram, ScenarioExitCodesAreZeroOneAndTwo) {
 }
 
 TEST_F(SimProgram, AScriptFindsTheContentBesideItWhenTheProgramCannot) {
+    // A copy of the program far from any content folder, as an installed one may be.
+    std::filesystem::create_directories(dir_ / "bin");
+    const std::string program = (dir_ / "bin" / "vaultkeeper-sim").string();
+    std::filesystem::copy_file(VK_SIM_PATH, program);
     std::filesystem::create_directories(dir_ / "game" / "scripts");
     std::filesystem::copy(TestContentRoot(), dir_ / "game" / "content",
                           std::filesystem::copy_options::recursive);
     const std::string script = (dir_ / "game" / "scripts" / "s.vks").string();
     WriteTextFile(script, "start\nwait 0.1\n");
     // An empty VAULTKEEPER_CONTENT counts as unset.
-    ProgramRun run = RunProgram({VK_SIM_PATH, "scenario", script}, {{"VAULTKEEPER_CONTENT", ""}});
+    ProgramRun run = RunProgram({program, "scenario", script}, {{"VAULTKEEPER_CONTENT", ""}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
 
     const std::string alone = Script("alone.vks", "start\n");
-    run = RunProgram({VK_SIM_PATH, "scenario", alone}, {{"VAULTKEEPER_CONTENT", ""}});
+    run = RunProgram({program, "scenario", alone}, {{"VAULTKEEPER_CONTENT", ""}});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(
         Contains(run.err, alone + ":1: start stopped: cannot find the game's content folder"))
