@@ -13,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
+#include "support/temp_dir.h"
 
 namespace vk {
 namespace {
@@ -58,30 +59,6 @@ class CheckButton : public Component {
     VK_COMPONENT(CheckButton)
   public:
     bool Bind(const std::string& event, Binding) override { return event == "onClick"; }
-};
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vk_content_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories((path_ / name).parent_path());
-        std::ofstream(path_ / name) << text;
-    }
-
-  private:
-    std::filesystem::path path_;
 };
 
 struct BrokenCase {
@@ -384,7 +361,7 @@ class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {
 TEST_P(BrokenContentTest, NamesFilePathAndProblem) {
     const BrokenCase& c = GetParam();
     TempDir dir;
-    for (const auto& [name, text] : c.files) dir.Write(name, text);
+    for (const auto& [name, text] : c.files) WriteTextFile(dir / name, text);
     try {
         LoadSceneFile(scene, dir.path(), "scene.json");
         FAIL() << "loaded without an error";

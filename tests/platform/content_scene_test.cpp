@@ -12,6 +12,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
+#include "support/temp_dir.h"
 
 namespace vk {
 namespace {
@@ -304,34 +305,10 @@ TEST_F(ContentSceneTest, TemplateWhoseScenePathNoLongerResolvesLogsAndStillBuild
 
 // ---- A load that fails ------------------------------------------------------------------------
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vk_content_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories((path_ / name).parent_path());
-        std::ofstream(path_ / name) << text;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
-
 TEST_F(ContentSceneTest, FailedLoadWakesNothingAndItsObjectsGoAtTheNextFrame) {
     GameObject& keeper = scene.Spawn("Keeper");
     TempDir dir;
-    dir.Write("scene.json", R"({"objects": [
+    WriteTextFile(dir / "scene.json", R"({"objects": [
         {"name": "GameManager", "components": [{"type": "LoaderManager"}]},
         {"name": "Desk", "components": [{"type": "LoaderDesk", "fields": {"Door": {"ref": "Nowhere"}}}]}]})");
 

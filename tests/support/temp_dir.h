@@ -20,6 +20,7 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// Creates the folders on the way.
 void WriteTextFile(const std::filesystem::path& path, const std::string& text);
 std::string ReadTextFile(const std::filesystem::path& path);
 

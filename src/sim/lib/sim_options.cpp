@@ -1,5 +1,7 @@
 #include "sim/lib/sim_options.h"
 
+#include "sim/lib/scenario_numbers.h"
+
 namespace vk {
 
 const std::string* SimOptions::Value(std::string_view name) const {
@@ -34,6 +36,16 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& words
             return name + " needs a value";
         }
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadSeedOption(const SimOptions& opts, std::uint64_t& seed) {
+    const std::string* s = opts.Value("--seed");
+    if (!s) return std::nullopt;
+    auto n = ParseScenarioSeed(*s);
+    if (!n)
+        return "--seed must be a whole number from 0 to 18446744073709551615, got \"" + *s + "\"";
+    seed = *n;
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,5 +25,8 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& words
                                            const std::set<std::string_view>& valued,
                                            const std::set<std::string_view>& flags,
                                            SimOptions& out);
+
+// Reads "--seed" into `seed` when given; the problem in words when its value is not a seed.
+std::optional<std::string> ReadSeedOption(const SimOptions& opts, std::uint64_t& seed);
 
 }  // namespace vk

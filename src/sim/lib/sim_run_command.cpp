@@ -50,14 +50,7 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     }
     SimHost::Options hostOptions;
     hostOptions.recordLog = false;
-    if (const std::string* s = opts.Value("--seed")) {
-        auto n = ParseScenarioSeed(*s);
-        if (!n)
-            return UsageError(
-                err,
-                "--seed must be a whole number from 0 to 18446744073709551615, got \"" + *s + "\"");
-        hostOptions.seed = *n;
-    }
+    if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
     if (!opts.Flag("--quiet")) hostOptions.echo = &out;
 
     // Before the save is touched: a broken installation should leave no new file behind.

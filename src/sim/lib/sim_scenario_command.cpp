@@ -62,14 +62,7 @@ int RunScenarioCommand(const std::vector<std::string>& args,
     const std::string& file = opts.positional[0];
 
     SimHost::Options hostOptions;
-    if (const std::string* s = opts.Value("--seed")) {
-        auto n = ParseScenarioSeed(*s);
-        if (!n)
-            return UsageError(
-                err,
-                "--seed must be a whole number from 0 to 18446744073709551615, got \"" + *s + "\"");
-        hostOptions.seed = *n;
-    }
+    if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
     if (opts.Flag("--verbose")) {
         hostOptions.echo = &err;
         hostOptions.echoLevel = LogLevel::Debug;
