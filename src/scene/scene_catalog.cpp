@@ -6,6 +6,7 @@
 #include "cash/cash_kinds.h"
 #include "cash/counter_content_check.h"
 #include "core/core_kinds.h"
+#include "customers/customers_kinds.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/nav/navigation_world.h"
 #include "platform/physics/physics_kinds.h"
 #include "platform/ui/ui_kinds.h"
+#include "player/player_kinds.h"
 
 namespace vk {
 
@@ -26,6 +28,8 @@ void RegisterGameTypes() {
     RegisterNavComponents();
     RegisterCoreKinds();
     RegisterCashKinds();
+    RegisterPlayerKinds();
+    RegisterCustomersKinds();
 }
 
 void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot) {

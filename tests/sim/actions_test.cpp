@@ -229,7 +229,7 @@ TEST(ScenarioQuit, WhenTheGameAsksToQuitTimeStopsAndTheScriptSaysSo) {
     EXPECT_EQ(game.engine().clock().frameCount(), frames0);
 }
 
-TEST(ScenarioPointer, TapAndLookSayWhatTheBuildLacks) {
+TEST(ScenarioPointer, TapSaysWhatTheBuildLacks) {
     if (TypeRegistry::Get().Find("Camera") && TypeRegistry::Get().Find("Collider")) {
         GTEST_SKIP() << "this build has cameras and colliders: taps belong in their own tests now";
     }
@@ -238,14 +238,6 @@ TEST(ScenarioPointer, TapAndLookSayWhatTheBuildLacks) {
     EXPECT_EQ(tap.exitCode, kScenarioFailed);
     EXPECT_TRUE(tap.message.starts_with("p.vks:1: tap Bank/Desk: tap needs ")) << tap.message;
     EXPECT_TRUE(tap.message.ends_with(", which this build does not have yet")) << tap.message;
-    if (!TypeRegistry::Get().Find("interactableRaycast")) {
-        ScenarioOutcome look = game.RunScenario("look Bank/Desk", "p.vks");
-        EXPECT_EQ(look.exitCode, kScenarioFailed);
-        EXPECT_EQ(
-            look.message,
-            "p.vks:1: look Bank/Desk: look needs the player's look ray (interactableRaycast), "
-            "which this build does not have yet");
-    }
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "platform/core/input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vk {
 
 float Input::GetAxis(const std::string& name) const {
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::SetAxis(const std::string& name, float value) {
+    axes_[name] = std::isfinite(value) ? value : 0.0f;
 }
 
 bool Input::GetButton(const std::string& name) const {
@@ -14,31 +21,105 @@ bool Input::GetButton(const std::string& name) const {
 
 bool Input::GetButtonDown(const std::string& name) const {
     auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.down;
+    return it != buttons_.end() && it->second.held && it->second.edge;
 }
 
 bool Input::GetButtonUp(const std::string& name) const {
     auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.up;
+    return it != buttons_.end() && !it->second.held && it->second.edge;
 }
 
 void Input::SetButton(const std::string& name, bool held) {
     ButtonState& b = buttons_[name];
-    if (b.held == held) return;
-    b.held = held;
-    // Edges become visible at the next frame's start, so a press between frames is not lost.
-    if (held)
-        b.pendingDown = true;
-    else
-        b.pendingUp = true;
+    b.pending.Push(ButtonSample{held}, b.held);
+}
+
+bool Input::SetPointer(int id, float x, float y, bool down) {
+    if (id < kMousePointer || !std::isfinite(x) || !std::isfinite(y)) return false;
+    PointerState* p = id == kMousePointer ? &mouse_ : Finger(id);
+    if (!p) {
+        // A finger that is not touching has nothing to report until it touches.
+        if (!down) return true;
+        fingers_.push_back(PointerState{});
+        p = &fingers_.back();
+        p->id = id;
+    }
+    p->pending.Push(PointerSample{down, Vec2(x, y)}, p->down);
+    return true;
+}
+
+const Touch* Input::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount()) return nullptr;
+    return &touches_[static_cast<std::size_t>(index)];
+}
+
+bool Input::IsPointerOverUI(int pointerId) const {
+    if (!uiHitTest_) return false;
+    if (pointerId == kMousePointer) {
+        return mouse_.seen && uiHitTest_(mouse_.position.x, mouse_.position.y);
+    }
+    for (const Touch& t : touches_) {
+        if (t.fingerId == pointerId) return uiHitTest_(t.position.x, t.position.y);
+    }
+    return false;
+}
+
+void Input::SetScreenSize(float width, float height) {
+    if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+Input::PointerState* Input::Finger(int id) {
+    for (PointerState& p : fingers_) {
+        if (p.id == id) return &p;
+    }
+    return nullptr;
+}
+
+void Input::Advance(PointerState& p) {
+    p.previous = p.position;
+    const auto taken = p.pending.Take(p.down);
+    p.edge = taken.edge;
+    if (taken.any) {
+        p.down = taken.sample.down;
+        p.position = taken.sample.position;
+        // A pointer's first frame has no movement to report.
+        if (!p.seen) p.previous = p.position;
+        p.seen = true;
+    }
 }
 
 void Input::BeginFrame() {
     for (auto& [name, b] : buttons_) {
-        b.down = b.pendingDown;
-        b.up = b.pendingUp;
-        b.pendingDown = b.pendingUp = false;
+        const auto taken = b.pending.Take(b.held);
+        b.edge = taken.edge;
+        if (taken.any) b.held = taken.sample.down;
     }
+
+    Advance(mouse_);
+
+    touches_.clear();
+    for (PointerState& p : fingers_) {
+        Advance(p);
+        if (!p.down && !p.edge) continue;
+        Touch t;
+        t.fingerId = p.id;
+        t.position = p.position;
+        const bool began = p.down && p.edge;
+        t.deltaPosition = began ? Vec2(0.0f) : p.position - p.previous;
+        if (began)
+            t.phase = TouchPhase::Began;
+        else if (!p.down)
+            t.phase = TouchPhase::Ended;
+        else
+            t.phase = t.deltaPosition == Vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+        touches_.push_back(t);
+    }
+    // A finger is forgotten once its lift has been shown and it has not touched again since.
+    std::erase_if(fingers_,
+                  [](const PointerState& p) { return !p.down && !p.edge && p.pending.empty(); });
 }
 
 }  // namespace vk

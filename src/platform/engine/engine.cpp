@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include "platform/ui/ui_layout.h"
+
 namespace vk {
 
 Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
@@ -19,6 +21,11 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
     services_.input = &input_;
     services_.scenes = &scenes_;
     services_.requestQuit = [this] { Quit(); };
+    // Touches over a widget are the interface's, not the world's: game code asks the input.
+    input_.SetUiHitTest([this](float x, float y) {
+        Scene* s = scene();
+        return s && HitTestUI(*s, x, y, input_.screenWidth(), input_.screenHeight()) != nullptr;
+    });
     store_.SetErrorSink([this](const std::string& message) { log_.Error(message); });
     // After a granted reward, the scene's advert break timers start over, where it has them.
     watchVideo_.SetAfterReward([this] {

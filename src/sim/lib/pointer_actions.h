@@ -8,8 +8,9 @@ namespace vk {
 class Scene;
 
 // A tap on an object through the main camera, and turning the player's look ray onto one.
-// Each needs engine parts this build may not have (colliders and a camera, the look ray); then
-// it fails saying what is missing.
+// A tap needs engine parts this build may not have (colliders and a camera) and fails saying
+// what is missing. A look needs the scene's one look ray (interactableRaycast); it holds the
+// object from the next frame on, until another look or the game changes it.
 bool TapObject(Scene& scene, std::string_view path, std::string& error);
 bool LookAtObject(Scene& scene, std::string_view path, std::string& error);
 

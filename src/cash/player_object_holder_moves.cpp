@@ -1,0 +1,202 @@
+// The carried stack's bundle moves: picks and drops at the counter in view, the ATM, and the
+// video delivery to the vault.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "cash/cash_links.h"
+#include "cash/counter.h"
+#include "cash/player_object_holder_manager.h"
+#include "core/game_manager.h"
+#include "core/game_manager_parts.h"
+#include "core/optional_parts.h"
+#include "core/score_manager.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
+#include "platform/video/watch_video.h"
+
+namespace vk {
+
+using cash::SetShown;
+
+namespace {
+
+constexpr int kRobberyFromCarried = 1000;
+constexpr int kStepLastBundle = 7;
+constexpr int kStepDropAtVault = 8;
+constexpr int kStepWithdrawBundles = 11;
+constexpr int kStepDropOnWithdraw = 12;
+constexpr int kStepAtmBundles = 14;
+constexpr int kStepGeneratedPick = 19;
+constexpr int kStepGeneratedDrop = 20;
+constexpr int kWithdrawBundlesNeeded = 6;
+constexpr int kAtmBundlesNeeded = 3;
+constexpr int kWithdrawDropLevel = 2;
+
+bool IsPayingDrawer(const Counter& c) {
+    return c.Department == Countertype::WithDraw || c.Department == Countertype::GiveLoan;
+}
+
+std::optional<int> ReadInt(Component& c, const char* field) {
+    const FieldInfo* f = c.Type().FindField(field);
+    if (!f) return std::nullopt;
+    const Value v = f->get(c);
+    if (auto* i = v.Get<int>()) return *i;
+    return std::nullopt;
+}
+
+bool ReadBool(Component& c, const char* field) {
+    const FieldInfo* f = c.Type().FindField(field);
+    if (!f) return false;
+    const Value v = f->get(c);
+    auto* b = v.Get<bool>();
+    return b && *b;
+}
+
+}  // namespace
+
+void PlayerObjectHolderManager::TriggerTheifs() {
+    if (Money >= kRobberyFromCarried) CallPart(scene(), "TheifManager", "Start_Robbery");
+}
+
+void PlayerObjectHolderManager::Pick() {
+    Counter* c = CounterInView();
+    if (!c) return;
+    const bool fromVault = c->Department == Countertype::BankVault;
+    const bool fromTable = c->Department == Countertype::GeneratedCashTable;
+
+    // Thieves only come for cash taken off a desk.
+    if (!fromVault && !fromTable) TriggerTheifs();
+    if (static_cast<std::int64_t>(Money) + kBundle > MoneyLimit) return;
+    c->CanWithDraw(kBundle);
+    if (!c->WithDrawlimit) return;
+
+    // A bundle out of the vault is the player's own cash: it leaves the cash total with the
+    // vault. With less than a bundle of cash the currencies would take nothing, and the
+    // bundle would be money out of thin air, so the vault keeps it.
+    auto* score = scene().Instance<ScoreManager>();
+    if (fromVault && (!score || score->TotalCoins < static_cast<float>(kBundle))) {
+        log().Info("Pick failed: not enough cash to take a bundle from the vault.");
+        return;
+    }
+
+    StoreCarried(Money + kBundle);
+    if (!fromVault) c->WithDraw(kBundle);
+
+    if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
+    SetButtonShown(false, true);
+
+    if (fromTable && OnboardingStep() == kStepGeneratedPick && PickGenerated) {
+        PickedGeneratedCash();
+    }
+
+    if (fromVault) {
+        score->Subpoint(kBundle);
+        if (OnboardingStep() == kStepWithdrawBundles) {
+            ++a;
+            if (AddcashToWithDraw && a >= kWithdrawBundlesNeeded) PickedBundlesForWithdrawDesk();
+        }
+        if (OnboardingStep() == kStepAtmBundles) {
+            ++a;
+            if (PickCashForAtm && a >= kAtmBundlesNeeded) PickedBundlesForAtm(*c);
+        }
+    }
+
+    c->CanWithDraw(kBundle);
+    if (c->WithDrawlimit) return;
+    SetButtonShown(true, false);
+    if (OnboardingStep() == kStepLastBundle) PickedLastBundle();
+}
+
+void PlayerObjectHolderManager::Drop() {
+    Counter* c = CounterInView();
+    if (!c) return;
+    if (Money < kBundle) return;
+    c->CanDeposit(kBundle);
+    if (!c->Depositlimit) {
+        if (IsPayingDrawer(*c)) c->Show_limitIncrease_when_hired();
+        return;
+    }
+    c->Deposit(kBundle);
+    if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
+
+    const bool intoVault = c->Department == Countertype::BankVault;
+    if (intoVault) {
+        if (auto* score = scene().Instance<ScoreManager>()) score->AddPoints(kBundle);
+        if (OnboardingStep() == kStepGeneratedDrop) DroppedIntoVaultAfterTable();
+    }
+
+    StoreCarried(Money - kBundle);
+    SetButtonShown(true, true);
+    if (Money >= kBundle) return;
+
+    SetButtonShown(false, false);
+    a = 0;
+    if (OnboardingStep() == kStepDropAtVault && Money == 0 && intoVault) DroppedAllAtVault();
+    if (Level() == kWithdrawDropLevel && CashAdded && OnboardingStep() == kStepDropOnWithdraw) {
+        DroppedBundlesOnWithdrawDesk();
+    }
+}
+
+// Found by its kind's name, as the ATM is a part not every build has.
+Component* PlayerObjectHolderManager::AtmInView() const {
+    GameObject* item = LookedAt();
+    if (!item) return nullptr;
+    for (const auto& c : item->components()) {
+        if (!c->IsDestroyed() && c->Type().name == "Atm") return c.get();
+    }
+    return nullptr;
+}
+
+void PlayerObjectHolderManager::DropCashInAtm() {
+    if (Money < kBundle) return;
+    Component* atm = AtmInView();
+    if (!atm) {
+        log().Info("DropCashInAtm: no ATM in view.");
+        return;
+    }
+    const std::array<Value, 1> bundle{Value(kBundle)};
+    if (!atm->CallOperation("CanDeposit", bundle) || !ReadBool(*atm, "Depositlimit")) return;
+    const std::optional<int> before = ReadInt(*atm, "Money");
+    atm->CallOperation("Deposit", bundle);
+    const std::optional<int> after = ReadInt(*atm, "Money");
+    if (before && after && static_cast<std::int64_t>(*after) != *before + std::int64_t{kBundle}) {
+        // The machine said yes and then did not take it: the bundle stays in the hand.
+        log().Warning("DropCashInAtm: the ATM did not take the bundle; it stays carried.");
+        return;
+    }
+    StoreCarried(Money - kBundle);
+}
+
+void PlayerObjectHolderManager::DeliverCash() {
+    auto notWatched = [this] {
+        if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+    };
+    auto watched = [this] {
+        // The stack as it is when the video ends: a bundle may have moved meanwhile.
+        const int amount = Money;
+        if (amount <= 0) return;
+        Counter* vault = VaultCounter(scene());
+        if (!vault) {
+            log().Warning("DeliverCash: no vault to deliver to; the cash stays carried.");
+            return;
+        }
+        vault->CanDeposit(amount);
+        if (!vault->Depositlimit) return;
+        vault->Deposit(amount);
+        if (auto* score = scene().Instance<ScoreManager>()) {
+            score->AddPoints(static_cast<float>(amount));
+        }
+        StoreCarried(0);
+    };
+    WatchVideo* video = services().video;
+    if (!video) {
+        notWatched();
+        return;
+    }
+    video->WatchRewardedVideo("AutoDelivery_Reward", watched, notWatched);
+}
+
+}  // namespace vk

@@ -1,0 +1,168 @@
+#include "player/rpg_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_manager.h"
+#include "platform/base/log.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
+#include "platform/store/save_store.h"
+
+namespace vk {
+
+namespace {
+
+// The settings screen keeps the horizontal turn rate here.
+constexpr const char* kSensitivityKey = "Sensitivity";
+constexpr float kDefaultSensitivity = 6.0f;
+constexpr float kMinSensitivity = 3.0f;
+constexpr float kMaxSensitivity = 9.0f;
+constexpr float kZeroDirection = 1e-5f;
+
+// An angle as read back from a rotation, [0, 360), brought to (-180, 180].
+float Signed(float degrees) {
+    const float a = NormalizeAngle360(degrees);
+    return a > 180.0f ? a - 360.0f : a;
+}
+
+float Axis(const Input* input, const char* name) {
+    return input ? input->GetAxis(name) : 0.0f;
+}
+
+}  // namespace
+
+void RPGCamera::Awake() {
+    scene().RegisterInstance<RPGCamera>(this, InstancePolicy::LastWins);
+    if (target) x = target->transform().eulerAngles().y;
+    y = 0.0f;
+    if (const SaveStore* store = services().store) {
+        // The settings slider only reaches 3 to 9; a value out of that range or unreadable
+        // must not leave the camera unturnable or spinning.
+        const float saved = store->LoadFloat(kSensitivityKey, kDefaultSensitivity);
+        xSpeed = std::isfinite(saved) ? std::clamp(saved, kMinSensitivity, kMaxSensitivity)
+                                      : kDefaultSensitivity;
+    }
+    if (!target) log().Warning("RPGCamera: no target to follow");
+}
+
+void RPGCamera::OnEnable() {
+    // A glide or turn still running would fight the follow placement.
+    scene().tweens().KillTarget(&gameObject());
+    if (target) x = target->transform().eulerAngles().y;
+}
+
+void RPGCamera::Update() {
+    const Input* input = services().input;
+    x = NormalizeAngle360(x + Axis(input, "Mouse X") * xSpeed * kAxisScale);
+    y = ClampAngle(y - Axis(input, "Mouse Y") * ySpeed * kAxisScale, yMinLimit, yMaxLimit);
+}
+
+void RPGCamera::LateUpdate() {
+    FollowTarget();
+}
+
+void RPGCamera::OnDestroy() {
+    // The turn's completion calls back into this component.
+    scene().tweens().KillTarget(&gameObject());
+}
+
+void RPGCamera::FollowTarget() {
+    if (!target) return;
+    const Quat rotation = EulerToQuat(y, x, 0.0f);
+    transform().SetRotation(rotation);
+
+    const Input* input = services().input;
+    if (Axis(input, "Horizontal") != 0.0f || Axis(input, "Vertical") != 0.0f) {
+        target->transform().SetRotation(EulerToQuat(0.0f, x, 0.0f));
+    }
+
+    const Vec3 targetPosition = target->transform().position();
+    transform().SetPosition(targetPosition - rotation * Vec3(targetSide, 0.0f, 1.0f) * distance +
+                            Vec3(0.0f, targetHeight, 0.0f));
+    AvoidWalls(targetPosition);
+}
+
+void RPGCamera::AvoidWalls(const Vec3& targetPosition) {
+    const Vec3 from = targetPosition + Vec3(-targetSide, targetHeight, 0.0f);
+    const Vec3 to = transform().position();
+    const Vec3 line = to - from;
+    const float length = glm::length(line);
+    if (!(length > 0.0f)) return;
+    // Everything but walls is looked through: a customer or a column between the manager
+    // and a wall must not hide the wall.
+    const auto hits = scene().System<PhysicsWorld>().RaycastAll(from, line, length, kAllLayers,
+                                                                QueryTriggers::Ignore);
+    for (const RaycastHit& hit : hits) {
+        if (hit.object && hit.object->CompareTag(kWallTag)) {
+            transform().SetPosition(hit.point + hit.normal * kWallGap);
+            return;
+        }
+    }
+}
+
+float RPGCamera::ClampAngle(float angle, float min, float max) const {
+    if (angle < -360.0f) angle += 360.0f;
+    if (angle > 360.0f) angle -= 360.0f;
+    // A pitch read back as 350 is 10 degrees up, not 350 down.
+    if (angle > 180.0f) angle -= 360.0f;
+    if (angle < -180.0f) angle += 360.0f;
+    return std::clamp(angle, min, max);
+}
+
+Quat RPGCamera::LookFromCamera(const Vec3& point) const {
+    const Vec3 direction = point - transform().position();
+    if (glm::length(direction) <= kZeroDirection) return transform().rotation();
+    return LookRotation(glm::normalize(direction), kUp);
+}
+
+void RPGCamera::TakeAngles(const Quat& rotation) {
+    const Vec3 e = QuatToEuler(rotation);
+    x = e.y;
+    y = Signed(e.x);
+}
+
+GameObject* RPGCamera::Player() const {
+    if (auto* game = scene().Instance<GameManager>(); game && game->player) return game->player;
+    return target;
+}
+
+void RPGCamera::RotateToward(GameObject* TargetObject) {
+    if (!TargetObject) {
+        log().Warning("RPGCamera: RotateToward without an object to look at");
+        return;
+    }
+    const Quat look = LookFromCamera(TargetObject->transform().position());
+    SetEnabled(false);
+    scene().tweens().KillTarget(&gameObject());
+
+    TweenOptions options;
+    options.duration = moveDuration;
+    options.ease = Ease::InOutQuad;
+    options.target = &gameObject();
+    options.onComplete = [this, look] {
+        // The manager stays upright; the look's pitch goes to the camera alone.
+        if (GameObject* player = Player()) {
+            player->transform().SetRotation(EulerToQuat(0.0f, QuatToEuler(look).y, 0.0f));
+        }
+        SetEnabled(true);
+        TakeAngles(look);
+        if (auto* game = scene().Instance<GameManager>()) game->ShowControls();
+    };
+    Transform* cam = &transform();
+    scene().tweens().Rotation([cam] { return cam->rotation(); },
+                              [cam](Quat q) { cam->SetRotation(q); }, look, std::move(options));
+}
+
+void RPGCamera::ResetCameraRotation() {
+    if (!target) {
+        log().Warning("RPGCamera: ResetCameraRotation without a target");
+        return;
+    }
+    const Quat look = LookRotation(target->transform().forward(), kUp);
+    transform().SetRotation(look);
+    TakeAngles(look);
+}
+
+}  // namespace vk
