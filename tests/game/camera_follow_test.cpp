@@ -47,7 +47,7 @@ TEST(CameraFollow, SitsBehindTheTargetAndToItsRightAtEveryHeading) {
         {{0.0f, 0.0f, 0.0f}, 315.0f, 70.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << " pitch " << c.pitch);
+        SCOPED_TRACE(::testing::Message() << "yaw " << c.yaw << " pitch " << c.pitch);
         t.player->transform().localPosition = c.playerAt;
         t.follow->x = c.yaw;
         t.follow->y = c.pitch;

@@ -9,16 +9,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/base/analytics.h"
 #include "platform/core/reflect.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/camera.h"
 #include "platform/physics/character_controller.h"
-#include "platform/store/memory_store.h"
-#include "platform/video/scripted_video_service.h"
 #include "player/camera_position_changer.h"
 #include "player/rpg_camera.h"
+#include "small_bank.h"
 
 namespace vk::camtest {
 
@@ -49,12 +46,7 @@ inline const ViewAnchor kViews[] = {
 inline const Vec3 kThiefPoint{15.5f, 1.5f, 8.4f};
 inline const Vec3 kParkingSlot{-14.0f, 0.0f, -9.0f};
 
-struct CameraScene {
-    MemoryStore store;
-    MemoryAnalytics analytics;
-    ScriptedVideoService video;
-    Engine engine{EngineConfig{}, store, analytics, video};
-
+struct CameraScene : testing::EngineHarness {
     GameObject* player = nullptr;
     GameObject* cam = nullptr;
     RPGCamera* follow = nullptr;
@@ -69,9 +61,6 @@ struct CameraScene {
 
     Scene& scene() { return *engine.scene(); }
     Input& input() { return engine.input(); }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.StepFixed();
-    }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     GameObject* Find(const std::string& name) { return scene().Find(name); }
 

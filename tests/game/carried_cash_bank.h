@@ -19,17 +19,15 @@
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "customers/interactable_raycast.h"
-#include "platform/base/analytics.h"
-#include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/media/look.h"
-#include "platform/store/memory_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "platform/video/scripted_video_service.h"
 #include "scene/scene_catalog.h"
+#include "small_bank.h"
 
 namespace vk::carried {
+
+using testing::Hidden;
 
 // What the bank holds when play starts.
 struct Start {
@@ -48,14 +46,8 @@ inline constexpr int kWithdrawLimit = 3000;
 inline constexpr int kTrayBundles = 24;
 inline const Vec3 kTrayPlace{0.0f, 1.0f, 0.5f};
 
-class CarriedCashBank : public ::testing::Test {
+class CarriedCashBank : public testing::EngineTest {
   public:
-    MemoryStore store;
-    MemoryAnalytics analytics;
-    ScriptedVideoService video;
-    Engine engine{EngineConfig{}, store, analytics, video};
-    LogCapture logged{engine.log()};
-
     GameManager* gm = nullptr;
     storePurchase* tracker = nullptr;
     ScoreManager* score = nullptr;
@@ -95,10 +87,6 @@ class CarriedCashBank : public ::testing::Test {
         ASSERT_TRUE(engine.scenes().LoadScene("Bank"));
         engine.StepFixed();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.StepFixed();
-    }
-    void Wait(float seconds) { engine.RunFor(seconds); }
 
     // Puts a drawer's tray in the look ray's slot and shows both hold buttons, as the ray
     // does at a tray the player can pick from and drop on.
@@ -124,15 +112,8 @@ class CarriedCashBank : public ::testing::Test {
         return store.LoadInt("CashInHand");
     }
     std::string Task() const { return gm->CurrentTaskText->text; }
-    bool Logged(const std::string& line) const { return logged.Contains(line); }
 
   private:
-    static GameObject& Hidden(Scene& s, const std::string& name, Transform* parent) {
-        GameObject& o = s.CreateObject(name, parent);
-        o.SetActive(false);
-        return o;
-    }
-
     Counter& AddDrawer(Scene& s, const char* name, Countertype dept, const char* key, int limit,
                        std::vector<GameObject*>& roots) {
         GameObject& desk = s.CreateObject(name);
@@ -143,11 +124,8 @@ class CarriedCashBank : public ::testing::Test {
         c.UnlockedAtStart = true;
         c.MoneyLimit = limit;
         c.MaxMoneyLimit = limit;
-        c.SavedMoneyKey = std::string(key) + "_Money";
-        TypeOf<Counter>().FindField("SavedMoneyLimitKey")->set(c, Value(std::string(key) + "_L"));
-        TypeOf<Counter>().FindField("LockKey")->set(c, Value(std::string(key) + "_Lock"));
-        TypeOf<Counter>().FindField("LimirPriceKey")->set(c, Value(std::string(key) + "_P"));
-        c.Hiredkey = std::string(key) + "_Hired";
+        const std::string k = key;
+        testing::SetCounterKeys(c, {k + "_Money", k + "_L", k + "_Lock", k + "_P", k + "_Hired"});
         GameObject& cashTray = s.CreateObject("CashTray", &desk.transform());  // first child
         cashTray.AddComponent<Indicator>().SetEnabled(false);
         c.LimitIncreasePopup = &Hidden(s, "LimitPopup", &desk.transform());
@@ -157,14 +135,8 @@ class CarriedCashBank : public ::testing::Test {
     void Build(Scene& s) {
         std::vector<GameObject*> roots;
 
-        GameObject& hud = s.CreateObject("Hud");
-        roots.push_back(&hud);
-        gm = &hud.AddComponent<GameManager>();
-        gm->CurrentTaskText = &s.CreateObject("Task", &hud.transform()).AddComponent<Text>();
-        GameObject& bg = Hidden(s, "NoticeBg", &hud.transform());
-        gm->Unlock_Text_Bg = &bg;
-        gm->Unlock_Text = &s.CreateObject("Notice", &bg.transform()).AddComponent<Text>();
-        gm->VideoNotAvailible = &Hidden(s, "VideoNotAvailible", &hud.transform());
+        gm = &testing::AddNoticeHud(s, roots);
+        GameObject& hud = gm->gameObject();
         for (GameObject* GameManager::*button :
              {&GameManager::DepositPick, &GameManager::DepositDrop}) {
             GameObject& b =

@@ -16,16 +16,12 @@
 #include "core/game_manager.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
-#include "platform/base/analytics.h"
-#include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/media/look.h"
-#include "platform/store/memory_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "platform/video/scripted_video_service.h"
+#include "small_bank.h"
 
 namespace vk::testing {
 
@@ -73,14 +69,8 @@ inline constexpr DeskSetup kLoanRec{
     "LoanRecCounter", Countertype::LoanRecovery, "LR", false, false, 5000};
 inline constexpr DeskSetup kBills{"BillsCounter", Countertype::BillPay, "B", false, false, 5000};
 
-class CounterBank : public ::testing::Test {
+class CounterBank : public EngineTest {
   protected:
-    MemoryStore store;
-    MemoryAnalytics analytics;
-    ScriptedVideoService video;
-    Engine engine{EngineConfig{}, store, analytics, video};
-    LogCapture logged{engine.log()};
-
     ScoreManager* score = nullptr;
     BankInfo* bank = nullptr;
     GameManager* gm = nullptr;
@@ -113,25 +103,14 @@ class CounterBank : public ::testing::Test {
         ASSERT_TRUE(engine.scenes().LoadScene("Bank"));
         engine.StepFixed();
     }
-    void Wait(float seconds) { engine.RunFor(seconds); }
 
     int Saved(const std::string& key) { return store.LoadInt(key, -12345); }
-    bool Logged(const std::string& line) const { return logged.Contains(line); }
     std::string Notice() const { return gm->Unlock_Text->text; }
     bool NoticeShown() const { return gm->Unlock_Text_Bg->activeSelf(); }
     int VaultMoney() const { return vault.counter->Money; }
     float Cash() const { return score->TotalCoins; }
 
   private:
-    static Text& AddText(Scene& s, const std::string& name, Transform* parent) {
-        return s.CreateObject(name, parent).AddComponent<Text>();
-    }
-    static GameObject& Hidden(Scene& s, const std::string& name, Transform* parent) {
-        GameObject& o = s.CreateObject(name, parent);
-        o.SetActive(false);
-        return o;
-    }
-
     DeskParts BuildDesk(Scene& s, const DeskSetup& d) {
         DeskParts p;
         GameObject& desk = s.CreateObject(d.name);
@@ -142,11 +121,7 @@ class CounterBank : public ::testing::Test {
         c.ForStaffUseOnly = d.staffOnly;
         c.MoneyLimit = d.limit;
         c.Increase_Value = 1000;
-        c.SavedMoneyKey = MoneyKey(d);
-        TypeOf<Counter>().FindField("SavedMoneyLimitKey")->set(c, Value(LimitKey(d)));
-        TypeOf<Counter>().FindField("LockKey")->set(c, Value(LockKey(d)));
-        TypeOf<Counter>().FindField("LimirPriceKey")->set(c, Value(PriceKey(d)));
-        c.Hiredkey = HireKey(d);
+        SetCounterKeys(c, {MoneyKey(d), LimitKey(d), LockKey(d), PriceKey(d), HireKey(d)});
 
         Transform* t = &desk.transform();
         GameObject& panel = Hidden(s, "Canvas", t);
@@ -201,14 +176,8 @@ class CounterBank : public ::testing::Test {
     void Build(Scene& s) {
         std::vector<GameObject*> roots;
 
-        GameObject& hud = s.CreateObject("Hud");
-        roots.push_back(&hud);
-        gm = &hud.AddComponent<GameManager>();
-        gm->CurrentTaskText = &AddText(s, "Task", &hud.transform());
-        GameObject& bg = Hidden(s, "NoticeBg", &hud.transform());
-        gm->Unlock_Text_Bg = &bg;
-        gm->Unlock_Text = &AddText(s, "Notice", &bg.transform());
-        gm->VideoNotAvailible = &Hidden(s, "VideoNotAvailable", &hud.transform());
+        gm = &AddNoticeHud(s, roots);
+        GameObject& hud = gm->gameObject();
         GameObject& leave = Hidden(s, "Leave", &hud.transform());
         Hidden(s, "Marker", &leave.transform());
         gm->Leave = &leave.AddComponent<Button>();

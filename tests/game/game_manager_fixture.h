@@ -16,25 +16,16 @@
 #include "core/game_manager.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
-#include "platform/base/analytics.h"
-#include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/look.h"
-#include "platform/store/memory_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "platform/video/scripted_video_service.h"
 #include "scene/scene_catalog.h"
+#include "small_bank.h"
 
 namespace vk::testing {
 
-struct SmallBank : ::testing::Test {
-    MemoryStore store;
-    MemoryAnalytics analytics;
-    ScriptedVideoService video;
-    Engine engine{EngineConfig{}, store, analytics, video};
-    LogCapture logged{engine.log()};
+struct SmallBank : EngineTest {
     int vaultLimit = 10000;
     // More objects a test needs in the bank, made before the scene wakes.
     std::function<void(Scene&)> extra;
@@ -51,10 +42,6 @@ struct SmallBank : ::testing::Test {
         ASSERT_TRUE(engine.scenes().LoadScene("MainScene"));
         engine.StepFixed();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.StepFixed();
-    }
-    void Wait(float seconds) { engine.RunFor(seconds); }
 
     Scene& scene() { return *engine.scene(); }
     GameObject& Obj(const std::string& name) {

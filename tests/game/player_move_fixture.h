@@ -9,32 +9,22 @@
 
 #include <string>
 
-#include "platform/base/analytics.h"
-#include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
-#include "platform/store/memory_store.h"
 #include "platform/ui/image.h"
-#include "platform/video/scripted_video_service.h"
 #include "player/player_animation_c.h"
 #include "player/player_move.h"
 #include "scene/scene_catalog.h"
+#include "small_bank.h"
 
 namespace vk::playertest {
 
 inline constexpr float kWalk = 3.0f;
 inline constexpr float kRun = 6.0f;
 
-struct PlayerScene : ::testing::Test {
-    MemoryStore store;
-    MemoryAnalytics analytics;
-    ScriptedVideoService video;
-    Engine engine{EngineConfig{}, store, analytics, video};
-    LogCapture logged{engine.log()};
-
+struct PlayerScene : testing::EngineTest {
     // Set before Load.
     Vec3 start{0.0f, 0.1f, 0.0f};
     Vec3 startEuler{0.0f};
@@ -51,9 +41,6 @@ struct PlayerScene : ::testing::Test {
         ASSERT_TRUE(engine.scenes().LoadScene("Walk"));
         Frames(10);
         ASSERT_TRUE(controller().isGrounded()) << "the player did not land on the floor";
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.StepFixed();
     }
 
     Input& input() { return engine.input(); }
