@@ -16,6 +16,8 @@ void RegisterCoreKinds() {
     TypeOf<BankInfo>();
     TypeOf<GameManager>();
     TypeOf<storePurchase>();
+    RegisterDayKinds();
+    RegisterLevelKinds();
 }
 
 }  // namespace vk

@@ -8,6 +8,10 @@ namespace vk {
 void RegisterCustomersKinds() {
     // One TypeOf<> line per kind of src/customers/.
     TypeOf<interactableRaycast>();
+    RegisterQueueKinds();
+    RegisterDoorKinds();
+    RegisterTerminalKinds();
+    RegisterInteractionKinds();
 }
 
 }  // namespace vk

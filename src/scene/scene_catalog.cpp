@@ -17,6 +17,8 @@
 #include "platform/physics/physics_kinds.h"
 #include "platform/ui/ui_kinds.h"
 #include "player/player_kinds.h"
+#include "rewards/rewards_kinds.h"
+#include "staff/staff_kinds.h"
 
 namespace vk {
 
@@ -30,6 +32,8 @@ void RegisterGameTypes() {
     RegisterCashKinds();
     RegisterPlayerKinds();
     RegisterCustomersKinds();
+    RegisterStaffKinds();
+    RegisterRewardsKinds();
 }
 
 void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot) {
