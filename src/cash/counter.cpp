@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "cash/money_ledger.h"
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
 #include "platform/base/log.h"
@@ -118,6 +119,7 @@ bool Counter::TryDeposit(int amount) {
         return false;
     }
     Money += amount;
+    NoteMoney(scene(), MoneyPool::Drawer, *this, amount, "Deposit");
     Save();
     RefreshDisplays();
     return true;
@@ -137,6 +139,7 @@ bool Counter::TryWithdraw(int amount) {
         return false;
     }
     Money -= amount;
+    NoteMoney(scene(), MoneyPool::Drawer, *this, -amount, "WithDraw");
     Save();
     RefreshDisplays();
     return true;

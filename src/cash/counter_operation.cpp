@@ -3,6 +3,7 @@
 
 #include "cash/cash_links.h"
 #include "cash/counter.h"
+#include "cash/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
 #include "core/optional_parts.h"
@@ -25,6 +26,7 @@ constexpr int kLevelPointsPerCustomer = 100;
 }  // namespace
 
 void Counter::PerformOperation(int amount) {
+    const MoneyScope served(scene(), "PerformOperation", this, amount);
     switch (Department) {
         case Countertype::Deposit:
         case Countertype::Investment:

@@ -4,6 +4,7 @@
 #include "cash/cash_links.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
+#include "cash/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
@@ -31,6 +32,7 @@ void Counter::AddCash_WatchVideo() {
         [this] {
             if (static_cast<std::int64_t>(Money) + kVideoCash > MoneyLimit) return;
             Money += kVideoCash;
+            NoteMoney(scene(), MoneyPool::Drawer, *this, kVideoCash, "AddCash_WatchVideo");
             Save();
             RefreshDisplays();
             SetShown(AddCashPopup, false);
@@ -47,7 +49,10 @@ void Counter::Refill_Counter_WatchVideo() {
         "AutoFillCounter_Reward",
         [this] {
             // A refill never takes away money a drawer holds above its limit.
+            const int before = Money;
             Money = std::max(Money, MoneyLimit);
+            NoteMoney(scene(), MoneyPool::Drawer, *this, Money - before,
+                      "Refill_Counter_WatchVideo");
             Save();
             RefreshDisplays();
             SetShown(AddCashPopup, false);

@@ -5,6 +5,7 @@
 #include "cash/cash_links.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/counter.h"
+#include "cash/money_ledger.h"
 #include "core/game_manager.h"
 #include "customers/interactable_raycast.h"
 #include "platform/base/log.h"
@@ -135,6 +136,7 @@ void PlayerObjectHolderManager::UpdateCashBundles() {
 }
 
 void PlayerObjectHolderManager::StoreCarried(int money) {
+    NoteMoney(scene(), MoneyPool::Carried, *this, static_cast<double>(money) - Money, "Carried");
     Money = money;
     Save();
     Load();

@@ -7,6 +7,7 @@
 
 #include "cash/cash_links.h"
 #include "cash/counter.h"
+#include "cash/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
@@ -62,6 +63,7 @@ void PlayerObjectHolderManager::TriggerTheifs() {
 }
 
 void PlayerObjectHolderManager::Pick() {
+    const MoneyScope move(scene(), "Pick", this);
     Counter* c = CounterInView();
     if (!c) return;
     const bool fromVault = c->Department == Countertype::BankVault;
@@ -111,6 +113,7 @@ void PlayerObjectHolderManager::Pick() {
 }
 
 void PlayerObjectHolderManager::Drop() {
+    const MoneyScope move(scene(), "Drop", this);
     Counter* c = CounterInView();
     if (!c) return;
     if (Money < kBundle) return;
@@ -151,6 +154,7 @@ Component* PlayerObjectHolderManager::AtmInView() const {
 }
 
 void PlayerObjectHolderManager::DropCashInAtm() {
+    const MoneyScope move(scene(), "DropCashInAtm", this);
     if (Money < kBundle) return;
     Component* atm = AtmInView();
     if (!atm) {
@@ -162,6 +166,9 @@ void PlayerObjectHolderManager::DropCashInAtm() {
     const std::optional<int> before = ReadInt(*atm, "Money");
     atm->CallOperation("Deposit", bundle);
     const std::optional<int> after = ReadInt(*atm, "Money");
+    if (before && after) {
+        NoteMoney(scene(), MoneyPool::Atm, *atm, static_cast<double>(*after) - *before, "Deposit");
+    }
     if (before && after && static_cast<std::int64_t>(*after) != *before + std::int64_t{kBundle}) {
         // The machine said yes and then did not take it: the bundle stays in the hand.
         log().Warning("DropCashInAtm: the ATM did not take the bundle; it stays carried.");
@@ -175,6 +182,7 @@ void PlayerObjectHolderManager::DeliverCash() {
         if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
     };
     auto watched = [this] {
+        const MoneyScope move(scene(), "DeliverCash", this);
         // The stack as it is when the video ends: a bundle may have moved meanwhile.
         const int amount = Money;
         if (amount <= 0) return;

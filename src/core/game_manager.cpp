@@ -139,8 +139,9 @@ void GameManager::RestoreWatchCounts() {
 Routine GameManager::AfterStart() {
     co_await WaitForSeconds(kAfterStartDelay);
     if (services().store && services().store->LoadInt("BankOpen") == 1) {
-        // The front doors' own operation, which also moves the onboarding past step 0.
-        CallPart(scene(), "Interactable", "door");
+        // The front doors' own point (not merely the first point found) runs its door task,
+        // which also moves the onboarding past step 0.
+        CallPart(scene(), "Interactable", "OpenFrontDoors");
         OpenDoor();
     }
 }

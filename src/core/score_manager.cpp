@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "cash/counter.h"
+#include "cash/money_ledger.h"
 #include "core/coin_animator.h"
 #include "platform/base/log.h"
 #include "platform/core/input.h"
@@ -74,7 +75,9 @@ void ScoreManager::AddPoints(float pointsToAdd) {
         return;
     }
     Coins = pointsToAdd;
+    const float before = TotalCoins;
     TotalCoins += pointsToAdd;
+    NoteMoney(scene(), MoneyPool::CashTotal, *this, double{TotalCoins} - before, "AddPoints");
     if (SaveStore* store = services().store) {
         store->StoreFloat(kTotalMoneyKey, std::max(TotalCoins, 0.0f));
     }
@@ -91,8 +94,11 @@ void ScoreManager::Subpoint(int pointsToAdd) {
     }
     const float amount = static_cast<float>(pointsToAdd);
     if (TotalCoins < amount) return;  // the callers show their own messages
+    const MoneyScope spent(scene(), "Subpoint", this, pointsToAdd);
     Coins = amount;
+    const float before = TotalCoins;
     TotalCoins -= amount;
+    NoteMoney(scene(), MoneyPool::CashTotal, *this, double{TotalCoins} - before, "Subpoint");
     if (CoinText) CoinText->text = CashText(amount);
     if (SaveStore* store = services().store) {
         store->StoreFloat(kTotalMoneyKey, std::max(TotalCoins, 0.0f));

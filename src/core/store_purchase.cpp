@@ -1,6 +1,7 @@
 #include "core/store_purchase.h"
 
 #include "cash/counter.h"
+#include "cash/money_ledger.h"
 #include "core/game_manager_parts.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
@@ -49,6 +50,8 @@ void storePurchase::NextOnboarding() {
         Counter* vault = VaultCounter(scene());
         auto* score = scene().Instance<ScoreManager>();
         if (vault && score) {
+            // The bonus is new money even when a pick or a drop completed the step.
+            const MoneyScope bonus(scene(), "Grant", this, kStepBonus, true);
             vault->CanDeposit(kStepBonus);
             if (vault->Depositlimit) {
                 vault->Deposit(kStepBonus);

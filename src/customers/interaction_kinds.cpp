@@ -1,8 +1,20 @@
 // Describes the component kinds of the interaction points.
+#include "customers/d_cash_emp_check.h"
+#include "customers/interactable.h"
+#include "customers/objectives_manager.h"
+#include "customers/pick_drop_interaction.h"
+#include "customers/task_arrows.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
 
-void RegisterInteractionKinds() {}
+void RegisterInteractionKinds() {
+    TypeOf<Interactable>();
+    TypeOf<DCashEmpCheck>();
+    TypeOf<TaskArrows>();
+    TypeOf<Objective>();
+    TypeOf<ObjectivesManager>();
+    TypeOf<PickDropInteraction>();
+}
 
 }  // namespace vk

@@ -6,6 +6,7 @@
 #include "cash/cash_kinds.h"
 #include "cash/counter_content_check.h"
 #include "core/core_kinds.h"
+#include "core/level_content_check.h"
 #include "customers/customers_kinds.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/scene.h"
@@ -41,8 +42,11 @@ void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& conte
         const std::filesystem::path file =
             std::filesystem::path("scenes") / (std::string(name) + ".json");
         scenes.Register(name, [contentRoot, file](Scene& scene) {
-            // What the generic loader cannot judge of the cash counters, before anything is made.
-            CheckCounterContent(contentRoot, file);
+            // What the generic loader cannot judge of the cash counters and the level table,
+            // before anything is made.
+            const std::vector<SceneFile> files = ReadSceneFiles(contentRoot, file);
+            CheckCounterContent(files);
+            CheckLevelContent(files);
             LoadSceneFile(scene, contentRoot, file);
             // Scenes with walkable floor bake their navigation mesh as they load.
             if (!scene.FindObjectsOfType<NavMeshSurface>(true).empty())

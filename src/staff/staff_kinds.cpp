@@ -1,8 +1,11 @@
 // Describes the component kinds of staff.
 #include "platform/core/reflect.h"
+#include "staff/employees_manager.h"
 
 namespace vk {
 
-void RegisterStaffKinds() {}
+void RegisterStaffKinds() {
+    TypeOf<EmployeesManager>();
+}
 
 }  // namespace vk

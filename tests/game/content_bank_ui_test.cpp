@@ -49,8 +49,10 @@ void StartRich(TestGame& game, int cash, int diamonds = 0) {
     game.store().StoreFloat("TotalMoney", static_cast<float>(cash));
     game.store().StoreInt("VaultMoney", cash);
     game.store().StoreInt("Diamonds", diamonds);
+    game.store().StoreInt("UpdateReward", 1);  // the update gift would add diamonds
     game.Start();
-    game.Frames(2);
+    // Past the start's door opening, whose onboarding bonus would land inside a measurement.
+    game.Wait(0.5);
 }
 
 Counter* CounterOn(Scene& scene, const std::string& desk) {

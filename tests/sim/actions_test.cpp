@@ -230,8 +230,8 @@ TEST(ScenarioQuit, WhenTheGameAsksToQuitTimeStopsAndTheScriptSaysSo) {
 }
 
 TEST(ScenarioPointer, TapSaysWhatTheBuildLacks) {
-    if (TypeRegistry::Get().Find("Camera") && TypeRegistry::Get().Find("Collider")) {
-        GTEST_SKIP() << "this build has cameras and colliders: taps belong in their own tests now";
+    if (TypeRegistry::Get().Find("Camera")) {
+        GTEST_SKIP() << "this build has cameras: taps belong in their own tests now";
     }
     TestGame game(Tiny());
     ScenarioOutcome tap = game.RunScenario("tap Bank/Desk", "p.vks");

@@ -25,6 +25,8 @@ struct RenderSettings : SceneSystem {
     Vec3 skyTint{0.5f, 0.7f, 1.0f};
     float skyRotation = 0.0f;
     float starsAlpha = 0.0f;
+    // The star dome's turn about the vertical axis, degrees.
+    float starsRotation = 0.0f;
 
     // Exponential-squared fog.
     bool fog = false;

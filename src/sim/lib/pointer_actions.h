@@ -7,10 +7,12 @@ namespace vk {
 
 class Scene;
 
-// A tap on an object through the main camera, and turning the player's look ray onto one.
-// A tap needs engine parts this build may not have (colliders and a camera) and fails saying
-// what is missing. A look needs the scene's one look ray (interactableRaycast); it holds the
-// object from the next frame on, until another look or the game changes it.
+// A tap on a customer through the main camera, and aiming the player's look ray at an object.
+// A tap goes through the customer's own touch handling (DealWith) at its screen point and
+// fails, saying why, when the handler is off or the touch would not reach the customer. A look
+// needs the scene's one look ray (interactableRaycast); the game's ray finds the object at once
+// and keeps it until the camera turns or the player walks; it fails when the object is not
+// something the look ray can find (inactive, off its layer, without a collider).
 bool TapObject(Scene& scene, std::string_view path, std::string& error);
 bool LookAtObject(Scene& scene, std::string_view path, std::string& error);
 

@@ -77,9 +77,13 @@ bool SimHost::Restart(std::string& error) {
 std::int64_t SimHost::Frames(std::int64_t count) {
     if (!engine_) return 0;
     std::int64_t stepped = 0;
-    while (stepped < count && !engine_->quitRequested()) {
+    while (stepped < count && !engine_->quitRequested() && !stoppedByCheck_) {
         engine_->StepFixed();
         ++stepped;
+        ++framesStepped_;
+        if (options_.afterFrame && scene() && !options_.afterFrame(*scene(), framesStepped_)) {
+            stoppedByCheck_ = true;
+        }
     }
     return stepped;
 }

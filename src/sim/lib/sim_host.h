@@ -36,6 +36,9 @@ class SimHost {
         // Where log lines are echoed as they happen, from the engine's first line on.
         std::ostream* echo = nullptr;
         LogLevel echoLevel = LogLevel::Info;
+        // Called after every frame with the scene and the frame's number (from 1); false
+        // stops the run there: no further frame is stepped.
+        std::function<bool(Scene&, std::int64_t)> afterFrame = {};
     };
 
     SimHost(SaveStore& store, AnalyticsSink& analytics, RewardedVideoService& video,
@@ -67,6 +70,9 @@ class SimHost {
     // Normal exit: the engine flushes the store.
     void Quit();
     bool quitRequested() const;
+    // The afterFrame check asked to stop.
+    bool stoppedByCheck() const { return stoppedByCheck_; }
+    std::int64_t framesStepped() const { return framesStepped_; }
 
     // Every line logged since the engine was built (with recordLog).
     const std::vector<LogLine>& logLines() const { return logLines_; }
@@ -81,6 +87,8 @@ class SimHost {
     Options options_;
     std::vector<LogLine> logLines_;
     std::unique_ptr<Engine> engine_;
+    std::int64_t framesStepped_ = 0;
+    bool stoppedByCheck_ = false;
 };
 
 }  // namespace vk

@@ -7,6 +7,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/video/local_sponsor_service.h"
 #include "scene/scene_catalog.h"
+#include "sim/invariants/invariant_checker.h"
 #include "sim/lib/scenario_numbers.h"
 #include "sim/lib/sim_commands.h"
 #include "sim/lib/sim_host.h"
@@ -28,7 +29,7 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
                    std::ostream& out, std::ostream& err) {
     SimOptions opts;
     if (auto bad = ParseSimOptions(args, {"--scene", "--seconds", "--save", "--seed"},
-                                   {"--quiet", "--help"}, opts)) {
+                                   {"--quiet", "--help", "--invariants"}, opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -52,6 +53,12 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     hostOptions.recordLog = false;
     if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
     if (!opts.Flag("--quiet")) hostOptions.echo = &out;
+    InvariantChecker checker;
+    if (opts.Flag("--invariants")) {
+        hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {
+            return checker.Check(scene, frame);
+        };
+    }
 
     // Before the save is touched: a broken installation should leave no new file behind.
     const std::filesystem::path contentRoot = FindContentRoot(programPath);
@@ -79,6 +86,10 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     std::string error;
     if (!host.Start(sceneName, error)) return UsageError(err, error);
     const std::int64_t frames = host.Frames(FramesForSeconds(seconds));
+    if (checker.violation()) {
+        err << kPrefix << checker.violation()->Text() << '\n';
+        return 1;
+    }
     const bool gameQuit = host.quitRequested();
     const double gameSeconds = host.engine().clock().time();
     const std::string finalScene = host.sceneName();

@@ -8,6 +8,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "scene/scene_catalog.h"
+#include "sim/invariants/invariant_checker.h"
 #include "sim/lib/scenario_numbers.h"
 #include "sim/lib/scenario_runner.h"
 #include "sim/lib/sim_commands.h"
@@ -51,7 +52,8 @@ int RunScenarioCommand(const std::vector<std::string>& args,
                        const std::filesystem::path& programPath, std::ostream& out,
                        std::ostream& err) {
     SimOptions opts;
-    if (auto bad = ParseSimOptions(args, {"--save", "--seed"}, {"--verbose", "--help"}, opts)) {
+    if (auto bad = ParseSimOptions(args, {"--save", "--seed"}, {"--verbose", "--help", "--invariants"},
+                                   opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -63,6 +65,12 @@ int RunScenarioCommand(const std::vector<std::string>& args,
 
     SimHost::Options hostOptions;
     if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
+    InvariantChecker checker;
+    if (opts.Flag("--invariants")) {
+        hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {
+            return checker.Check(scene, frame);
+        };
+    }
     if (opts.Flag("--verbose")) {
         hostOptions.echo = &err;
         hostOptions.echoLevel = LogLevel::Debug;
@@ -110,6 +118,10 @@ int RunScenarioCommand(const std::vector<std::string>& args,
     };
     const ScenarioOutcome outcome =
         RunScenarioText(text, file, *store, std::move(scenes), hostOptions);
+    if (checker.violation()) {
+        err << file << ": " << checker.violation()->Text() << '\n';
+        return kScenarioFailed;
+    }
     if (outcome.exitCode != kScenarioPassed) {
         err << outcome.message << '\n';
         return outcome.exitCode;

@@ -1,0 +1,122 @@
+// One frame of the real bank with a crowd of customers walking in, queueing at every desk and
+// walking out again. Arg = how many customers are about; the empty bank is the baseline, so
+// (frame - baseline) / customers is what one customer costs.
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "customers/customer_ai.h"
+#include "customers/customer_manager.h"
+#include "platform/base/analytics.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/store/memory_store.h"
+#include "platform/video/scripted_video_service.h"
+#include "scene/scene_catalog.h"
+#include "sim/lib/sim_host.h"
+
+namespace {
+
+// Every desk bought, the onboarding done, the bank not opened: the bench spawns the crowd.
+constexpr const char* kSavedFlags[] = {"StartAmount",
+                                       "FirstTime",
+                                       "actionBTNonboard",
+                                       "Clean",
+                                       "AgainDeal",
+                                       "Scanner",
+                                       "FirstAmount",
+                                       "Unlock_W",
+                                       "Unlock_L",
+                                       "Unlock_LR",
+                                       "Unlock_B",
+                                       "Unlock_I",
+                                       "FirstTimeleaveOnboarding"};
+constexpr int kSpotsPerQueue = 8;
+constexpr int kTopUpEvery = 30;  // frames
+
+vk::SimHost::Options Quiet() {
+    vk::SimHost::Options options;
+    options.recordLog = false;
+    return options;
+}
+
+struct CrowdedBank {
+    vk::MemoryStore store;
+    vk::MemoryAnalytics analytics;
+    vk::ScriptedVideoService video;
+    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR), Quiet()};
+    int crowd;
+
+    explicit CrowdedBank(int customers) : crowd(customers) {
+        for (const char* key : kSavedFlags) store.StoreInt(key, 1);
+        store.StoreInt("num", 21);
+        std::string error;
+        if (!host.Start("MainScene", error)) throw std::runtime_error(error);
+        host.Wait(3.0);  // past the start-up routines and effects
+        LongerQueues();
+        // Fill the bank, then let the first ones settle into their queues.
+        for (int i = 0; i < 20; ++i) {
+            TopUp();
+            host.Wait(1.0);
+        }
+    }
+
+    vk::Scene& scene() { return *host.scene(); }
+    vk::CustomerManager& manager() { return *scene().Instance<vk::CustomerManager>(); }
+
+    void LongerQueues() {
+        vk::CustomerManager& m = manager();
+        for (auto* row : {&m.BillingPoints, &m.WithdrawPoints, &m.LoanPoints, &m.LoanRecPoints,
+                          &m.BillPoints, &m.InvestPoints}) {
+            while (static_cast<int>(row->size()) < kSpotsPerQueue) {
+                vk::GameObject& spot = scene().Spawn("Spot", row->back()->transform().parent());
+                spot.transform().SetPosition(row->back()->transform().position() -
+                                             vk::Vec3(0, 0, 1.0f));
+                row->push_back(&spot);
+            }
+        }
+        m.maxCustomers = m.maxWithdrawCustomers = m.maxLoanCustomers = m.maxLoanRecCustomers =
+            m.maxBillCustomers = m.maxInvestmentCustomers = kSpotsPerQueue;
+    }
+
+    // Keeps the crowd at its size: the served and the turned away walk out, new ones come.
+    void TopUp() {
+        int alive = static_cast<int>(scene().FindObjectsOfType<vk::CustomerAI>().size());
+        for (; alive < crowd; ++alive) manager().SpawnCustomer();
+    }
+
+    // The terminal's part, done quickly: the front customer of each desk is served.
+    void ServeFronts() {
+        vk::CustomerManager& m = manager();
+        for (vk::Countertype d : {vk::Countertype::Deposit, vk::Countertype::WithDraw,
+                                  vk::Countertype::GiveLoan, vk::Countertype::LoanRecovery,
+                                  vk::Countertype::BillPay, vk::Countertype::Investment}) {
+            vk::CustomerAI* front = m.FrontOf(d);
+            if (!front || front->currentState != vk::CustomerState::Billing) continue;
+            m.Dequeue(d);
+            front->currentState = vk::CustomerState::Returning;
+        }
+    }
+};
+
+void BM_BankFrameWithCustomers(benchmark::State& state) {
+    CrowdedBank bank(static_cast<int>(state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        bank.host.Frames(1);
+        if (++frame % kTopUpEvery == 0) {
+            state.PauseTiming();
+            bank.ServeFronts();
+            bank.TopUp();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["customers"] =
+        static_cast<double>(bank.scene().FindObjectsOfType<vk::CustomerAI>().size());
+}
+BENCHMARK(BM_BankFrameWithCustomers)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,85 @@
+#include "app/client/client_view.h"
+
+#include <chrono>
+
+#include <imgui.h>
+
+#include "app/client/client_window.h"
+#include "app/client/sponsor_overlay.h"
+#include "app/client/world_overlay.h"
+#include "app/logic/control_router.h"
+#include "app/logic/png_image.h"
+#include "platform/core/scene.h"
+#include "platform/physics/camera.h"
+
+namespace vk {
+namespace {
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+ClientView::ClientView(ClientWindow& window) : window_(window), hud_(window.fonts()) {}
+
+ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, float dt,
+                                    bool finish) {
+    Timing timing;
+    const double start = NowMs();
+    const int fbW = window_.framebufferWidth();
+    const int fbH = window_.framebufferHeight();
+    const float w = static_cast<float>(window_.width());
+    const float h = static_cast<float>(window_.height());
+    const double time = window_.time();
+
+    builder_.Build(scene, dt, list_);
+    Camera* camera = Camera::main(scene);
+    ViewMatrices view;
+    if (camera && fbW > 0 && fbH > 0)
+        view = ViewOf(*camera, static_cast<float>(fbW) / static_cast<float>(fbH));
+    facts_.drawCalls = world_.Draw(scene, list_, view, fbW, fbH, time);
+    facts_.instances = static_cast<int>(list_.InstanceCount());
+    facts_.looks = list_.looks;
+    facts_.characters = list_.characters;
+    facts_.audio = audioStatus;
+    if (finish) glFinish();
+    const double worldDone = NowMs();
+    timing.worldMs = worldDone - start;
+
+    window_.BeginUi();
+    ImDrawList& background = *ImGui::GetBackgroundDrawList();
+    if (camera && w > 0 && h > 0) {
+        DrawWorldLabels(scene, *camera, list_, background, window_.fonts(), w, h);
+        DrawIndicators(*camera, list_, background, w, h, time);
+    }
+    facts_.widgets = hud_.Draw(scene, background, w, h, router.stick());
+    sponsorShowing_ = sponsor && DrawSponsorBreak(*sponsor, window_.fonts(), w, h, time);
+    if (inspectorOpen) DrawInspector(scene, stats, facts_, w, h);
+    window_.EndUi();
+    if (finish) glFinish();
+    timing.hudMs = NowMs() - worldDone;
+    return timing;
+}
+
+RgbImage ClientView::ReadPixels() const {
+    RgbImage image;
+    image.width = window_.framebufferWidth();
+    image.height = window_.framebufferHeight();
+    if (image.width <= 0 || image.height <= 0) return image;
+    const auto w = static_cast<std::size_t>(image.width);
+    const auto h = static_cast<std::size_t>(image.height);
+    std::vector<std::uint8_t> flipped(w * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, flipped.data());
+    // OpenGL's rows run bottom-up.
+    image.rgb.resize(flipped.size());
+    for (std::size_t y = 0; y < h; ++y) {
+        std::copy_n(&flipped[(h - 1 - y) * w * 3], w * 3, &image.rgb[y * w * 3]);
+    }
+    return image;
+}
+
+}  // namespace vk

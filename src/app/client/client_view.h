@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/client/hud_renderer.h"
+#include "app/client/inspector_window.h"
+#include "app/client/world_renderer.h"
+#include "app/logic/frame_stats.h"
+#include "app/logic/render_list.h"
+
+namespace vk {
+
+class ClientWindow;
+class ControlRouter;
+class LocalSponsorService;
+class Scene;
+struct RgbImage;
+
+// Draws one frame of a scene into the window: the 3D view, world texts and indicator arrows,
+// the HUD, the sponsor break and the inspector; and reads frames back as pictures.
+class ClientView {
+  public:
+    explicit ClientView(ClientWindow& window);
+
+    struct Timing {
+        double worldMs = 0.0;
+        double hudMs = 0.0;
+    };
+    // `finish` waits for the drawing to end before each clock reading, so the split is true
+    // (the bench and the open inspector want that; plain play does not wait).
+    Timing Draw(Scene& scene, const ControlRouter& router, float dt, bool finish);
+
+    // What the last Draw left in the back buffer.
+    RgbImage ReadPixels() const;
+
+    bool inspectorOpen = false;
+    LocalSponsorService* sponsor = nullptr;  // the break to show, if the game has one
+    std::string audioStatus;
+    FrameStats stats;
+
+    const InspectorFacts& facts() const { return facts_; }
+    bool sponsorShowing() const { return sponsorShowing_; }
+
+  private:
+    ClientWindow& window_;
+    WorldRenderer world_;
+    HudRenderer hud_;
+    RenderListBuilder builder_;
+    RenderList list_;
+    InspectorFacts facts_;
+    bool sponsorShowing_ = false;
+};
+
+}  // namespace vk

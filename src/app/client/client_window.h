@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/client/gl.h"
+#include "app/client/hud_fonts.h"
+#include "app/logic/control_router.h"
+
+namespace vk {
+
+// The game's window: GLFW with an OpenGL 3.3 core context, Dear ImGui on top, and the
+// window's mouse and keys handed to the control router. F11 toggles fullscreen.
+class ClientWindow {
+  public:
+    struct Settings {
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+        bool vsync = true;
+        std::string title = "Vaultkeeper";
+    };
+
+    // Nothing, with `error` in one line, when no window can be opened (no display).
+    static std::unique_ptr<ClientWindow> Open(const Settings& settings, std::string& error);
+    ~ClientWindow();
+    ClientWindow(const ClientWindow&) = delete;
+    ClientWindow& operator=(const ClientWindow&) = delete;
+
+    // Where pointer and key events go; none until the game exists.
+    void SetRouter(ControlRouter* router) { router_ = router; }
+    // Keys the window itself handles (F1, F11 are handled before any routing).
+    std::function<void()> onInspectorKey;
+    std::function<void()> onScreenshotKey;  // F12
+    std::function<void(bool focused)> onFocus;
+    std::function<void(bool iconified)> onIconify;
+    // While set, pointer presses are not routed to the game (an overlay has the screen).
+    bool blockGameInput = false;
+
+    bool ShouldClose() const;
+    void PollEvents();
+    void Swap();
+    void ToggleFullscreen();
+    int width() const;  // window units: what pointers and the HUD use
+    int height() const;
+    int framebufferWidth() const;  // pixels: what OpenGL draws
+    int framebufferHeight() const;
+    double time() const { return glfwGetTime(); }
+    const HudFonts& fonts() const { return fonts_; }
+    const std::string& renderer() const { return renderer_; }
+
+    // ImGui's frame around the HUD and overlay drawing.
+    void BeginUi();
+    void EndUi();
+
+  private:
+    explicit ClientWindow(GLFWwindow* window) : window_(window) {}
+    static ClientWindow* From(GLFWwindow* w);
+    static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+    static void OnCursor(GLFWwindow* w, double x, double y);
+    static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void OnFocus(GLFWwindow* w, int focused);
+    static void OnIconify(GLFWwindow* w, int iconified);
+
+    GLFWwindow* window_;
+    ControlRouter* router_ = nullptr;
+    HudFonts fonts_;
+    bool mouseDown_ = false;
+    bool fullscreen_ = false;
+    int windowedX_ = 100, windowedY_ = 100, windowedW_ = 1280, windowedH_ = 720;
+    std::string renderer_;
+};
+
+}  // namespace vk

@@ -1,0 +1,240 @@
+#include "app/client/hud_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <imgui.h>
+
+#include "app/client/hud_fonts.h"
+#include "app/logic/virtual_stick.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_enums.h"
+
+namespace vk {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+ImU32 Colour(const Vec3& c, float alpha) {
+    auto ch = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    return ImGui::GetColorU32(ImVec4(ch(c.x), ch(c.y), ch(c.z), ch(alpha)));
+}
+
+enum class SpriteShape { Rounded, Round, Bar, Cash, Diamond, Hand, Plain };
+
+SpriteShape ShapeOf(const std::string& sprite) {
+    if (sprite == "button_round" || sprite == "joystick_base" || sprite == "joystick_knob" ||
+        sprite == "dot")
+        return SpriteShape::Round;
+    if (sprite == "bar") return SpriteShape::Bar;
+    if (sprite == "icon_cash") return SpriteShape::Cash;
+    if (sprite == "icon_diamond") return SpriteShape::Diamond;
+    if (sprite == "hint_hand") return SpriteShape::Hand;
+    if (sprite.empty()) return SpriteShape::Plain;
+    return SpriteShape::Rounded;  // panel, window, button, hint and anything new
+}
+
+void FillShape(ImDrawList& d, SpriteShape shape, const ImVec2& a, const ImVec2& b, ImU32 col,
+               float scale) {
+    const float w = b.x - a.x;
+    const float h = b.y - a.y;
+    switch (shape) {
+        case SpriteShape::Round:
+            if (std::abs(w - h) < 1.0f)
+                d.AddCircleFilled(ImVec2(a.x + w * 0.5f, a.y + h * 0.5f), w * 0.5f, col, 40);
+            else
+                d.AddRectFilled(a, b, col, std::min(w, h) * 0.5f);
+            break;
+        case SpriteShape::Bar:
+            d.AddRectFilled(a, b, col, std::min(h * 0.5f, 10.0f * scale));
+            break;
+        case SpriteShape::Rounded:
+            d.AddRectFilled(a, b, col, std::min({14.0f * scale, w * 0.5f, h * 0.5f}));
+            break;
+        case SpriteShape::Plain:
+            d.AddRectFilled(a, b, col);
+            break;
+        case SpriteShape::Cash: {
+            d.AddRectFilled(ImVec2(a.x, a.y + h * 0.2f), ImVec2(b.x, b.y - h * 0.2f), col,
+                            4.0f * scale);
+            d.AddCircle(ImVec2(a.x + w * 0.5f, a.y + h * 0.5f), h * 0.18f,
+                        IM_COL32(255, 255, 255, 200), 20, std::max(1.5f, 3.0f * scale));
+            break;
+        }
+        case SpriteShape::Diamond: {
+            const ImVec2 c(a.x + w * 0.5f, a.y + h * 0.5f);
+            d.AddQuadFilled(ImVec2(c.x, a.y + h * 0.1f), ImVec2(b.x - w * 0.1f, c.y - h * 0.1f),
+                            ImVec2(c.x, b.y - h * 0.05f), ImVec2(a.x + w * 0.1f, c.y - h * 0.1f),
+                            col);
+            break;
+        }
+        case SpriteShape::Hand: {
+            // A pointing finger: a round palm and a finger towards the top-left.
+            d.AddCircleFilled(ImVec2(a.x + w * 0.6f, a.y + h * 0.65f), std::min(w, h) * 0.3f, col,
+                              24);
+            d.AddRectFilled(ImVec2(a.x + w * 0.3f, a.y + h * 0.05f),
+                            ImVec2(a.x + w * 0.5f, a.y + h * 0.6f), col, w * 0.1f);
+            break;
+        }
+    }
+}
+
+void DrawImage(ImDrawList& d, const Image& image, const ScreenRect& r, float scale, float fade,
+               float darken) {
+    Vec3 c = image.color * (1.0f - darken);
+    const ImU32 col = Colour(c, image.alpha * fade);
+    const SpriteShape shape = ShapeOf(image.sprite);
+    const float fill = std::clamp(image.fillAmount(), 0.0f, 1.0f);
+    ImVec2 a(r.x, r.y);
+    ImVec2 b(r.x + r.width, r.y + r.height);
+    switch (image.fillMethod) {
+        case FillMethod::None:
+            FillShape(d, shape, a, b, col, scale);
+            return;
+        case FillMethod::Horizontal:
+            if (fill <= 0.0f) return;
+            d.PushClipRect(a, ImVec2(r.x + r.width * fill, b.y), true);
+            FillShape(d, shape, a, b, col, scale);
+            d.PopClipRect();
+            return;
+        case FillMethod::Vertical:
+            if (fill <= 0.0f) return;
+            d.PushClipRect(ImVec2(a.x, b.y - r.height * fill), b, true);
+            FillShape(d, shape, a, b, col, scale);
+            d.PopClipRect();
+            return;
+        case FillMethod::Radial360: {
+            if (fill <= 0.0f) return;
+            const ImVec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+            const float radius = std::min(r.width, r.height) * 0.5f;
+            // Clockwise from the top, as a radial timer runs.
+            d.PathLineTo(centre);
+            d.PathArcTo(centre, radius, -kPi * 0.5f, -kPi * 0.5f + 2.0f * kPi * fill,
+                        std::max(8, static_cast<int>(48 * fill)));
+            d.PathFillConvex(col);
+            return;
+        }
+    }
+}
+
+void DrawSlider(ImDrawList& d, const Slider& slider, const ScreenRect& r, float scale, float fade) {
+    const float t = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+    const float h = std::min(r.height, 18.0f * scale);
+    const float y = r.y + (r.height - h) * 0.5f;
+    d.AddRectFilled(ImVec2(r.x, y), ImVec2(r.x + r.width, y + h),
+                    IM_COL32(20, 24, 32, static_cast<int>(200 * fade)), h * 0.5f);
+    d.AddRectFilled(ImVec2(r.x, y), ImVec2(r.x + r.width * t, y + h),
+                    IM_COL32(90, 190, 110, static_cast<int>(235 * fade)), h * 0.5f);
+    if (slider.interactable)
+        d.AddCircleFilled(ImVec2(r.x + r.width * t, y + h * 0.5f), h * 0.8f,
+                          IM_COL32(240, 240, 240, static_cast<int>(255 * fade)), 20);
+}
+
+struct Line {
+    const char* begin;
+    const char* end;
+};
+
+std::vector<Line> WrapLines(const ImFont& font, float pixels, const std::string& text,
+                            float width) {
+    std::vector<Line> lines;
+    const float scale = pixels / font.FontSize;
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    while (p <= end) {
+        const char* nl = std::find(p, end, '\n');
+        const char* s = p;
+        if (s == nl) lines.push_back({s, s});
+        while (s < nl) {
+            const char* cut = width > 1.0f ? font.CalcWordWrapPositionA(scale, s, nl, width) : nl;
+            if (cut == s) cut = s + 1;  // a word wider than the box still moves on
+            const char* e = cut;
+            while (e > s && e[-1] == ' ') --e;
+            lines.push_back({s, e});
+            s = cut;
+            while (s < nl && *s == ' ') ++s;
+        }
+        if (nl == end) break;
+        p = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void DrawTextBlock(ImDrawList& draw, const HudFonts& fonts, const std::string& text, float pixels,
+                   bool bold, const ScreenRect& rect, TextAlign align, unsigned colour,
+                   bool shadow) {
+    if (text.empty() || !(pixels > 1.0f)) return;
+    ImFont* font = fonts.Pick(pixels, bold);
+    std::vector<Line> lines;
+    float size = pixels;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        lines = WrapLines(*font, size, text, rect.width);
+        if (static_cast<float>(lines.size()) * size * 1.15f <= rect.height + 1.0f ||
+            size <= pixels * 0.6f)
+            break;
+        size *= 0.9f;
+    }
+    const float lineHeight = size * 1.15f;
+    float y = rect.y + (rect.height - lineHeight * static_cast<float>(lines.size())) * 0.5f +
+              size * 0.07f;
+    const unsigned alpha = (colour >> IM_COL32_A_SHIFT) & 0xff;
+    const ImU32 shade = IM_COL32(0, 0, 0, alpha * 150 / 255);
+    const float off = std::max(1.0f, size * 0.05f);
+    for (const Line& line : lines) {
+        const float w = font->CalcTextSizeA(size, 1e9f, 0.0f, line.begin, line.end).x;
+        float x = rect.x;
+        if (align == TextAlign::Center) x = rect.x + (rect.width - w) * 0.5f;
+        if (align == TextAlign::Right) x = rect.x + rect.width - w;
+        if (shadow) draw.AddText(font, size, ImVec2(x + off, y + off), shade, line.begin, line.end);
+        draw.AddText(font, size, ImVec2(x, y), colour, line.begin, line.end);
+        y += lineHeight;
+    }
+}
+
+int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
+                      const VirtualStick& stick) {
+    const float scale = CanvasScale(width, height);
+    int drawn = 0;
+    ForEachWidget(scene, width, height, [&](GameObject& o, const ScreenRect& rect) {
+        ScreenRect r = rect;
+        // The knob follows the thumb while the stick is held.
+        if (stick.active() && o.name == "Knob" && o.transform().parent() &&
+            o.transform().parent()->gameObject().name == "Joystick") {
+            r.x += stick.knobOffset().x;
+            r.y += stick.knobOffset().y;
+        }
+        float fade = 1.0f;
+        float darken = 0.0f;
+        if (const Button* b = o.GetComponent<Button>(); b && b->enabled()) {
+            if (!b->interactable) fade = 0.5f;
+            if (b->IsHeld()) darken = 0.25f;
+        }
+        if (const Panel* p = o.GetComponent<Panel>(); p && p->enabled()) {
+            draw.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
+                               Colour(p->color, p->alpha));
+        }
+        for (const Image* image : o.GetComponents<Image>()) {
+            if (image->enabled()) DrawImage(draw, *image, r, scale, fade, darken);
+        }
+        if (const Slider* s = o.GetComponent<Slider>(); s && s->enabled())
+            DrawSlider(draw, *s, r, scale, fade);
+        if (const Text* t = o.GetComponent<Text>(); t && t->enabled()) {
+            DrawTextBlock(draw, fonts_, t->text,
+                          static_cast<float>(std::max(t->fontSize, 1)) * scale, t->bold, r,
+                          t->alignment, Colour(t->color, t->alpha * fade));
+        }
+        ++drawn;
+    });
+    return drawn;
+}
+
+}  // namespace vk

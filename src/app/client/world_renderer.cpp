@@ -1,0 +1,316 @@
+#include "app/client/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/scene.h"
+#include "platform/media/look.h"
+#include "platform/media/render_settings.h"
+#include "platform/physics/camera.h"
+
+namespace vk {
+namespace {
+
+// Front faces: the game's space is left-handed and so is OpenGL's clip space, so nothing is
+// mirrored on the way; a triangle whose cross product points at the viewer then lands
+// clockwise on the screen.
+constexpr GLenum kFrontFace = GL_CW;
+
+// Rain falls inside a box around the camera; indoors (over the hall's floor) it does not.
+constexpr int kMaxRainDrops = 2400;
+constexpr const char* kIndoorFloor = "Floor";
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColour;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColour;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    mat3 r = mat3(m);
+    // For rotation times scale, R S^-1 n is the normal: divide by the squared axis lengths.
+    vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
+    vNormal = r * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = w.xyz;
+    vColour = iColour;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColour;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbEquator;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColour;
+uniform float uFogDensity;
+uniform int uUnlit;
+out vec4 frag;
+void main() {
+    vec3 c = vColour.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float up = n.y;
+        vec3 amb = up >= 0.0 ? mix(uAmbEquator, uAmbSky, up) : mix(uAmbEquator, uAmbGround, -up);
+        float sun = max(dot(n, -uSunDir), 0.0);
+        vec3 toCam = normalize(uCamPos - vWorld);
+        float spec = pow(max(dot(reflect(uSunDir, n), toCam), 0.0), 24.0) * 0.12;
+        vec3 light = amb + uSunColour * sun * 0.75;
+        c = c * light + uSunColour * spec * sun;
+        c = c / (1.0 + 0.18 * c);
+    }
+    float d = length(vWorld - uCamPos);
+    float f = exp(-pow(uFogDensity * d, 2.0));
+    frag = vec4(mix(uFogColour, c, f), vColour.a);
+}
+)";
+
+const char* kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTint;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform float uSunIntensity;
+uniform float uRotation;
+uniform float uStars;
+uniform vec3 uFogColour;
+uniform float uFog;
+out vec4 frag;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float h = dir.y;
+    vec3 zenith = uTint * 0.75;
+    vec3 horizon = mix(uTint, vec3(1.0), 0.45);
+    vec3 c = h >= 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, uGround, min(-h * 4.0, 1.0));
+    float sd = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColour * uSunIntensity * (pow(sd, 600.0) * 2.0 + pow(sd, 12.0) * 0.15);
+    if (uStars > 0.0 && h > 0.0) {
+        float rot = radians(uRotation);
+        vec3 d = vec3(cos(rot) * dir.x - sin(rot) * dir.z, dir.y, sin(rot) * dir.x + cos(rot) * dir.z);
+        vec2 uv = vec2(atan(d.z, d.x), asin(d.y)) * 70.0;
+        vec2 cell = floor(uv);
+        float r = Hash(cell);
+        vec2 off = vec2(Hash(cell + 7.0), Hash(cell + 13.0)) * 0.6 + 0.2;
+        float star = r > 0.93 ? smoothstep(0.12, 0.0, length(fract(uv) - off)) : 0.0;
+        c += vec3(star) * uStars * smoothstep(0.0, 0.15, h) * (0.6 + 0.4 * Hash(cell + 3.0));
+    }
+    c = mix(c, uFogColour, uFog);
+    frag = vec4(c, 1.0);
+}
+)";
+
+const char* kRainVs = R"(#version 330 core
+uniform mat4 uViewProj;
+uniform vec3 uCentre;
+uniform float uTime;
+uniform vec4 uIndoor;
+float Hash(float n) { return fract(sin(n) * 43758.5453); }
+void main() {
+    float id = float(gl_VertexID / 2);
+    float end = float(gl_VertexID % 2);
+    vec2 off = vec2(Hash(id * 1.7) - 0.5, Hash(id * 3.1 + 1.0) - 0.5) * 30.0;
+    float span = 14.0;
+    float y = span - mod(uTime * 11.0 + Hash(id * 5.3) * span, span);
+    vec3 p = vec3(floor(uCentre.x) + off.x, y, floor(uCentre.z) + off.y);
+    p += vec3(0.05, 0.45, 0.0) * end;
+    bool indoors = p.x > uIndoor.x && p.x < uIndoor.z && p.z > uIndoor.y && p.z < uIndoor.w;
+    gl_Position = indoors ? vec4(2.0, 2.0, 2.0, 1.0) : uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kRainFs = R"(#version 330 core
+uniform float uAlpha;
+out vec4 frag;
+void main() { frag = vec4(0.75, 0.8, 0.9, uAlpha); }
+)";
+
+void SetVec3(const GlProgram& p, const char* name, const Vec3& v) {
+    glUniform3f(p.Uniform(name), v.x, v.y, v.z);
+}
+
+Vec3 Finite(const Vec3& v, const Vec3& fallback) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : fallback;
+}
+
+Vec3 SunDirection(const RenderSettings& s) {
+    const Vec3 d = Finite(s.sunDirection, Vec3(0.3f, -0.8f, 0.5f));
+    const float len = glm::length(d);
+    return len > 1e-4f ? d / len : Vec3(0.0f, -1.0f, 0.0f);
+}
+
+}  // namespace
+
+ViewMatrices ViewOf(const Camera& camera, float aspect) {
+    ViewMatrices m;
+    const Transform& t = camera.transform();
+    m.position = t.position();
+    const Quat rotation = glm::normalize(t.rotation());
+    m.view =
+        glm::mat4_cast(glm::conjugate(rotation)) * glm::translate(glm::mat4(1.0f), -m.position);
+    const float fov =
+        std::isfinite(camera.fieldOfView) ? std::clamp(camera.fieldOfView, 1.0f, 179.0f) : 60.0f;
+    const float nearPlane =
+        std::isfinite(camera.nearClipPlane) ? std::max(camera.nearClipPlane, 0.01f) : 0.3f;
+    const float farPlane = std::isfinite(camera.farClipPlane)
+                               ? std::max(camera.farClipPlane, nearPlane + 1.0f)
+                               : 1000.0f;
+    m.projection =
+        glm::perspectiveLH_NO(glm::radians(fov), std::max(aspect, 1e-3f), nearPlane, farPlane);
+    m.viewProjection = m.projection * m.view;
+    m.valid = std::isfinite(m.viewProjection[0][0]) && std::isfinite(m.viewProjection[3][3]);
+    return m;
+}
+
+WorldRenderer::WorldRenderer()
+    : lit_("world", kLitVs, kLitFs), sky_("sky", kSkyVs, kSkyFs), rain_("rain", kRainVs, kRainFs) {
+    glGenVertexArrays(1, &emptyVao_);
+}
+
+void WorldRenderer::DrawSky(const RenderSettings& s, const ViewMatrices& view) {
+    sky_.Use();
+    const glm::mat4 inv = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    SetVec3(sky_, "uTint", Finite(s.skyTint, Vec3(0.5f, 0.7f, 1.0f)));
+    SetVec3(sky_, "uGround", Finite(s.ambientGround, Vec3(0.25f)));
+    SetVec3(sky_, "uSunDir", SunDirection(s));
+    SetVec3(sky_, "uSunColour", Finite(s.sunColor, Vec3(1.0f)));
+    glUniform1f(sky_.Uniform("uSunIntensity"),
+                std::isfinite(s.sunIntensity) ? std::max(s.sunIntensity, 0.0f) : 1.0f);
+    glUniform1f(sky_.Uniform("uRotation"), std::isfinite(s.skyRotation) ? s.skyRotation : 0.0f);
+    glUniform1f(sky_.Uniform("uStars"),
+                std::isfinite(s.starsAlpha) ? std::clamp(s.starsAlpha, 0.0f, 1.0f) : 0.0f);
+    SetVec3(sky_, "uFogColour", Finite(s.fogColor, Vec3(0.6f)));
+    const float fog =
+        s.fog && std::isfinite(s.fogDensity) ? std::clamp(s.fogDensity * 40.0f, 0.0f, 0.85f) : 0.0f;
+    glUniform1f(sky_.Uniform("uFog"), fog);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void WorldRenderer::SetLighting(const GlProgram& p, const RenderSettings& s,
+                                const ViewMatrices& view) {
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    SetVec3(p, "uSunDir", SunDirection(s));
+    const float intensity = std::isfinite(s.sunIntensity) ? std::max(s.sunIntensity, 0.0f) : 1.0f;
+    SetVec3(p, "uSunColour", Finite(s.sunColor, Vec3(1.0f)) * intensity);
+    SetVec3(p, "uAmbSky", Finite(s.ambientSky, Vec3(0.5f)));
+    SetVec3(p, "uAmbEquator", Finite(s.ambientEquator, Vec3(0.45f)));
+    SetVec3(p, "uAmbGround", Finite(s.ambientGround, Vec3(0.25f)));
+    SetVec3(p, "uCamPos", view.position);
+    SetVec3(p, "uFogColour", Finite(s.fogColor, Vec3(0.6f)));
+    glUniform1f(p.Uniform("uFogDensity"),
+                s.fog && std::isfinite(s.fogDensity) ? std::max(s.fogDensity, 0.0f) : 0.0f);
+}
+
+int WorldRenderer::DrawRain(Scene& scene, const RenderSettings& s, const ViewMatrices& view,
+                            double time) {
+    const float intensity =
+        std::isfinite(s.rainIntensity) ? std::clamp(s.rainIntensity, 0.0f, 1.0f) : 0.0f;
+    if (!s.raining || intensity <= 0.0f) return 0;
+    glm::vec4 indoor(1e9f, 1e9f, -1e9f, -1e9f);
+    if (GameObject* floor = scene.Find(kIndoorFloor)) {
+        if (const Look* look = floor->GetComponent<Look>()) {
+            const Vec3 c = floor->transform().TransformPoint(look->offset);
+            const Vec3 half = look->size * floor->transform().lossyScale() * 0.5f;
+            indoor = glm::vec4(c.x - std::abs(half.x), c.z - std::abs(half.z),
+                               c.x + std::abs(half.x), c.z + std::abs(half.z));
+        }
+    }
+    rain_.Use();
+    glUniformMatrix4fv(rain_.Uniform("uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(view.viewProjection));
+    SetVec3(rain_, "uCentre", view.position);
+    glUniform1f(rain_.Uniform("uTime"), static_cast<float>(std::fmod(time, 1000.0)));
+    glUniform4f(rain_.Uniform("uIndoor"), indoor.x, indoor.y, indoor.z, indoor.w);
+    glUniform1f(rain_.Uniform("uAlpha"), 0.25f + 0.25f * intensity);
+    glBindVertexArray(emptyVao_);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_LINES, 0, 2 * static_cast<GLsizei>(kMaxRainDrops * intensity));
+    glDepthMask(GL_TRUE);
+    return 1;
+}
+
+int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices& view, int width,
+                        int height, double time) {
+    const RenderSettings& s = scene.System<RenderSettings>();
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!view.valid) return 0;
+    int calls = 0;
+    DrawSky(s, view);
+    ++calls;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(kFrontFace);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    lit_.Use();
+    SetLighting(lit_, s, view);
+    glUniform1i(lit_.Uniform("uUnlit"), 0);
+    for (std::size_t k = 0; k < kMeshKinds; ++k) {
+        // Planes are seen from both sides.
+        if (static_cast<MeshKind>(k) == MeshKind::Plane) glDisable(GL_CULL_FACE);
+        calls += meshes_.Draw(static_cast<MeshKind>(k), list.opaque[k]);
+        glEnable(GL_CULL_FACE);
+    }
+
+    // Outlines: the grown shells' back faces, unlit, show around the shapes' edges.
+    glUniform1i(lit_.Uniform("uUnlit"), 1);
+    glCullFace(GL_FRONT);
+    for (std::size_t k = 0; k < kMeshKinds; ++k)
+        calls += meshes_.Draw(static_cast<MeshKind>(k), list.outlines[k]);
+    glCullFace(GL_BACK);
+    glUniform1i(lit_.Uniform("uUnlit"), 0);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t k = 0; k < kMeshKinds; ++k)
+        calls += meshes_.Draw(static_cast<MeshKind>(k), list.transparent[k]);
+    glDepthMask(GL_TRUE);
+    calls += DrawRain(scene, s, view, time);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    return calls;
+}
+
+}  // namespace vk

@@ -1,0 +1,70 @@
+#include "app/logic/frame_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace vk {
+
+double FrameSplit::total() const {
+    double t = 0.0;
+    for (double v : ms) t += v;
+    return t;
+}
+
+const char* FramePartName(FramePart part) {
+    switch (part) {
+        case FramePart::Update:
+            return "update";
+        case FramePart::World:
+            return "3D";
+        case FramePart::Hud:
+            return "HUD";
+        case FramePart::Other:
+            break;
+    }
+    return "other";
+}
+
+void FrameStats::Add(const FrameSplit& frame) {
+    if (frames_.size() < kKeep) {
+        frames_.push_back(frame);
+    } else {
+        frames_[next_] = frame;
+        next_ = (next_ + 1) % kKeep;
+    }
+}
+
+FrameSplit FrameStats::Mean() const {
+    FrameSplit mean;
+    if (frames_.empty()) return mean;
+    for (const FrameSplit& f : frames_) {
+        for (std::size_t i = 0; i < kFrameParts; ++i) mean.ms[i] += f.ms[i];
+    }
+    for (double& v : mean.ms) v /= static_cast<double>(frames_.size());
+    return mean;
+}
+
+double FrameStats::TotalPercentile(double p) const {
+    if (frames_.empty()) return 0.0;
+    std::vector<double> totals;
+    totals.reserve(frames_.size());
+    for (const FrameSplit& f : frames_) totals.push_back(f.total());
+    std::sort(totals.begin(), totals.end());
+    const double clamped = std::clamp(p, 0.0, 1.0);
+    const auto i =
+        static_cast<std::size_t>(std::ceil(clamped * static_cast<double>(totals.size())));
+    return totals[std::min(i == 0 ? 0 : i - 1, totals.size() - 1)];
+}
+
+std::string FrameStats::Summary() const {
+    const FrameSplit m = Mean();
+    char buf[192];
+    std::snprintf(
+        buf, sizeof buf,
+        "update %.2f ms, 3D %.2f ms, HUD %.2f ms, other %.2f ms, frame %.2f ms (p95 %.2f ms)",
+        m.ms[0], m.ms[1], m.ms[2], m.ms[3], m.total(), TotalPercentile(0.95));
+    return buf;
+}
+
+}  // namespace vk

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/logic/character_pose.h"
+
+namespace vk {
+
+class GameObject;
+class Scene;
+
+// The meshes the 3D view is drawn from. A capsule is a cylinder and two spheres, so that a
+// stretched capsule keeps round ends.
+enum class MeshKind { Box, Cylinder, Sphere, Plane };
+constexpr std::size_t kMeshKinds = 4;
+
+struct DrawInstance {
+    glm::mat4 model{1.0f};  // unit mesh -> world
+    glm::vec4 colour{1.0f};
+};
+
+// A Text on an object outside the interface: drawn where the object stands, facing the camera.
+struct WorldLabel {
+    Vec3 position{0.0f};
+    std::string text;
+    float height = 0.3f;  // metres
+    glm::vec4 colour{1.0f};
+    std::uint64_t objectId = 0;
+    bool bold = false;
+};
+
+// An enabled Indicator on an active object.
+struct IndicatorMark {
+    Vec3 position{0.0f};
+    glm::vec3 colour{1.0f};
+    std::string icon;
+    std::string name;
+};
+
+// Everything the 3D view draws this frame, gathered from the scene in one walk.
+struct RenderList {
+    std::array<std::vector<DrawInstance>, kMeshKinds> opaque;
+    std::array<std::vector<DrawInstance>, kMeshKinds> transparent;
+    // The shells drawn around outlined objects (a little larger than the shapes, in the
+    // outline's colour).
+    std::array<std::vector<DrawInstance>, kMeshKinds> outlines;
+    std::vector<WorldLabel> labels;
+    std::vector<IndicatorMark> indicators;
+    int looks = 0;       // Looks drawn
+    int characters = 0;  // posed characters among them
+
+    void Clear();
+    std::size_t InstanceCount() const;
+};
+
+// Walks the scene's active objects outside the interface (objects with a UIRect and what hangs
+// under them are the HUD's) and gathers their looks, outlines, world texts and indicators.
+// Keeps each character's pose between frames.
+class RenderListBuilder {
+  public:
+    // World metres an outline of width 1 adds on each side.
+    static constexpr float kOutlineMetresPerWidth = 0.012f;
+    // A world text's line height per unit of fontSize, metres.
+    static constexpr float kLabelMetresPerFontUnit = 0.01f;
+
+    void Build(Scene& scene, float dt, RenderList& out);
+    // The pose drawn last for a character, or nullptr.
+    const CharacterPose* PoseOf(std::uint64_t objectId) const;
+    void Reset() { characters_.clear(); }
+
+  private:
+    struct Character {
+        PoseMemory memory;
+        CharacterPose pose;
+        std::int64_t seenBuild = 0;
+    };
+    struct Walk {
+        glm::mat4 world{1.0f};
+        float drop = 0.0f;  // a sitting character lowers everything under it
+        const glm::vec4* outline = nullptr;
+        float outlineWidth = 0.0f;
+    };
+    void Visit(GameObject& object, const Walk& parent, float dt, RenderList& out);
+
+    std::unordered_map<std::uint64_t, Character> characters_;
+    std::int64_t build_ = 0;
+};
+
+}  // namespace vk

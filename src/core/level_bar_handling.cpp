@@ -1,0 +1,284 @@
+#include "core/level_bar_handling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/coin_animator.h"
+#include "core/game_manager.h"
+#include "core/game_manager_parts.h"
+#include "core/optional_parts.h"
+#include "core/store_purchase.h"
+#include "platform/base/analytics.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace vk {
+
+namespace {
+
+constexpr const char* kLevelKey = "CurrentLevel";
+constexpr const char* kPointsKey = "CurrentPoints";
+constexpr int kGoldBarFromLevel = 5;
+constexpr int kStocksLevel = 12;
+
+bool Flagged(const SaveStore* store, const char* key) {
+    return store && store->LoadInt(key, 0) != 0;
+}
+
+}  // namespace
+
+void LevelBarHandling::Awake() {
+    scene().RegisterInstance<LevelBarHandling>(this, InstancePolicy::FirstStays);
+}
+
+void LevelBarHandling::Start() {
+    LoadProgress();
+    UpdateBar();
+    checklock();
+}
+
+bool LevelBarHandling::HasEntry(int level) const {
+    return level >= 1 && level < static_cast<int>(pointsRequiredPerLevel.size()) &&
+           pointsRequiredPerLevel[static_cast<std::size_t>(level)] > 0;
+}
+
+int LevelBarHandling::PointsRequired(int level) const {
+    return HasEntry(level) ? pointsRequiredPerLevel[static_cast<std::size_t>(level)] : 0;
+}
+
+int LevelBarHandling::LastLevel() const {
+    int last = 0;
+    while (HasEntry(last + 1)) ++last;
+    return last;
+}
+
+int LevelBarHandling::BarLevel() const {
+    return HasEntry(currentLevel) ? currentLevel : LastLevel();
+}
+
+void LevelBarHandling::LoadProgress() {
+    SaveStore* store = services().store;
+    if (!store) return;
+    if (!store->Get(kLevelKey)) store->StoreInt(kLevelKey, 1);
+    float points = store->LoadFloat(kPointsKey, 0.0f);
+    int level = store->LoadInt(kLevelKey, 1);
+
+    // A save from a longer table, or a damaged value, must not point past the table: the
+    // level after the last entry is the final one.
+    const int finalLevel = LastLevel() + 1;
+    if (level < 1 || level > finalLevel) {
+        const int fixed = std::clamp(level, 1, finalLevel);
+        log().Warning("CurrentLevel holds " + std::to_string(level) + "; counting it as " +
+                      std::to_string(fixed) + ".");
+        level = fixed;
+    }
+    if (!std::isfinite(points) || points < 0.0f) {
+        log().Warning("CurrentPoints holds an invalid value; counting it as 0.");
+        points = 0.0f;
+    }
+    currentLevel = level;
+    currentPoints = points;
+    if (!HasEntry(currentLevel)) {
+        currentPoints = std::min(currentPoints, static_cast<float>(PointsRequired(LastLevel())));
+    }
+}
+
+void LevelBarHandling::SaveProgress() {
+    SaveStore* store = services().store;
+    if (!store) return;
+    store->StoreFloat(kPointsKey, currentPoints);
+    store->StoreInt(kLevelKey, currentLevel);
+    store->Flush();
+}
+
+void LevelBarHandling::UpdateBar() {
+    if (Level) Level->text = std::to_string(currentLevel);
+    if (!barImage) return;
+    const int required = PointsRequired(BarLevel());
+    barImage->SetFillAmount(required > 0 ? currentPoints / static_cast<float>(required) : 0.0f);
+}
+
+void LevelBarHandling::checklock() {
+    struct Cover {
+        int fromLevel;
+        const char* field;
+    };
+    static constexpr Cover kCovers[] = {
+        {2, "WithdrawPc_lock"}, {5, "LoanPc_lock"}, {7, "LoanRecPc_lock"}, {9, "billsPc_lock"}};
+    for (const Cover& c : kCovers) {
+        if (currentLevel >= c.fromLevel) ShowPartObject(scene(), "PcManager", c.field, false);
+    }
+}
+
+void LevelBarHandling::AddPoints(float points) {
+    if (!std::isfinite(points) || points < 0.0f) {
+        log().Error("AddPoints failed: invalid level points.");
+        return;
+    }
+    if (HasEntry(currentLevel)) {
+        currentPoints += points;
+        UpdateBar();
+        SaveProgress();
+        if (currentPoints >= static_cast<float>(PointsRequired(currentLevel))) CompleteLevel();
+    } else {
+        // Past the last entry nothing more can be completed: the bar stays full.
+        const float cap = static_cast<float>(PointsRequired(LastLevel()));
+        currentPoints = std::min(currentPoints + points, cap);
+        UpdateBar();
+        SaveProgress();
+    }
+
+    if (currentLevel >= kGoldBarFromLevel) {
+        if (auto* tracker = scene().Instance<storePurchase>()) Show(tracker->GoldCheckpoint, true);
+    }
+    levelpoints_text(points);
+}
+
+void LevelBarHandling::CompleteLevel() {
+    log().Info("Level " + std::to_string(currentLevel) + " complete!");
+    if (AnalyticsSink* analytics = services().analytics) {
+        analytics->SendEvent(AnalyticsEvent{"LevelCounts" + std::to_string(currentLevel), {}});
+    }
+    ++currentLevel;
+    CallPart(scene(), "ShowroomManager", "StartOnBoarding");
+
+    if (HasEntry(currentLevel)) {
+        currentPoints = 0.0f;
+    } else {
+        log().Info("All levels completed!");
+        currentPoints = static_cast<float>(PointsRequired(LastLevel()));
+    }
+    // The final level is stored too: otherwise a restart would complete the last level again.
+    UpdateBar();
+    SaveProgress();
+
+    Show(LevelUp_Panle, true);
+    if (currentLevel == kStocksLevel)
+        CallPart(scene(), "ShowroomManager", "StartOnBoarding_Stocks");
+}
+
+void LevelBarHandling::levelpoints_text(float amount) {
+    if (!pointsEffect || !LevelcanvasRect) {
+        log().Warning("LevelBarHandling: the points effect has no template or canvas.");
+        return;
+    }
+    Transform& parent = LevelcanvasRect->transform();
+    GameObject& made =
+        scene().Instantiate(*pointsEffect, parent.position(), parent.rotation(), &parent);
+    made.SetActive(true);
+    if (auto* anim = made.GetComponent<CoinAnimator>()) anim->SetBonusText(amount / 100.0f);
+}
+
+void LevelBarHandling::WaitforLevelUp_Panle() {
+    // Rows of earlier levels whose prize was never taken (the panel closed by a restart, or a
+    // second level reached while it was up) run first, so no unlock is lost.
+    for (int level = 2; level < currentLevel; ++level) ApplyLevelRow(level, false);
+    ApplyLevelRow(currentLevel, true);
+}
+
+void LevelBarHandling::ApplyLevelRow(int level, bool current) {
+    SaveStore* store = services().store;
+    auto* gm = scene().Instance<GameManager>();
+    auto* tracker = scene().Instance<storePurchase>();
+    const int step = tracker ? tracker->OnBoardingNumber : -1;
+    auto panel = [gm](GameObject* GameManager::*which) {
+        if (gm) Show(gm->*which, true);
+    };
+    auto advanceAt = [&](int at) {
+        if (tracker && tracker->OnBoardingNumber == at) tracker->NextOnboarding();
+    };
+    auto offer = [&](const char* key, GameObject* GameManager::*which) {
+        if (Flagged(store, key)) return false;
+        if (store) store->StoreInt(key, 1);
+        panel(which);
+        return true;
+    };
+    auto bank = [this](const char* op) { CallPart(scene(), "BankInfo", op); };
+
+    switch (level) {
+        case 2:
+            if (Flagged(store, "UnlockWithdrawDesk")) break;
+            bank("UnlockWithdrawDesk");
+            panel(&GameManager::Level1_Panel);
+            movetoWithdrawDesk = true;
+            advanceAt(9);
+            break;
+        case 3:
+            if (!Flagged(store, "UnlocAtm")) {
+                bank("UnlockAtmDesk");
+                panel(&GameManager::Level2_Panel);
+                advanceAt(13);
+            }
+            if (current && step == 14) {
+                WritePart(scene(), "PlayerObjectHolderManager", "PickCashForAtm", Value(true));
+            }
+            break;
+        case 4:
+            if (!offer("Hire_Deposit", &GameManager::Level3_Panel)) break;
+            if (gm) GameManager::SetIndicator(gm->ReceptionTable, true);
+            ShowPartObject(scene(), "TaskArrows", "ReceptionPc_Arrow", true);
+            advanceAt(16);
+            break;
+        case 5:
+            if (Flagged(store, "UnlockLoanDesk")) break;
+            bank("UnlockLoanDesk");
+            panel(&GameManager::Level4_Panel);
+            break;
+        case 6:
+            offer("Hire_Withdraw", &GameManager::Level5_Panel);
+            break;
+        case 7:
+            if (Flagged(store, "UnlockLoanRecDesk")) break;
+            bank("UnlockLoanRecDesk");
+            panel(&GameManager::Level6_Panel);
+            break;
+        case 8:
+            offer("Hire_Loan", &GameManager::Level7_Panel);
+            break;
+        case 9:
+            if (Flagged(store, "UnlockBillsDesk")) break;
+            bank("UnlockBillsDesk");
+            panel(&GameManager::Level8_Panel);
+            break;
+        case 10:
+            offer("Hire_LoanRec", &GameManager::Level9_Panel);
+            break;
+        case 11:
+        case 12:
+            offer("Hire_Bills", &GameManager::Level10_Panel);
+            break;
+        default:
+            break;
+    }
+}
+
+void LevelBarHandling::Reflect(TypeBuilder<LevelBarHandling>& t) {
+    using L = LevelBarHandling;
+    t.field("currentLevel", &L::currentLevel)
+        .field("currentPoints", &L::currentPoints)
+        .field("pointsRequiredPerLevel", &L::pointsRequiredPerLevel)
+        .field("barImage", &L::barImage)
+        .field("Level", &L::Level)
+        .field("movetoWithdrawDesk", &L::movetoWithdrawDesk)
+        .field("LevelUp_Panle", &L::LevelUp_Panle)
+        .field("LevelcanvasRect", &L::LevelcanvasRect)
+        .field("LevelBarPos", &L::LevelBarPos)
+        .field("LvlspawnInter", &L::LvlspawnInter)
+        .field("pointsEffect", &L::pointsEffect)
+        .readonly("LastLevel", [](const L& l) { return l.LastLevel(); })
+        .op("AddPoints", &L::AddPoints)
+        .op("WaitforLevelUp_Panle", &L::WaitforLevelUp_Panle)
+        .op("levelpoints_text", &L::levelpoints_text)
+        .op("UpdateBar", &L::UpdateBar)
+        .op("SaveProgress", &L::SaveProgress)
+        .op("LoadProgress", &L::LoadProgress)
+        .op("checklock", &L::checklock)
+        .op("CompleteLevel", &L::CompleteLevel);
+}
+
+}  // namespace vk

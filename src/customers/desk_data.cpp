@@ -1,0 +1,268 @@
+#include "customers/desk_data.h"
+
+#include <string>
+
+#include "cash/cash_links.h"
+#include "cash/counter.h"
+#include "cash/rack_manager.h"
+#include "core/bank_info.h"
+#include "core/game_manager.h"
+#include "core/optional_parts.h"
+#include "core/score_manager.h"
+#include "customers/bill_pc_data.h"
+#include "customers/customer_ai.h"
+#include "customers/customer_manager.h"
+#include "customers/deal_with.h"
+#include "customers/deposit_data.h"
+#include "customers/investment_pcdata.h"
+#include "customers/loan_pc_data.h"
+#include "customers/loan_recovery_pc.h"
+#include "customers/pc_manager.h"
+#include "customers/whole_amount.h"
+#include "customers/withdrawpc.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/media/animator.h"
+#include "platform/media/look.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/text.h"
+
+namespace vk {
+
+namespace {
+
+constexpr float kServeSeconds = 0.5f;
+constexpr const char* kFirstAmountKey = "FirstAmount";
+
+void Show(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetText(Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+// Withdrawal and loan customers come to take money; everyone else brings it.
+bool TakesMoney(Countertype d) {
+    return d == Countertype::WithDraw || d == Countertype::GiveLoan;
+}
+
+const std::string* Draw(Random& random, const std::vector<std::string>& list) {
+    if (list.empty()) return nullptr;
+    return &list[static_cast<std::size_t>(random.Range(0, static_cast<int>(list.size())))];
+}
+
+void Play(CustomerAI& c, const char* state) {
+    if (c.animator) c.animator->Play(state);
+}
+
+void HighlightOff(CustomerAI& c) {
+    if (!c.Outline) return;
+    for (auto* outline : c.Outline->GetComponents<Outline>()) outline->SetEnabled(false);
+}
+
+}  // namespace
+
+DeskData* DeskData::For(Scene& scene, Countertype department) {
+    switch (department) {
+        case Countertype::Deposit:
+            return scene.Instance<DepositData>();
+        case Countertype::WithDraw:
+            return scene.Instance<Withdrawpc>();
+        case Countertype::GiveLoan:
+            return scene.Instance<LoanPcData>();
+        case Countertype::LoanRecovery:
+            return scene.Instance<LoanRecoveryPc>();
+        case Countertype::BillPay:
+            return scene.Instance<BillPcData>();
+        case Countertype::Investment:
+            return scene.Instance<investment_pcdata>();
+        case Countertype::BankVault:
+        case Countertype::GeneratedCashTable:
+            break;
+    }
+    return nullptr;
+}
+
+PcManager* DeskData::Terminal() const {
+    return scene().Instance<PcManager>();
+}
+
+CustomerAI* DeskData::FrontCustomer() const {
+    const auto* manager = scene().Instance<CustomerManager>();
+    const CustomerManager::Queue* queue = manager ? manager->QueueOf(Department()) : nullptr;
+    return queue && !queue->empty() ? queue->front() : nullptr;
+}
+
+Counter* DeskData::FrontCounter() const {
+    CustomerAI* c = FrontCustomer();
+    return c ? c->DeskCounter() : nullptr;
+}
+
+void DeskData::GetData() {
+    CustomerAI* c = FrontCustomer();
+    if (!c) {
+        log().Info(Type().name + " GetData: no customer at the desk.");
+        return;
+    }
+    Random& random = scene().random();
+    if (const std::string* name = Draw(random, c->NamesArray)) SetText(Name, *name);
+    if (const std::string* account = Draw(random, c->AccountNo)) SetText(AccNo, *account);
+
+    const auto* rack = scene().Instance<RackManager>();
+    const bool newLists = rack && rack->CounterUnlocked();
+    const std::vector<std::string>& amounts =
+        TakesMoney(Department()) ? (newLists ? c->Withdrawal_New_Array : c->AmountArray)
+                                 : (newLists ? c->Deposi_New_Array : c->DepositAmountArray);
+    const std::string* drawn = Draw(random, amounts);
+    if (!drawn) {
+        log().Warning(Type().name + " GetData: the customer has no amounts to draw from.");
+        Amnt = 0;
+        SetText(Ammount, "");
+        c->DisplayAmount.clear();
+        return;
+    }
+    SetText(Ammount, *drawn);
+    c->DisplayAmount = *drawn;
+    if (auto value = ParseWholeAmount(*drawn); value && *value > 0) {
+        Amnt = *value;
+    } else {
+        // A template fault: the customer cannot be served at the terminal, and no money moves.
+        log().Error(Type().name + " GetData: amount \"" + *drawn + "\" is not a whole number.");
+        Amnt = 0;
+    }
+}
+
+void DeskData::HideOtherScreens() {
+    for (Countertype d :
+         {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
+          Countertype::LoanRecovery, Countertype::BillPay, Countertype::Investment}) {
+        DeskData* other = For(scene(), d);
+        if (other && other != this && other->SCreen != SCreen) Show(other->SCreen, false);
+    }
+}
+
+void DeskData::ShowData() {
+    HideOtherScreens();
+    if (PcManager* pc = Terminal()) {
+        pc->ButtonsDisable();
+        // Whatever the first deposit's guide left behind, these desks take every key.
+        pc->DisableAllButtons();
+        pc->EnableButtons();
+    }
+    Show(SCreen, true);
+}
+
+void DeskData::FinishCurrentCustomer() {
+    if (Completing()) {
+        log().Info(Type().name + " FinishCurrentCustomer: the customer is already being served.");
+        return;
+    }
+    CustomerAI* c = FrontCustomer();
+    if (!c) return;
+    const int amount = Amnt;
+    if (amount <= 0) {
+        log().Warning(Type().name + " FinishCurrentCustomer failed: no valid amount.");
+        return;
+    }
+    const auto* manager = scene().Instance<CustomerManager>();
+    PcManager* pc = Terminal();
+    if (pc && manager && manager->curruntDealingCustomer == c) {
+        pc->CloseAfterCompletion(Department());
+    }
+    starting_ = true;
+    bill_ = StartCoroutine(Bill(c->gameObject().id(), amount), "Bill");
+    starting_ = false;
+}
+
+CustomerAI* DeskData::Alive(std::uint64_t id) const {
+    GameObject* object = scene().FindById(id);
+    CustomerAI* c = object ? object->GetComponent<CustomerAI>() : nullptr;
+    return c && !c->IsDestroyed() ? c : nullptr;
+}
+
+// The amount is taken once when the completion starts, so the drawer and the ledger always
+// agree even if Amnt changes during the wait.
+Routine DeskData::Bill(std::uint64_t servedId, int amount) {
+    const Countertype department = Department();
+    CustomerAI* c = Alive(servedId);
+    if (!c) co_return;
+    GameManager* gm = scene().Instance<GameManager>();
+    ScoreManager* score = scene().Instance<ScoreManager>();
+    BankInfo* bank = scene().Instance<BankInfo>();
+    Counter* drawer = c->DeskCounter();
+
+    if (auto* tap = c->GetComponent<DealWith>()) tap->SetEnabled(false);
+    const bool paysOut = TakesMoney(department);
+    if (paysOut) {
+        Play(*c, "Grab");
+        if (gm) gm->PickCash();
+    }
+    Show(c->Cash, paysOut);
+    HighlightOff(*c);
+    if (department != Countertype::GiveLoan && score) score->MoneySound();
+
+    switch (department) {
+        case Countertype::Deposit:
+        case Countertype::BillPay:
+            if (drawer) drawer->PerformOperation(amount);
+            break;
+        case Countertype::GiveLoan:
+            if (drawer) drawer->PerformOperation(amount);
+            if (bank) bank->AddLoancash(amount);
+            if (score) score->MoneySound();
+            break;
+        case Countertype::LoanRecovery:
+            if (drawer) drawer->PerformOperation(amount);
+            if (bank) bank->AddLoanReccash(amount);
+            break;
+        case Countertype::Investment:
+            MovePool(amount);
+            break;
+        default:
+            break;
+    }
+
+    Play(*c, "Sway");
+    if (department != Countertype::Investment && gm) {
+        gm->SoundPlay(scene().random().Range(0, 2) == 1 ? c->hmm : c->Thankyou);
+    }
+
+    co_await WaitForSeconds(kServeSeconds);
+
+    if (department == Countertype::Deposit && bank) bank->AddDepositcash(amount);
+    if (department == Countertype::WithDraw) {
+        if (drawer) drawer->PerformOperation(amount);
+        if (bank) bank->AddWithdrawcash(amount);
+    }
+    // Cleared or gone meanwhile: the money is moved, the queue is not touched.
+    if (CustomerAI* served = Alive(servedId)) Leave(served);
+    if (department == Countertype::Deposit || department == Countertype::LoanRecovery ||
+        department == Countertype::BillPay) {
+        if (SaveStore* store = services().store) store->StoreInt(kFirstAmountKey, 1);
+    }
+    AfterCompletion();
+}
+
+void DeskData::Leave(CustomerAI* served) {
+    auto* manager = scene().Instance<CustomerManager>();
+    if (manager && manager->curruntDealingCustomer == served) {
+        manager->curruntDealingCustomer = nullptr;
+    }
+    const bool queued = manager && manager->RemoveFromQueues(*served);
+    if (!queued) return;
+    served->currentState = CustomerState::Returning;
+    ArrangeCustomers();
+}
+
+void DeskData::ArrangeCustomers() {
+    auto* manager = scene().Instance<CustomerManager>();
+    const CustomerManager::Queue* queue = manager ? manager->QueueOf(Department()) : nullptr;
+    if (!queue) return;
+    const CustomerManager::Queue snapshot = *queue;
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        snapshot[i]->SetPositionInQueue(static_cast<int>(i));
+    }
+}
+
+}  // namespace vk

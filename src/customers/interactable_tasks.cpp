@@ -1,0 +1,84 @@
+// The tasks of the machines and the side businesses: ticket machine, ATM, trash, the box,
+// the laptops and the shirts rack.
+#include "cash/player_object_holder_manager.h"
+#include "core/game_manager.h"
+#include "core/game_manager_parts.h"
+#include "core/optional_parts.h"
+#include "core/store_purchase.h"
+#include "customers/interactable.h"
+#include "customers/interaction_parts.h"
+#include "platform/core/scene.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/text.h"
+
+namespace vk {
+
+namespace {
+
+constexpr int kAtmLevel = 3;
+constexpr int kAtmStep = 15;
+constexpr float kAtmRefusalSeconds = 2.0f;
+constexpr int kStockLaptopTask = 2;
+constexpr int kStockTermsTask = 3;
+
+}  // namespace
+
+void Interactable::Ticket_Machine() {
+    GameManager* gm = Manager();
+    if (gm && !gm->TicketM) Show(gm->Ticket_Panel, true);
+}
+
+void Interactable::AtmMachine() {
+    if (Level() < kAtmLevel) {
+        Notice("Unlock At Level " + std::to_string(kAtmLevel), kAtmRefusalSeconds);
+        return;
+    }
+    GameManager* gm = Manager();
+    if (gm) {
+        Show(gm->Unlock_Text_Bg, false);
+        if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal With Customers";
+        SetTag(gm->Atm_Machine, "Untagged");
+        GameManager::SetIndicator(gm->Atm_Machine, false);
+    }
+    if (auto* holder = scene().FindObjectOfType<PlayerObjectHolderManager>(true))
+        holder->DropCashInAtm();
+    SetTaskText("Deal With Customers");
+    if (OnboardingStep() == kAtmStep) Tracker()->NextOnboarding();
+}
+
+void Interactable::trashDestroy() {
+    if (SaveStore* store = services().store) store->StoreInt("trashOnboard", 1);
+    CallPart(scene(), "TrashManager", "removeTrashfromHand");
+    GameManager::SetIndicator(&gameObject(), false);
+}
+
+void Interactable::hold() {
+    if (GameManager* gm = Manager()) {
+        gm->Clean = true;
+        Show(gm->throwBTN, true);
+    }
+}
+
+void Interactable::openLaptop() {
+    Show(ReadPartObject(scene(), "PcManager", "Tablet"), true);
+    GameManager::SetIndicator(ReadPartObject(scene(), "PcManager", "Laptop"), false);
+}
+
+void Interactable::addShirts() {
+    // The action button shows again here and the end of Interact() hides it: nothing lasts.
+    ShowActionButton(true);
+}
+
+void Interactable::OpenStocks() {
+    const bool onboarding = FindPart(scene(), "StockOnBoarding") != nullptr;
+    if (onboarding) {
+        if (ReadPartInt(scene(), "StockOnBoarding", "CurruntTask_Number", -1) == kStockLaptopTask)
+            CallPart(scene(), "StockOnBoarding", "UpdateTask");
+        const int taskNumber = ReadPartInt(scene(), "StockOnBoarding", "CurruntTask_Number", -1);
+        CallPart(scene(), "StockManager",
+                 taskNumber == kStockTermsTask ? "OpenTerms_Conditions" : "OpenStock");
+    }
+    CallPart(scene(), "StockManager", "OpenStockUi");
+}
+
+}  // namespace vk

@@ -1,0 +1,83 @@
+// Carrying cash: look at one tray and hold the pick button, walk, look at the other tray and
+// hold the drop button.
+
+#include <algorithm>
+
+#include "cash/counter.h"
+#include "cash/player_object_holder_manager.h"
+#include "core/game_manager.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "sim/bot/bot_player.h"
+#include "sim/lib/button_actions.h"
+
+namespace vk {
+namespace {
+
+constexpr int kBundle = 500;
+// The hold repeats every 0.2 s; a little more per bundle, and a margin.
+constexpr float kSecondsPerBundle = 0.25f;
+
+PlayerObjectHolderManager* Hands(Scene& scene) {
+    return scene.FindObjectOfType<PlayerObjectHolderManager>(true);
+}
+
+}  // namespace
+
+BotTask BotPlayer::Hold(GameObject* buttonObject, Counter& at, bool pick, int bundles) {
+    GameObject* tray = TrayOf(at);
+    PlayerObjectHolderManager* hands = Hands(scene());
+    Button* button = ButtonOf(buttonObject);
+    if (!tray || !hands || !button) co_return false;
+    const bool near = co_await Approach(*tray);
+    if (!near) co_return false;
+    co_await WaitUntil([this, button] { return Pressable(button); }, 0.5f);
+    if (!Pressable(button)) co_return false;
+    const int start = hands->Money;
+    const int goal = pick ? std::min(hands->MoneyLimit, start + bundles * kBundle)
+                          : std::max(0, start - bundles * kBundle);
+    std::string error;
+    if (!PressButtonDown(*button, error)) {
+        Note("holding " + buttonObject->name + " failed: " + error);
+        co_return false;
+    }
+    const float seconds = static_cast<float>(bundles) * kSecondsPerBundle + 0.5f;
+    co_await WaitUntil(
+        [this, hands, button, goal, pick, tray] {
+            const bool reached = pick ? hands->Money >= goal : hands->Money <= goal;
+            return reached || !Shown(&button->gameObject()) || !Looking(*tray);
+        },
+        seconds);
+    if (button->IsHeld()) ReleaseButton(*button, error);
+    co_await Frame();
+    co_return hands->Money != start;
+}
+
+BotTask BotPlayer::Carry(Counter& from, Counter& to, int amount) {
+    GameManager* g = gm();
+    PlayerObjectHolderManager* hands = Hands(scene());
+    if (!g || !hands || amount < kBundle) co_return false;
+    doing_ = "carrying cash from " + from.gameObject().name + " to " + to.gameObject().name;
+    if (Seated()) {
+        const bool up = co_await Stand();
+        if (!up) co_return false;
+    }
+    const int room = hands->MoneyLimit - hands->Money;
+    const int bundles = std::min(amount, room) / kBundle;
+    if (bundles > 0) {
+        co_await Hold(g->DepositPick, from, true, bundles);
+    }
+    if (hands->Money < kBundle) co_return false;
+    // Whatever is in hand goes to the destination, also what an earlier carry left there.
+    const bool dropped = co_await Hold(g->DepositDrop, to, false, hands->Money / kBundle);
+    if (hands->Money >= kBundle) {
+        // The destination could not take it all; the rest goes to the vault, which can.
+        Counter* vault = Vault();
+        if (vault && &to != vault) {
+            co_await Hold(g->DepositDrop, *vault, false, hands->Money / kBundle);
+        }
+    }
+    co_return dropped;
+}
+
+}  // namespace vk

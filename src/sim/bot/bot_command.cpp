@@ -1,0 +1,180 @@
+#include "sim/bot/bot_command.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "platform/base/analytics.h"
+#include "platform/engine/engine.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/video/local_sponsor_service.h"
+#include "scene/scene_catalog.h"
+#include "sim/bot/bot_run.h"
+#include "sim/invariants/invariant_checker.h"
+#include "sim/lib/scenario_numbers.h"
+#include "sim/lib/sim_host.h"
+#include "sim/lib/sim_options.h"
+
+namespace vk {
+namespace {
+
+constexpr const char* kPrefix = "vaultkeeper-sim bot: ";
+constexpr int kMaxDays = 1000;
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << kPrefix << message << "\n(see vaultkeeper-sim bot --help)\n";
+    return 2;
+}
+
+// Writes a whole file or says why not; an existing file is replaced only once the new text
+// is complete, so a failed write never leaves half a report.
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    const std::filesystem::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+        out << text;
+        out.flush();
+        if (!out) {
+            error = "cannot write " + path.string();
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot write " + path.string() + ": " + ec.message();
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PrintBotUsage(std::ostream& out) {
+    out << "usage: vaultkeeper-sim bot [--days N] [--seed S] [--save PATH] [--report FILE.json]\n"
+           "                           [--plot FILE.svg] [--invariants] [--quiet] [--log]\n"
+           "\n"
+           "  A bot plays N game days (default 1, at most 1000) through the player's controls:\n"
+           "  it walks, opens the bank, sits at desks, serves customers on the terminal,\n"
+           "  carries cash, unlocks desks and hires cashiers, and ends each day.\n"
+           "  --save PATH    play on (and keep) that save file; without it a fresh game in memory\n"
+           "  --report FILE  the days and the summary as JSON\n"
+           "  --plot FILE    cash, vault and level over the days as an SVG chart\n"
+           "  --invariants   check the bank's rules after every frame; stop at the first broken\n"
+           "  --quiet        no line per day, only the summary\n"
+           "  --log          echo the game's log\n"
+           "  Exit 0 when every day was played, 1 when the bot stopped early, 2 for bad usage.\n";
+}
+
+int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
+                  std::ostream& out, std::ostream& err) {
+    SimOptions opts;
+    if (auto bad = ParseSimOptions(args, {"--days", "--seed", "--save", "--report", "--plot"},
+                                   {"--invariants", "--quiet", "--log", "--help"}, opts)) {
+        return UsageError(err, *bad);
+    }
+    if (opts.Flag("--help")) {
+        PrintBotUsage(out);
+        return 0;
+    }
+    if (!opts.positional.empty()) {
+        return UsageError(err, "unexpected argument \"" + opts.positional[0] + "\"");
+    }
+    BotRunOptions run;
+    if (const std::string* s = opts.Value("--days")) {
+        auto n = ParseScenarioNumber(*s);
+        if (!n || *n < 1 || *n > kMaxDays || static_cast<int>(*n) != *n) {
+            return UsageError(err, "--days must be a whole number from 1 to " +
+                                       std::to_string(kMaxDays) + ", got \"" + *s + "\"");
+        }
+        run.days = static_cast<int>(*n);
+    }
+    SimHost::Options hostOptions;
+    hostOptions.recordLog = false;
+    if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
+    if (opts.Flag("--log")) hostOptions.echo = &err;
+    InvariantChecker checker;
+    if (opts.Flag("--invariants")) {
+        hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {
+            return checker.Check(scene, frame);
+        };
+    }
+
+    // A broken installation stops here, before a save file is made.
+    const std::filesystem::path contentRoot = FindContentRoot(programPath);
+
+    std::unique_ptr<SaveStore> store;
+    SqliteStore* sqlite = nullptr;
+    std::filesystem::path analyticsPath;
+    if (const std::string* path = opts.Value("--save")) {
+        try {
+            std::string notice;
+            auto opened = SqliteStore::Open(*path, StoreOpenMode::SetAsideDamaged, &notice);
+            if (!notice.empty()) err << notice << '\n';
+            opened->SetErrorSink([&err](const std::string& m) { err << kPrefix << m << '\n'; });
+            sqlite = opened.get();
+            store = std::move(opened);
+        } catch (const StoreError& e) {
+            err << kPrefix << e.what() << '\n';
+            return 1;
+        }
+    } else {
+        store = std::make_unique<MemoryStore>();
+    }
+    MemoryAnalytics analytics;
+    // Headless: the sponsor break is ready a second after loading and completes at once.
+    LocalSponsorService video(1.0f, 0.0f);
+
+    SimHost host(*store, analytics, video, GameScenes(contentRoot), hostOptions);
+    std::string error;
+    if (!host.Start("MainScene", error)) return UsageError(err, error);
+
+    const bool quiet = opts.Flag("--quiet");
+    BotRunReport report = PlayBotDays(host, run, [&](const BotDay& d) {
+        if (!quiet) out << FormatBotDay(d) << std::endl;
+    });
+    if (checker.violation()) report.stopReason = checker.violation()->Text();
+    host.Quit();
+
+    out << FormatBotSummary(report) << '\n';
+    for (const std::string& note : report.notes) out << "  note: " << note << '\n';
+    int code = report.finished && !checker.violation() ? 0 : 1;
+    if (checker.violation()) err << kPrefix << checker.violation()->Text() << '\n';
+    if (sqlite && sqlite->HasPendingChanges()) {
+        err << kPrefix << "the save at " << *opts.Value("--save") << " could not be written\n";
+        code = 1;
+    }
+    if (const std::string* path = opts.Value("--report")) {
+        if (!WriteFile(*path, BotReportJson(report), error)) {
+            err << kPrefix << error << '\n';
+            code = 1;
+        }
+    }
+    if (const std::string* path = opts.Value("--plot")) {
+        if (!WriteFile(*path, BotReportSvg(report), error)) {
+            err << kPrefix << error << '\n';
+            code = 1;
+        }
+    }
+    return code;
+}
+
+int RunBot(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
+    // argv[0] may be a bare name found on PATH; the content search wants the real file.
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || program.empty()) program = argc > 0 ? argv[0] : "vaultkeeper-sim";
+    return RunBotCommand(args, program, std::cout, std::cerr);
+}
+
+}  // namespace vk

@@ -1,0 +1,274 @@
+// Walking with the stick along a planned route, and turning the camera until the look ray
+// holds what the bot wants to use.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/game_manager.h"
+#include "customers/interactable_raycast.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/nav/navigation_world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/button.h"
+#include "player/player_move.h"
+#include "player/rpg_camera.h"
+#include "sim/bot/bot_player.h"
+
+namespace vk {
+namespace {
+
+constexpr float kRadToDeg = 57.2957795f;
+constexpr float kCornerReached = 0.35f;
+constexpr int kWalkFrames = 60 * 60;       // a minute of walking is a lost bot
+constexpr int kStuckWindow = 45;           // frames between two progress checks
+constexpr float kStuckProgress = 0.15f;    // what it must have covered meanwhile
+constexpr int kReplans = 6;
+constexpr float kAlignedDegrees = 25.0f;   // walks at full stick once facing its way
+constexpr float kSprintFrom = 4.0f;        // metres left that make a sprint worth it
+constexpr float kLevelPitch = 8.0f;        // a slight look down while walking
+constexpr float kStandHeight = 1.5f;
+
+float Wrap180(float degrees) {
+    float a = std::fmod(degrees + 180.0f, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    return a - 180.0f;
+}
+
+float Planar(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+float YawTo(Vec3 from, Vec3 to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * kRadToDeg;
+}
+
+float PitchTo(Vec3 from, Vec3 to) {
+    const float planar = Planar(from, to);
+    return std::atan2(from.y - to.y, std::max(planar, 1e-4f)) * kRadToDeg;
+}
+
+// The middle of the object's first collider (the look ray's target), else its position.
+Vec3 AimPoint(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        const auto* collider = dynamic_cast<const Collider*>(c.get());
+        if (!collider || c->IsDestroyed() || !collider->enabled()) continue;
+        const Aabb b = collider->bounds();
+        return (b.min + b.max) * 0.5f;
+    }
+    return object.transform().position();
+}
+
+interactableRaycast* LookRay(Scene& scene) {
+    return scene.FindObjectOfType<interactableRaycast>(true);
+}
+
+GameObject* RayCamera(Scene& scene) {
+    interactableRaycast* ray = LookRay(scene);
+    if (ray && ray->playerCamera) return ray->playerCamera;
+    auto* cam = scene.Instance<RPGCamera>();
+    return cam ? &cam->gameObject() : nullptr;
+}
+
+}  // namespace
+
+Vec3 BotPlayer::PlayerPosition() const {
+    if (GameManager* g = gm(); g && g->player) return g->player->transform().position();
+    if (auto* move = scene().FindObjectOfType<PlayerMove>(true)) {
+        return move->transform().position();
+    }
+    return Vec3(0.0f);
+}
+
+bool BotPlayer::Looking(const GameObject& target) const {
+    interactableRaycast* ray = LookRay(scene());
+    return ray && ray->currentItem == &target;
+}
+
+void BotPlayer::Steer(float yaw, float pitch, float forward) {
+    auto* cam = scene().Instance<RPGCamera>();
+    if (!cam || !cam->enabled()) {
+        input().SetAxis("Vertical", forward);
+        return;
+    }
+    const float perX = cam->xSpeed * RPGCamera::kAxisScale;
+    const float perY = cam->ySpeed * RPGCamera::kAxisScale;
+    if (perX > 0.0f) input().SetAxis("Mouse X", Wrap180(yaw - cam->x) / perX);
+    if (perY > 0.0f) input().SetAxis("Mouse Y", (cam->y - pitch) / perY);
+    input().SetAxis("Vertical", forward);
+}
+
+std::vector<Vec3> BotPlayer::Plan(Vec3 goal) const {
+    auto* nav = scene().FindSystem<NavigationWorld>();
+    const Vec3 from = PlayerPosition();
+    std::vector<Vec3> corners;
+    if (nav && nav->built()) {
+        if (nav->FindPath(from, goal, corners) && !corners.empty()) return corners;
+        if (auto near = nav->NearestPoint(goal, 2.0f)) {
+            if (nav->FindPath(from, *near, corners) && !corners.empty()) {
+                corners.push_back(goal);
+                return corners;
+            }
+        }
+    }
+    return {goal};
+}
+
+BotTask BotPlayer::WalkTo(Vec3 goal, float within) {
+    std::vector<Vec3> route = Plan(goal);
+    std::size_t next = 0;
+    Vec3 checkpoint = PlayerPosition();
+    int replans = 0;
+    for (int frame = 0; frame < kWalkFrames; ++frame) {
+        const Vec3 at = PlayerPosition();
+        if (Planar(at, goal) <= within) break;
+        while (next + 1 < route.size() && Planar(at, route[next]) < kCornerReached) ++next;
+        const Vec3 aim = route[next];
+        const float yaw = YawTo(at, aim);
+        auto* cam = scene().Instance<RPGCamera>();
+        const float off = cam ? std::abs(Wrap180(yaw - cam->x)) : 0.0f;
+        const float left = Planar(at, goal);
+        // Near the goal a full step would overshoot it.
+        const float stick = off > kAlignedDegrees ? 0.02f : std::clamp(left / 0.3f, 0.25f, 1.0f);
+        Steer(yaw, kLevelPitch, stick);
+        const bool sprint = off <= kAlignedDegrees && left > kSprintFrom;
+        if (sprint != sprinting_) {
+            input().SetButton("Sprint", sprint);
+            sprinting_ = sprint;
+        }
+        co_await Frame();
+        if ((frame + 1) % kStuckWindow == 0) {
+            if (Planar(PlayerPosition(), checkpoint) < kStuckProgress) {
+                if (++replans > kReplans) break;
+                route = Plan(goal);
+                next = 0;
+            }
+            checkpoint = PlayerPosition();
+        }
+    }
+    if (sprinting_) {
+        input().SetButton("Sprint", false);
+        sprinting_ = false;
+    }
+    co_return Planar(PlayerPosition(), goal) <= within;
+}
+
+BotTask BotPlayer::LookAt(GameObject& target, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (Looking(target)) co_return true;
+        GameObject* cam = RayCamera(scene());
+        if (!cam) co_return false;
+        const Vec3 eye = cam->transform().position();
+        const Vec3 point = AimPoint(target);
+        Steer(YawTo(eye, point), PitchTo(eye, point), 0.0f);
+        co_await Frame();
+    }
+    co_return Looking(target);
+}
+
+bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) const {
+    auto* nav = scene().FindSystem<NavigationWorld>();
+    const Vec3 point = AimPoint(target);
+    if (!nav || !nav->built()) {
+        out = point;
+        return attempt == 0;
+    }
+    // Rings of places to stand, nearer first; each try after a failed one skips the best of
+    // the try before.
+    const float radii[] = {0.9f, 1.3f, 1.7f};
+    const Vec3 from = PlayerPosition();
+    auto& physics = scene().System<PhysicsWorld>();
+    struct Candidate {
+        Vec3 at;
+        float cost;
+    };
+    std::vector<Candidate> found;
+    for (float r : radii) {
+        for (int k = 0; k < 16; ++k) {
+            const float a = static_cast<float>(k) * 6.2831853f / 16.0f;
+            const Vec3 want(point.x + r * std::sin(a), 0.0f, point.z + r * std::cos(a));
+            const auto snapped = nav->NearestPoint(want, 0.4f);
+            if (!snapped || Planar(*snapped, point) > r + 0.3f) continue;
+            // Nothing solid between the eyes and the thing: no use at a wall's back.
+            const Vec3 eyes = *snapped + Vec3(0.0f, kStandHeight, 0.0f);
+            const auto hit = physics.Linecast(eyes, point, ~(1 << GameManager::kInteractableLayer),
+                                              QueryTriggers::Ignore);
+            if (hit && hit->object && hit->object != &target) continue;
+            std::vector<Vec3> corners;
+            if (!nav->FindPath(from, *snapped, corners)) continue;
+            float length = 0.0f;
+            Vec3 p = from;
+            for (const Vec3& c : corners) {
+                length += glm::length(c - p);
+                p = c;
+            }
+            found.push_back({*snapped, length + r});
+        }
+    }
+    if (found.empty()) return false;
+    std::sort(found.begin(), found.end(),
+              [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    // Later tries take places further down the list, in steps, so they differ.
+    const std::size_t pick = std::min(found.size() - 1, static_cast<std::size_t>(attempt) * 5);
+    out = found[pick].at;
+    return true;
+}
+
+BotTask BotPlayer::Approach(GameObject& target) {
+    if (Looking(target)) co_return true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Vec3 stand;
+        if (!StandPoint(target, attempt, stand)) break;
+        co_await WalkTo(stand, 0.25f);
+        const bool held = co_await LookAt(target, 45);
+        if (held) co_return true;
+    }
+    auto* cam = scene().Instance<RPGCamera>();
+    interactableRaycast* ray = LookRay(scene());
+    Note("could not get the look ray onto " + target.Path() + " (the camera " +
+         (cam && cam->enabled() ? "follows" : "does not follow") + " the player; the ray holds " +
+         (ray && ray->currentItem ? ray->currentItem->Path() : std::string("nothing")) +
+         "; the player stands " + std::to_string(Planar(PlayerPosition(), AimPoint(target))) +
+         " m away at " + std::to_string(PlayerPosition().x) + ", " +
+         std::to_string(PlayerPosition().z) + ")");
+    co_return false;
+}
+
+BotTask BotPlayer::Use(GameObject& target) {
+    const bool near = co_await Approach(target);
+    if (!near) co_return false;
+    interactableRaycast* ray = LookRay(scene());
+    Button* action = ray ? ray->actionBTN : nullptr;
+    for (int i = 0; i < 30 && !Pressable(action); ++i) {
+        if (!Looking(target)) co_return false;
+        co_await Frame();
+    }
+    if (!Pressable(action)) {
+        Note("the action button did not come up for " + target.Path());
+        co_return false;
+    }
+    const bool pressed = Click(action);
+    co_await Frame();
+    co_return pressed;
+}
+
+BotTask BotPlayer::Wait(float seconds) {
+    const int frames = static_cast<int>(std::lround(seconds * 60.0f));
+    for (int i = 0; i < frames; ++i) {
+        co_await Frame();
+    }
+    co_return true;
+}
+
+BotTask BotPlayer::WaitUntil(std::function<bool()> done, float seconds) {
+    const int frames = static_cast<int>(std::lround(seconds * 60.0f));
+    for (int i = 0; i < frames; ++i) {
+        if (done()) co_return true;
+        co_await Frame();
+    }
+    co_return done();
+}
+
+}  // namespace vk

@@ -1,0 +1,272 @@
+#include "sim/bot/bot_player.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "cash/counter.h"
+#include "cash/rack_manager.h"
+#include "core/game_manager.h"
+#include "core/level_bar_handling.h"
+#include "core/score_manager.h"
+#include "core/store_purchase.h"
+#include "customers/customer_ai.h"
+#include "customers/customer_manager.h"
+#include "customers/interactable.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "sim/lib/button_actions.h"
+#include "sim/lib/sim_host.h"
+
+namespace vk {
+namespace {
+
+constexpr std::array<Countertype, 6> kDepartments = {
+    Countertype::Deposit,      Countertype::WithDraw, Countertype::GiveLoan,
+    Countertype::LoanRecovery, Countertype::BillPay,  Countertype::Investment};
+
+int DepartmentIndex(Countertype d) {
+    for (std::size_t i = 0; i < kDepartments.size(); ++i) {
+        if (kDepartments[i] == d) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+BotPlayer::BotPlayer(SimHost& host) : host_(host) {
+    // A developer's window into a bot that gets stuck: each change of what it does.
+    const char* trace = std::getenv("VK_BOT_TRACE");
+    trace_ = trace && *trace && std::string(trace) != "0";
+}
+
+BotPlayer::~BotPlayer() {
+    ticker_.Drop();
+}
+
+Scene& BotPlayer::scene() const {
+    return *host_.scene();
+}
+
+Input& BotPlayer::input() const {
+    return host_.engine().input();
+}
+
+void BotPlayer::BeforeFrame() {
+    if (!host_.scene()) return;
+    Input& in = input();
+    in.SetAxis("Horizontal", 0.0f);
+    in.SetAxis("Vertical", 0.0f);
+    in.SetAxis("Mouse X", 0.0f);
+    in.SetAxis("Mouse Y", 0.0f);
+    const int loads = host_.engine().scenes().loadCount();
+    // A scene loaded since the last frame (a restart) is a new bank to play from the start.
+    if (host_.scene() != scene_ || loads != loads_ || root_.done()) {
+        ticker_.Drop();
+        root_ = BotTask();
+        scene_ = host_.scene();
+        loads_ = loads;
+        queued_.clear();
+        restUntil_.clear();
+        drawerBlocked_.clear();
+        if (sprinting_) {
+            in.SetButton("Sprint", false);
+            sprinting_ = false;
+        }
+        root_ = Play();
+        root_.Start();
+        return;
+    }
+    ++frame_;
+    ticker_.Tick();
+    if (trace_ && doing_ != traced_) {
+        traced_ = doing_;
+        std::fprintf(stderr, "[bot %lld] %s\n", static_cast<long long>(frame_), doing_.c_str());
+    }
+}
+
+void BotPlayer::AfterFrame() {
+    if (!host_.scene() || host_.scene() != scene_) return;
+    auto* manager = scene().Instance<CustomerManager>();
+    if (!manager) return;
+    std::unordered_set<const CustomerAI*> live;
+    for (CustomerAI* c : scene().FindObjectsOfType<CustomerAI>(true)) live.insert(c);
+    std::unordered_map<const CustomerAI*, Countertype> now;
+    for (Countertype d : kDepartments) {
+        if (const CustomerManager::Queue* q = manager->QueueOf(d)) {
+            for (const CustomerAI* c : *q) now[c] = d;
+        }
+    }
+    for (const auto& [c, d] : queued_) {
+        if (now.count(c) || !live.count(c)) continue;
+        // Left its queue on its way home: served (the bot never clears the queues).
+        if (c->currentState == CustomerState::Returning ||
+            c->currentState == CustomerState::Finished) {
+            ++served_[static_cast<std::size_t>(DepartmentIndex(d))];
+        }
+    }
+    queued_ = std::move(now);
+}
+
+GameManager* BotPlayer::gm() const {
+    return scene().Instance<GameManager>();
+}
+
+Counter* BotPlayer::DeskCounter(Countertype department) const {
+    auto* rack = scene().Instance<RackManager>();
+    if (rack) {
+        switch (department) {
+            case Countertype::Deposit: return rack->Deposit_Counter;
+            case Countertype::WithDraw: return rack->Withdrawal_Counter;
+            case Countertype::GiveLoan: return rack->Loan_Counter;
+            case Countertype::LoanRecovery: return rack->LoanRec_Counter;
+            case Countertype::BillPay: return rack->BillsCounter;
+            case Countertype::BankVault: return rack->Vault;
+            default: break;
+        }
+    }
+    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+        if (c->Department == department) return c;
+    }
+    return nullptr;
+}
+
+Counter* BotPlayer::Vault() const {
+    return DeskCounter(Countertype::BankVault);
+}
+
+namespace {
+
+GameObject* ChildNamed(const GameObject& parent, std::string_view name) {
+    for (Transform* t : parent.transform().children()) {
+        if (t->gameObject().name == name) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* BotPlayer::SeatOf(const Counter& desk) const {
+    // The desk's interaction point is the child that carries an Interactable.
+    const TypeInfo* kind = TypeRegistry::Get().Find("Interactable");
+    for (Transform* t : desk.gameObject().transform().children()) {
+        if (kind && t->gameObject().GetComponent(*kind)) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* BotPlayer::TrayOf(const Counter& desk) const {
+    return ChildNamed(desk.gameObject(), "CashTray");
+}
+
+int BotPlayer::Level() const {
+    auto* levels = scene().Instance<LevelBarHandling>();
+    if (!levels) levels = scene().FindObjectOfType<LevelBarHandling>(true);
+    return levels ? levels->currentLevel : 1;
+}
+
+int BotPlayer::Step() const {
+    auto* tracker = scene().Instance<storePurchase>();
+    return tracker ? tracker->OnBoardingNumber : 0;
+}
+
+float BotPlayer::Cash() const {
+    auto* score = scene().Instance<ScoreManager>();
+    return score ? score->TotalCoins : 0.0f;
+}
+
+bool BotPlayer::Seated() const {
+    const GameManager* g = gm();
+    return g && g->InSitState;
+}
+
+bool BotPlayer::Shown(const GameObject* o) const {
+    return o && !o->IsDestroyed() && o->activeInHierarchy();
+}
+
+bool BotPlayer::Pressable(const Button* b) const {
+    return b && !WhyNotPressable(*b);
+}
+
+Button* BotPlayer::ButtonOf(GameObject* o) const {
+    return o ? o->GetComponent<Button>() : nullptr;
+}
+
+bool BotPlayer::Click(Button* b) {
+    if (!b) return false;
+    std::string error;
+    if (ClickButton(*b, error)) return true;
+    Note("a press failed: " + error);
+    return false;
+}
+
+Button* BotPlayer::PanelButton(GameObject* panel, std::initializer_list<const char*> names) const {
+    if (!Shown(panel)) return nullptr;
+    std::vector<Button*> all;
+    std::vector<const GameObject*> todo{panel};
+    while (!todo.empty()) {
+        const GameObject* o = todo.back();
+        todo.pop_back();
+        if (Button* b = o->GetComponent<Button>(); b && Pressable(b)) all.push_back(b);
+        for (Transform* t : o->transform().children()) todo.push_back(&t->gameObject());
+    }
+    if (names.size() == 0) return all.empty() ? nullptr : all.front();
+    for (const char* name : names) {
+        for (Button* b : all) {
+            if (b->gameObject().name == name) return b;
+        }
+    }
+    return nullptr;
+}
+
+Button* BotPlayer::NextCustomerButton(Countertype department) const {
+    const GameManager* g = gm();
+    if (!g) return nullptr;
+    switch (department) {
+        case Countertype::Deposit: return g->b_NextCustomer_Deposit;
+        case Countertype::WithDraw: return g->b_NextCustomer_Withdraw;
+        case Countertype::GiveLoan: return g->b_NextCustomer_Loan;
+        case Countertype::LoanRecovery: return g->b_NextCustomer_Loan_rec;
+        case Countertype::BillPay: return g->b_NextCustomer_Bills;
+        case Countertype::Investment: return g->b_NextCustomer_Investment;
+        default: return nullptr;
+    }
+}
+
+Button* BotPlayer::DrawerButton(Countertype department) const {
+    const GameManager* g = gm();
+    if (!g) return nullptr;
+    switch (department) {
+        case Countertype::Deposit: return g->b_Unlimit_Deposit;
+        case Countertype::WithDraw: return g->b_MoneyFill_Withdraw;
+        case Countertype::GiveLoan: return g->b_MoneyFill_Loan;
+        case Countertype::LoanRecovery: return g->b_Unlimit_LoanRecover;
+        case Countertype::BillPay: return g->b_Unlimit_Bills;
+        default: return nullptr;
+    }
+}
+
+GameObject* BotPlayer::PointFor(int t) const {
+    for (Interactable* i : scene().FindObjectsOfType<Interactable>(true)) {
+        if (static_cast<int>(i->SelectTask) == t) return &i->gameObject();
+    }
+    return nullptr;
+}
+
+bool BotPlayer::Resting(const void* what) const {
+    auto it = restUntil_.find(what);
+    return it != restUntil_.end() && it->second > frame_;
+}
+
+void BotPlayer::Rest(const void* what, float seconds) {
+    restUntil_[what] = frame_ + static_cast<std::int64_t>(seconds * 60.0f);
+}
+
+void BotPlayer::Note(const std::string& text) {
+    if (trace_) std::fprintf(stderr, "[bot %lld] note: %s\n", static_cast<long long>(frame_), text.c_str());
+    if (noted_.insert(text).second) notes_.push_back(text);
+}
+
+}  // namespace vk

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cash/countertype.h"
+#include "platform/core/space.h"
+#include "sim/bot/bot_task.h"
+
+namespace vk {
+
+class Button;
+class Counter;
+class CustomerAI;
+class GameManager;
+class GameObject;
+class Input;
+class Scene;
+class SimHost;
+
+// A player made of code. Between two frames it looks at the bank as a player sees it (texts,
+// shown buttons, what the look ray holds, where customers stand) and answers with the
+// player's own controls: the stick and look axes, the action button, the pick and drop
+// buttons, taps on customers, the terminal's keys and the panels' buttons. The navigation
+// mesh serves only to plan its walks.
+class BotPlayer {
+  public:
+    explicit BotPlayer(SimHost& host);
+    ~BotPlayer();
+    BotPlayer(const BotPlayer&) = delete;
+    BotPlayer& operator=(const BotPlayer&) = delete;
+
+    // Decides this frame's input; the caller then steps one frame and calls AfterFrame.
+    void BeforeFrame();
+    void AfterFrame();
+
+    // Customers who left their desk served, per department (Deposit ... BillPay, Investment).
+    const std::array<int, 6>& served() const { return served_; }
+    // What the bot could not do as a player would, or did in a missing part's place.
+    const std::vector<std::string>& notes() const { return notes_; }
+    // What it is doing, for a stuck run's message.
+    const std::string& doing() const { return doing_; }
+
+  private:
+    // ---- The play (bot_plays.cpp) ----
+    BotTask Play();
+    BotTask Onboard();
+    BotTask DayEnd();
+    BotTask Work();
+    BotTask Dismiss();
+
+    // ---- Seats and the terminal (bot_serve.cpp) ----
+    BotTask Sit(Countertype department);
+    BotTask Serve(Countertype department);
+    BotTask ServeOne(Countertype department);
+    BotTask Type(const std::string& digits);
+    BotTask Stand();
+
+    // ---- Carrying cash (bot_carry.cpp) ----
+    BotTask Carry(Counter& from, Counter& to, int amount);
+    BotTask Hold(GameObject* buttonObject, Counter& at, bool pick, int bundles);
+
+    // ---- Growing the bank (bot_grow.cpp) ----
+    BotTask Unlock(Counter& desk);
+    BotTask Hire(Counter& desk);
+    BotTask BuyTicketMachine();
+    BotTask OpenBank();
+    BotTask ScanIn();
+
+    // ---- Moving and looking (bot_motion.cpp) ----
+    BotTask WalkTo(Vec3 goal, float within);
+    BotTask LookAt(GameObject& target, int frames);
+    BotTask Approach(GameObject& target);
+    // Approach and press the action button on it.
+    BotTask Use(GameObject& target);
+    BotTask Wait(float seconds);
+    BotTask WaitUntil(std::function<bool()> done, float seconds);
+    void Steer(float yaw, float pitch, float forward);
+    bool Looking(const GameObject& target) const;
+    Vec3 PlayerPosition() const;
+    std::vector<Vec3> Plan(Vec3 goal) const;
+    bool StandPoint(const GameObject& target, int attempt, Vec3& out) const;
+
+    // ---- Seeing (bot_player.cpp) ----
+    Scene& scene() const;
+    Input& input() const;
+    GameManager* gm() const;
+    Counter* DeskCounter(Countertype department) const;
+    Counter* Vault() const;
+    GameObject* SeatOf(const Counter& desk) const;
+    GameObject* TrayOf(const Counter& desk) const;
+    int Level() const;
+    int Step() const;
+    float Cash() const;
+    bool Seated() const;
+    bool Shown(const GameObject* o) const;
+    bool Pressable(const Button* b) const;
+    // A click through the button's own pressable test; false (and a note) when it refuses.
+    bool Click(Button* b);
+    Button* ButtonOf(GameObject* o) const;
+    // The first pressable button under `panel` whose object has one of `names` (in that
+    // order of preference); with no names, any pressable button.
+    Button* PanelButton(GameObject* panel, std::initializer_list<const char*> names) const;
+    Button* NextCustomerButton(Countertype department) const;
+    Button* DrawerButton(Countertype department) const;
+    void Note(const std::string& text);
+    // The interaction point doing `task` (an Interactable's SelectTask), or nullptr.
+    GameObject* PointFor(int task) const;
+    // Something that failed is left alone for a while, so one blocked step cannot starve the
+    // rest of the play.
+    bool Resting(const void* what) const;
+    void Rest(const void* what, float seconds);
+    BotTicker::Awaiter Frame() { return ticker_.NextFrame(); }
+
+    SimHost& host_;
+    BotTicker ticker_;
+    BotTask root_;
+    Scene* scene_ = nullptr;
+    int loads_ = -1;
+    bool sprinting_ = false;
+    std::string doing_;
+    std::array<int, 6> served_{};
+    std::vector<std::string> notes_;
+    std::set<std::string> noted_;
+    // Customers seen at a desk, to count those who leave it served.
+    std::unordered_map<const CustomerAI*, Countertype> queued_;
+    std::unordered_map<const void*, std::int64_t> restUntil_;
+    // Desks whose drawer refused the customer in front: they are emptied (or filled) next.
+    std::set<const Counter*> drawerBlocked_;
+    std::int64_t frame_ = 0;
+    bool trace_ = false;
+    std::string traced_;
+};
+
+}  // namespace vk

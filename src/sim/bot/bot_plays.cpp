@@ -1,0 +1,282 @@
+// What the bot does next: close what is in the way, end the day when the game offers it,
+// take the first minutes' steps, then serve, carry and grow the bank.
+
+#include <algorithm>
+
+#include "cash/counter.h"
+#include "cash/player_object_holder_manager.h"
+#include "core/game_manager.h"
+#include "core/level_bar_handling.h"
+#include "core/optional_parts.h"
+#include "core/store_purchase.h"
+#include "core/timer_and_health_manager.h"
+#include "customers/customer_manager.h"
+#include "customers/door_scanner.h"
+#include "platform/core/scene.h"
+#include "platform/core/type_info.h"
+#include "platform/ui/button.h"
+#include "sim/bot/bot_player.h"
+#include "staff/employees_manager.h"
+
+namespace vk {
+namespace {
+
+constexpr int kCleaningStep = 1;
+constexpr int kSignStep = 3;
+constexpr int kCleaningPoints = 100;
+// Cash the bot keeps in hand before it buys anything.
+constexpr float kReserve = 300.0f;
+// A drawer that takes customers' money is emptied once it holds this much of its limit.
+constexpr float kEmptyAt = 0.7f;
+// A paying drawer is refilled below this.
+constexpr int kRefillBelow = 1000;
+
+bool TakesMoney(Countertype d) {
+    return d == Countertype::Deposit || d == Countertype::LoanRecovery ||
+           d == Countertype::BillPay || d == Countertype::Investment;
+}
+
+bool PaysMoney(Countertype d) {
+    return d == Countertype::WithDraw || d == Countertype::GiveLoan;
+}
+
+TimerAndHealthManager* DayClock(Scene& scene) {
+    return scene.FindObjectOfType<TimerAndHealthManager>(true);
+}
+
+int Waiting(Scene& scene, Countertype d) {
+    auto* m = scene.Instance<CustomerManager>();
+    const CustomerManager::Queue* q = m ? m->QueueOf(d) : nullptr;
+    return q ? static_cast<int>(q->size()) : 0;
+}
+
+}  // namespace
+
+BotTask BotPlayer::Play() {
+    doing_ = "waiting for the bank to start";
+    co_await Wait(1.0f);
+    while (true) {
+        // One step a turn; a turn that did nothing waits a little.
+        bool did = co_await Dismiss();
+        if (!did) {
+            did = co_await DayEnd();
+        }
+        if (!did) {
+            did = co_await Onboard();
+        }
+        if (!did) {
+            did = co_await Work();
+        }
+        if (!did) {
+            doing_ = "idle";
+            co_await Wait(0.5f);
+        }
+    }
+    co_return false;
+}
+
+BotTask BotPlayer::Dismiss() {
+    GameManager* g = gm();
+    if (!g) co_return false;
+    // The level-up panel: the prize wheel needs a video; the bot declines, which still
+    // applies the level's unlocks.
+    if (auto* levels = scene().FindObjectOfType<LevelBarHandling>(true);
+        levels && Shown(levels->LevelUp_Panle)) {
+        doing_ = "closing the level-up panel";
+        Button* b = PanelButton(levels->LevelUp_Panle, {"NoThanksBtn", "CloseBtn"});
+        if (!b) {
+            // Its buttons may come up a moment after the panel.
+            co_await Wait(0.25f);
+            co_return true;
+        }
+        Click(b);
+        co_await Wait(0.2f);
+        co_return true;
+    }
+    GameObject* panels[] = {g->Level1_Panel,  g->Level2_Panel,      g->Level3_Panel,
+                            g->Level4_Panel,  g->Level5_Panel,      g->Level6_Panel,
+                            g->Level7_Panel,  g->Level8_Panel,      g->Level9_Panel,
+                            g->Level10_Panel, g->Congratulation,    g->VideoNotAvailible,
+                            g->NotEnogh_Diamonds, g->HirePanel_Panel, g->Ticket_Panel};
+    for (GameObject* p : panels) {
+        if (!Shown(p)) continue;
+        doing_ = "closing " + p->name;
+        Button* b = PanelButton(p, {"CloseBtn", "OkBtn", "NoThanksBtn"});
+        if (!b) b = PanelButton(p, {});
+        if (b && Click(b)) {
+            co_await Wait(0.2f);
+            co_return true;
+        }
+        Note("no way to close " + p->Path());
+    }
+    co_return false;
+}
+
+BotTask BotPlayer::DayEnd() {
+    TimerAndHealthManager* clock = DayClock(scene());
+    if (!clock) co_return false;
+    if (Pressable(clock->b_EndDay)) {
+        doing_ = "ending the day";
+        Click(clock->b_EndDay);
+        co_await Wait(0.5f);
+        co_return true;
+    }
+    if (Button* next = ButtonOf(clock->NextDay_Btn); Shown(clock->NextDay_Btn) && Pressable(next)) {
+        doing_ = "starting the next day";
+        Click(next);
+        co_await Wait(0.5f);
+        co_return true;
+    }
+    // Between the summary and the new day the bank waits on its own panels.
+    if (clock->timeInMinutes >= TimerAndHealthManager::totalMinutesInDay && !clock->isTime &&
+        !Seated()) {
+        doing_ = "waiting for the next day";
+        co_await Wait(0.25f);
+        co_return true;
+    }
+    co_return false;
+}
+
+BotTask BotPlayer::Onboard() {
+    GameManager* g = gm();
+    if (!g) co_return false;
+    const int step = Step();
+    if (step == kCleaningStep) {
+        // Cleaning the bank is a part this build does not have; the bot stands in for the end
+        // of the cleaning as that part would report it, so the ticket machine can be bought.
+        doing_ = "standing in for the cleaning";
+        Note("stood in for the bank's cleaning at onboarding step 1 (no cleaning part in this "
+             "build): +100 level points, the next step, the ticket machine offered");
+        CallPart(scene(), "LevelBarHandling", "AddPoints",
+                 {Value(static_cast<float>(kCleaningPoints))});
+        g->Check = false;
+        g->SetTask("Unlock Ticket Machine");
+        CallPart(scene(), "storePurchase", "NextOnboarding");
+        co_await Frame();
+        co_return true;
+    }
+    if (!g->TicketM) {
+        if (g->Check) co_return false;
+        const bool bought = co_await BuyTicketMachine();
+        co_return bought;
+    }
+    auto* manager = scene().Instance<CustomerManager>();
+    TimerAndHealthManager* clock = DayClock(scene());
+    const bool dayOver = clock && (clock->DayEnd || clock->timeInMinutes >= 700.0f);
+    if (step == kSignStep || (manager && !manager->allowCustomers && !dayOver)) {
+        const bool opened = co_await OpenBank();
+        co_return opened;
+    }
+    auto* scanner = scene().FindObjectOfType<DoorScanner>(true);
+    if (scanner && !scanner->Scan) {
+        const bool scanned = co_await ScanIn();
+        co_return scanned;
+    }
+    co_return false;
+}
+
+BotTask BotPlayer::Work() {
+    if (Seated()) {
+        // Seated at start-up or by an earlier step: find which desk and go on there.
+        for (Countertype d : {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
+                              Countertype::LoanRecovery, Countertype::BillPay}) {
+            if (Waiting(scene(), d) > 0) {
+                const bool served = co_await Serve(d);
+                co_return served;
+            }
+        }
+        const bool up = co_await Stand();
+        co_return up;
+    }
+    Counter* vault = Vault();
+    GameManager* g = gm();
+    // Cash still in hand (a carry cut short, a save resumed) goes to the vault first: no desk
+    // seats a player who holds cash.
+    if (auto* hands = scene().FindObjectOfType<PlayerObjectHolderManager>(true);
+        hands && vault && g && hands->Money >= 500 && !Resting(hands)) {
+        const bool ok = co_await Hold(g->DepositDrop, *vault, false, hands->Money / 500);
+        if (!ok) Rest(hands, 20.0f);
+        co_return ok;
+    }
+    // Drawers first: a full drawer turns customers away, an empty one cannot pay them.
+    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+        if (!vault || c->Islocked() || !TrayOf(*c)) continue;
+        if (Resting(&c->Money)) continue;
+        const bool blocked = drawerBlocked_.count(c) != 0;
+        if (TakesMoney(c->Department) && c->Money >= 500 &&
+            (blocked ||
+             c->Money >= static_cast<int>(kEmptyAt * static_cast<float>(c->MoneyLimit)))) {
+            const bool ok = co_await Carry(*c, *vault, c->Money - c->Money % 500);
+            if (ok) drawerBlocked_.erase(c);
+            if (!ok) Rest(&c->Money, 20.0f);
+            co_return ok;
+        }
+        if (PaysMoney(c->Department) && (c->Money < kRefillBelow || blocked) &&
+            vault->Money >= 1000 && Cash() >= 1000.0f + kReserve) {
+            const int room = c->MoneyLimit - c->Money;
+            const int want = std::min({room - room % 500, 3000, vault->Money - vault->Money % 500});
+            if (want >= 500) {
+                const bool ok = co_await Carry(*vault, *c, want);
+                if (ok) drawerBlocked_.erase(c);
+                if (!ok) Rest(&c->Money, 20.0f);
+                co_return ok;
+            }
+        }
+    }
+    // Growth: the next desk the level allows, then cashiers.
+    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+        if (c->ForStaffUseOnly || !c->Islocked() || Level() < c->UnlockAtLevel) continue;
+        if (Resting(&c->locked)) continue;
+        if (Cash() >= static_cast<float>(c->CounterPrize) + kReserve) {
+            const bool ok = co_await Unlock(*c);
+            if (!ok) Rest(&c->locked, 30.0f);
+            co_return ok;
+        }
+    }
+    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+        if (c->ForStaffUseOnly || c->Islocked() || c->Hired || c->HireAtLevel <= 0) continue;
+        if (c->Department == Countertype::Investment) continue;
+        if (Level() < c->HireAtLevel || Resting(&c->Hired)) continue;
+        if (Cash() >= static_cast<float>(c->EmployeeCost) + kReserve) {
+            const bool ok = co_await Hire(*c);
+            if (!ok) Rest(&c->Hired, 30.0f);
+            co_return ok;
+        }
+    }
+    // Customers: the longest queue at a desk nobody serves.
+    Countertype best = Countertype::BankVault;
+    int most = 0;
+    for (Countertype d : {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
+                          Countertype::LoanRecovery, Countertype::BillPay}) {
+        Counter* c = DeskCounter(d);
+        if (!c || c->Islocked() || c->Hired || c->Block || Resting(&c->Department)) continue;
+        const int n = Waiting(scene(), d);
+        if (n > most) {
+            most = n;
+            best = d;
+        }
+    }
+    if (most > 0) {
+        Counter* desk = DeskCounter(best);
+        const bool sat = co_await Sit(best);
+        if (!sat) {
+            Rest(&desk->Department, 20.0f);
+            co_return false;
+        }
+        const bool served = co_await Serve(best);
+        co_return served;
+    }
+    // Nothing waits: empty what has piled up, so the next rush finds room.
+    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+        if (!vault || c->Islocked() || !TrayOf(*c) || !TakesMoney(c->Department)) continue;
+        if (Resting(&c->Money)) continue;
+        if (c->Money >= 1000) {
+            const bool ok = co_await Carry(*c, *vault, c->Money - c->Money % 500);
+            if (!ok) Rest(&c->Money, 20.0f);
+            co_return ok;
+        }
+    }
+    co_return false;
+}
+
+}  // namespace vk

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+// The customer departments in the order the reports list them.
+constexpr int kBotDepartments = 6;
+// "D", "W", "L", "LR", "B", "I"
+const char* BotDepartmentLabel(int index);
+
+// One game day as the bot played it.
+struct BotDay {
+    int day = 0;    // the day number the day was played as
+    int level = 0;  // at its end
+    double cash = 0.0;
+    int vault = 0;
+    std::array<int, kBotDepartments> served{};
+    int fees = 0;          // fees booked into the vault during the day
+    int billsSettled = 0;  // the bills paid at the settlement
+    int billsUnpaid = 0;   // the bill debt left ("billpayfirst") when they could not be
+    std::int64_t frames = 0;
+    double wallSeconds = 0.0;
+
+    int Served() const;
+};
+
+struct BotRunReport {
+    std::uint64_t seed = 0;
+    int startDay = 0;
+    int startLevel = 0;
+    double startCash = 0.0;
+    int startVault = 0;
+    std::vector<BotDay> days;
+    std::int64_t frames = 0;
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    bool finished = false;       // every day asked for was played
+    std::string stopReason;      // why not, when it was not
+    std::vector<std::string> notes;  // what the bot stood in for or could not do
+
+    int Served() const;
+    // Game time over wall time.
+    double Speedup() const;
+};
+
+// "day 3: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, bills settled 0"
+std::string FormatBotDay(const BotDay& d);
+std::string FormatBotSummary(const BotRunReport& r);
+// The same as one JSON document.
+std::string BotReportJson(const BotRunReport& r);
+// Cash, vault and level over the days as an SVG line chart.
+std::string BotReportSvg(const BotRunReport& r);
+
+}  // namespace vk

@@ -1,0 +1,138 @@
+#include "sim/bot/bot_run.h"
+
+#include <chrono>
+
+#include "cash/counter.h"
+#include "cash/rack_manager.h"
+#include "core/level_bar_handling.h"
+#include "core/score_manager.h"
+#include "core/timer_and_health_manager.h"
+#include "platform/core/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/store/save_store.h"
+#include "sim/bot/bot_player.h"
+#include "sim/lib/sim_host.h"
+
+namespace vk {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// The fees of the ledger's keys: withdrawal, loan recovery, bills and the ATM.
+constexpr const char* kFeeKeys[] = {"WidraFee", "LoanFee", "BT", "AtmFee"};
+
+struct Reading {
+    int day = 0;
+    int level = 1;
+    double cash = 0.0;
+    int vault = 0;
+    int fees = 0;
+    int billsDue = 0;
+    int billDebt = 0;
+};
+
+Reading Read(SimHost& host) {
+    Reading r;
+    Scene* scene = host.scene();
+    const SaveStore& store = host.store();
+    r.day = store.LoadInt("DayCount", 1);
+    for (const char* key : kFeeKeys) r.fees += store.LoadInt(key, 0);
+    r.billsDue = store.LoadInt("TBillAmount", 0);
+    r.billDebt = store.LoadInt("billpayfirst", 0);
+    if (!scene) return r;
+    if (auto* clock = scene->FindObjectOfType<TimerAndHealthManager>(true)) r.day = clock->dayCount;
+    if (auto* levels = scene->FindObjectOfType<LevelBarHandling>(true)) {
+        r.level = levels->currentLevel;
+    }
+    if (auto* score = scene->Instance<ScoreManager>()) r.cash = score->TotalCoins;
+    if (auto* rack = scene->Instance<RackManager>(); rack && rack->Vault) {
+        r.vault = rack->Vault->Money;
+    }
+    return r;
+}
+
+double Seconds(WallClock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+}  // namespace
+
+BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
+                         const std::function<void(const BotDay&)>& onDay) {
+    BotRunReport report;
+    report.seed = host.seed();
+    if (!host.started() || !host.scene()) {
+        report.stopReason = "the bank did not start";
+        return report;
+    }
+    const Reading first = Read(host);
+    report.startDay = first.day;
+    report.startLevel = first.level;
+    report.startCash = first.cash;
+    report.startVault = first.vault;
+
+    BotPlayer bot(host);
+    const double gameStart = host.engine().clock().time();
+    const auto wallStart = WallClock::now();
+    auto dayWall = wallStart;
+    std::int64_t dayFrames = 0;
+    Reading before = first;
+    Reading dayStart = first;
+    std::array<int, kBotDepartments> servedAtStart{};
+    const std::int64_t budget =
+        static_cast<std::int64_t>(TimerAndHealthManager::totalMinutesInDay *
+                                  TimerAndHealthManager::minuteDuration * 60.0f) +
+        options.spareFramesPerDay;
+
+    while (static_cast<int>(report.days.size()) < options.days) {
+        bot.BeforeFrame();
+        if (host.Frames(1) == 0) {
+            report.stopReason = host.stoppedByCheck() ? "an invariant broke"
+                                                      : "the game asked to quit";
+            break;
+        }
+        bot.AfterFrame();
+        ++report.frames;
+        ++dayFrames;
+        const Reading now = Read(host);
+        if (now.day != before.day) {
+            // The settlement of the day just played: it paid the bills or left a debt.
+            BotDay d;
+            d.day = before.day;
+            d.level = now.level;
+            d.cash = now.cash;
+            d.vault = now.vault;
+            for (std::size_t i = 0; i < d.served.size(); ++i) {
+                d.served[i] = bot.served()[i] - servedAtStart[i];
+            }
+            d.fees = now.fees - dayStart.fees;
+            if (now.billDebt > before.billDebt) {
+                d.billsUnpaid = now.billDebt;
+            } else {
+                d.billsSettled = before.billsDue - now.billsDue;
+            }
+            d.frames = dayFrames;
+            const auto wall = WallClock::now();
+            d.wallSeconds = Seconds(wall - dayWall);
+            dayWall = wall;
+            dayFrames = 0;
+            servedAtStart = bot.served();
+            dayStart = now;
+            report.days.push_back(d);
+            if (onDay) onDay(d);
+        } else if (dayFrames > budget) {
+            report.stopReason = "day " + std::to_string(now.day) + " ran " +
+                                std::to_string(dayFrames) + " frames without ending (the bot was " +
+                                bot.doing() + ")";
+            break;
+        }
+        before = now;
+    }
+    report.finished = static_cast<int>(report.days.size()) >= options.days;
+    report.gameSeconds = host.engine().clock().time() - gameStart;
+    report.wallSeconds = Seconds(WallClock::now() - wallStart);
+    report.notes = bot.notes();
+    return report;
+}
+
+}  // namespace vk

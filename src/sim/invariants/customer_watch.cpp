@@ -1,0 +1,147 @@
+#include "sim/invariants/customer_watch.h"
+
+#include <array>
+#include <string>
+#include <unordered_set>
+
+#include "cash/countertype.h"
+#include "customers/customer_ai.h"
+#include "customers/customer_manager.h"
+#include "platform/core/scene.h"
+
+namespace vk {
+namespace {
+
+// A customer is destroyed once it comes within 1.0 of the exit; it may have walked a frame's
+// step since it was last seen.
+constexpr float kExitReach = 1.5f;
+
+constexpr std::array<Countertype, 6> kDepartments = {
+    Countertype::Deposit,      Countertype::WithDraw, Countertype::GiveLoan,
+    Countertype::LoanRecovery, Countertype::BillPay,  Countertype::Investment};
+
+std::string DepartmentName(Countertype d) {
+    switch (d) {
+        case Countertype::Deposit: return "deposit";
+        case Countertype::WithDraw: return "withdrawal";
+        case Countertype::GiveLoan: return "loan";
+        case Countertype::LoanRecovery: return "loan-recovery";
+        case Countertype::BillPay: return "bill-payment";
+        case Countertype::Investment: return "investment";
+        default: return "department " + std::to_string(static_cast<int>(d));
+    }
+}
+
+std::string StateName(CustomerState s) {
+    static const char* names[] = {"GetToken", "Query",     "Picking",  "Rotation", "Billing",
+                                  "GiveMoney", "Returning", "Finished", "Nothing"};
+    const int i = static_cast<int>(s);
+    return i >= 0 && i < 9 ? names[i] : std::to_string(i);
+}
+
+int SpotIndexIn(const CustomerAI& c, Countertype d) {
+    switch (d) {
+        case Countertype::Deposit: return c.CurruntIndex;
+        case Countertype::WithDraw: return c.CurruntWithdrawIndex;
+        case Countertype::GiveLoan: return c.CurruntLoanIndex;
+        case Countertype::LoanRecovery: return c.CurruntLoanRecIndex;
+        case Countertype::BillPay: return c.CurruntBillIndex;
+        case Countertype::Investment: return c.CurruntInvestmentIndex;
+        default: return -1;
+    }
+}
+
+bool QueuedState(CustomerState s) {
+    return s == CustomerState::Rotation || s == CustomerState::Billing ||
+           s == CustomerState::GiveMoney;
+}
+
+bool WalkingState(CustomerState s) {
+    return s == CustomerState::GetToken || s == CustomerState::Returning ||
+           s == CustomerState::Finished;
+}
+
+}  // namespace
+
+std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
+    std::unordered_map<const CustomerAI*, Seen> now;
+    std::unordered_set<const CustomerAI*> live;
+    for (CustomerAI* c : scene.FindObjectsOfType<CustomerAI>(true)) {
+        if (c->gameObject().IsDestroyed()) continue;
+        live.insert(c);
+        now[c] = Seen{c->currentState, c->transform().position(), c->gameObject().name};
+    }
+
+    CustomerManager* manager = scene.Instance<CustomerManager>();
+    std::unordered_map<const CustomerAI*, Countertype> queuedIn;
+    if (manager) {
+        for (Countertype d : kDepartments) {
+            const CustomerManager::Queue* q = manager->QueueOf(d);
+            if (!q) continue;
+            const int capacity = manager->CapacityOf(d);
+            if (static_cast<int>(q->size()) > capacity) {
+                return RuleBreak{"queue.capacity", "the " + DepartmentName(d) + " queue holds " +
+                                                       std::to_string(q->size()) +
+                                                       " customers, capacity " +
+                                                       std::to_string(capacity)};
+            }
+            for (std::size_t i = 0; i < q->size(); ++i) {
+                const CustomerAI* c = (*q)[i];
+                const std::string where =
+                    "place " + std::to_string(i) + " of the " + DepartmentName(d) + " queue";
+                if (!live.count(c)) {
+                    return RuleBreak{"queue.dangling", where + " holds a customer that is gone"};
+                }
+                if (auto [it, fresh] = queuedIn.emplace(c, d); !fresh) {
+                    return RuleBreak{"queue.single", c->gameObject().name + " is in the " +
+                                                         DepartmentName(it->second) + " and at " +
+                                                         where};
+                }
+                if (c->Department() != d) {
+                    return RuleBreak{"queue.department",
+                                     c->gameObject().name + " of the " +
+                                         DepartmentName(c->Department()) + " desk waits at " +
+                                         where};
+                }
+                if (SpotIndexIn(*c, d) != static_cast<int>(i)) {
+                    return RuleBreak{"queue.spot", c->gameObject().name + " at " + where +
+                                                       " has spot index " +
+                                                       std::to_string(SpotIndexIn(*c, d))};
+                }
+                if (!QueuedState(c->currentState)) {
+                    return RuleBreak{"customer.state", c->gameObject().name + " at " + where +
+                                                           " is in state " +
+                                                           StateName(c->currentState)};
+                }
+            }
+        }
+    }
+
+    for (const auto& [c, seen] : now) {
+        if (queuedIn.count(c) || WalkingState(seen.state)) continue;
+        return RuleBreak{"customer.state", seen.name + " is in state " + StateName(seen.state) +
+                                               " but in no queue: it would wait for ever"};
+    }
+
+    const GameObject* exit = manager ? manager->Endpoint : nullptr;
+    for (const auto& [c, seen] : last_) {
+        if (now.count(c)) continue;
+        if (seen.state != CustomerState::Finished) {
+            return RuleBreak{"customer.exit", seen.name + " vanished in state " +
+                                                  StateName(seen.state) +
+                                                  " instead of leaving through the exit"};
+        }
+        if (exit) {
+            const float away = glm::length(exit->transform().position() - seen.position);
+            if (away > kExitReach) {
+                return RuleBreak{"customer.exit", seen.name + " vanished " +
+                                                      std::to_string(away) +
+                                                      " units away from the exit"};
+            }
+        }
+    }
+    last_ = std::move(now);
+    return std::nullopt;
+}
+
+}  // namespace vk

@@ -1,0 +1,48 @@
+#include "app/logic/app_options.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+TEST(AppOptions, ReadsEveryOption) {
+    std::string error;
+    auto o = ParseAppOptions({"--script", "a.vks", "--screenshot", "out.png", "--frames", "5",
+                              "--size", "800x600", "--seed", "9"},
+                             error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->script, "a.vks");
+    EXPECT_EQ(o->screenshot, "out.png");
+    EXPECT_EQ(o->frames, 5);
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    EXPECT_EQ(o->seed, 9u);
+    auto plain = ParseAppOptions({}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->width, 1280);
+    EXPECT_EQ(plain->height, 720);
+    EXPECT_TRUE(plain->script.empty());
+}
+
+TEST(AppOptions, RefusesBadCommandLines) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "0"},
+        {"--frames", "x"},
+        {"--bench-frames", "-3"},
+        {"--size", "800"},
+        {"--size", "10x10"},
+        {"--script"},
+        {"--screenshot", "a.png"},  // a picture needs a script
+        {"--script", "a", "--bench-frames", "5"},
+        {"--script", "a", "--script", "b"},
+        {"--wat"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(ParseAppOptions(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace vk

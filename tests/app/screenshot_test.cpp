@@ -1,0 +1,62 @@
+// The real window program under Xvfb: it plays a script through its own input layer and
+// writes what it drew; a blank, black or single-colour picture fails.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/logic/png_image.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace vk {
+namespace {
+
+std::filesystem::path OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    std::error_code ec;
+    while (std::getline(dirs, dir, ':')) {
+        const std::filesystem::path p = std::filesystem::path(dir) / program;
+        if (!dir.empty() && std::filesystem::exists(p, ec)) return p;
+    }
+    return {};
+}
+
+TEST(ClientWindow, DrawsTheBankAndTakesClicksUnderXvfb) {
+#ifndef VK_CLIENT_PATH
+    GTEST_SKIP()
+        << "this build has no window client (its packages are missing; ./vk setup installs them)";
+#else
+    const std::filesystem::path xvfb = OnPath("xvfb-run");
+    if (xvfb.empty())
+        GTEST_SKIP() << "xvfb-run is not installed (./vk setup installs xvfb): no window test";
+    TempDir dir;
+    const std::filesystem::path shot = dir / "frame.png";
+    const std::string source = VK_SOURCE_DIR;
+    // The sanitizer build keeps its address and undefined-behaviour checks on for this run but
+    // not the leak check: Mesa unloads its driver before the report, so what the driver keeps
+    // for the process's life shows up as leaks from an unknown module that no suppression
+    // can name. The client's own code is leak-checked by the other tests of this program.
+    const ProgramRun run = RunProgram(
+        {xvfb.string(), "-a", "-s", "-screen 0 1280x720x24", VK_CLIENT_PATH, "--script",
+         source + "/tests/app/client_smoke.vks", "--screenshot", shot.string(), "--frames", "3"},
+        {{"VAULTKEEPER_CONTENT", source + "/content"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
+    std::string error;
+    auto image = ReadPng(shot, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 1280);
+    EXPECT_EQ(image->height, 720);
+    const ImageVariety v = MeasureVariety(*image);
+    EXPECT_TRUE(LooksDrawn(v)) << v.distinctColours << " colours, " << v.dominantShare * 100
+                               << "% in one, luma spread " << v.lumaSpread;
+#endif
+}
+
+}  // namespace
+}  // namespace vk
