@@ -9,8 +9,7 @@ namespace vk {
 Component* FindPart(Scene& scene, std::string_view kind) {
     const TypeInfo* type = TypeRegistry::Get().Find(kind);
     if (!type) return nullptr;
-    const std::vector<Component*> found = scene.FindComponentsOfKind(*type, true);
-    return found.empty() ? nullptr : found.front();
+    return scene.FindFirstComponentOfKind(*type);
 }
 
 bool CallPart(Scene& scene, std::string_view kind, const std::string& operation,

@@ -41,7 +41,7 @@ void BindAction(Button& button, Scene& scene, GameObject& point) {
     button.onClick.ReplaceListeners([&scene, id] {
         GameObject* o = scene.FindById(id);
         if (!Alive(o)) return;
-        if (auto* i = o->GetComponent<Interactable>()) i->Interact();
+        if (auto* i = o->GetComponent<Interactable>(); i && i->enabled()) i->Interact();
     });
 }
 
@@ -166,7 +166,8 @@ void interactableRaycast::LookAtHit(GameObject& o) {
         SetButtonsShown(false, false, false);
     }
 
-    if (o.GetComponent<Interactable>()) {
+    // A point switched off (the bought ticket machine) offers nothing.
+    if (const auto* point = o.GetComponent<Interactable>(); point && point->enabled()) {
         currentItem = &o;
         if (actionBTN) {
             actionBTN->gameObject().SetActive(true);

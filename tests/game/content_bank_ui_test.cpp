@@ -50,9 +50,10 @@ void StartRich(TestGame& game, int cash, int diamonds = 0) {
     game.store().StoreInt("VaultMoney", cash);
     game.store().StoreInt("Diamonds", diamonds);
     game.store().StoreInt("UpdateReward", 1);  // the update gift would add diamonds
+    // Past the front doors' onboarding step, whose bonus would land inside a measurement.
+    game.store().StoreInt("num", 1);
     game.Start();
-    // Past the start's door opening, whose onboarding bonus would land inside a measurement.
-    game.Wait(0.5);
+    game.Frames(2);
 }
 
 Counter* CounterOn(Scene& scene, const std::string& desk) {

@@ -29,7 +29,7 @@ const Row kRows[] = {
 };
 
 std::string RowPath(const Row& r, const std::string& widget) {
-    return std::string("HirePopup/Window/") + r.prefix + "Row/" + widget;
+    return std::string("HirePopup/Window/") + r.prefix + "HireRow/" + widget;
 }
 
 struct RowState {

@@ -114,7 +114,7 @@ void main() {
     vec3 horizon = mix(uTint, vec3(1.0), 0.45);
     vec3 c = h >= 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, uGround, min(-h * 4.0, 1.0));
     float sd = max(dot(dir, -uSunDir), 0.0);
-    c += uSunColour * uSunIntensity * (pow(sd, 600.0) * 2.0 + pow(sd, 12.0) * 0.15);
+    c += uSunColour * uSunIntensity * (smoothstep(0.9995, 0.9998, sd) * 1.5 + pow(sd, 64.0) * 0.2);
     if (uStars > 0.0 && h > 0.0) {
         float rot = radians(uRotation);
         vec3 d = vec3(cos(rot) * dir.x - sin(rot) * dir.z, dir.y, sin(rot) * dir.x + cos(rot) * dir.z);

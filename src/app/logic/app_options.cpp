@@ -23,7 +23,8 @@ std::string AppUsage() {
            "       vaultkeeper --bench-frames N [--size WxH]\n"
            "Keys: WASD/arrows walk, mouse drag looks, E/Space action, Q pick, F drop, Shift "
            "sprint,\n"
-           "digits type on the terminal, Esc pause, F1 inspector, F11 fullscreen, F12 screenshot.\n";
+           "digits type on the terminal, Esc pause, F1 inspector, F11 fullscreen, F12 "
+           "screenshot.\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,

@@ -56,6 +56,7 @@ void Scene::Awaken(GameObject& root) {
 
 void Scene::OnComponentAttached(Component& c) {
     components_.push_back(&c);
+    ++componentsVersion_;
     pendingStart_.push_back(&c);
     if (c.owner_->born_) RefreshActive(*c.owner_);
 }
@@ -149,6 +150,7 @@ GameObject& Scene::Instantiate(GameObject& original, const Vec3& position, const
             f.set(*dst, remap(f.get(*src)));
         }
     }
+    ++componentsVersion_;
     for (auto [src, dst] : pairs) {
         components_.push_back(dst);
         pendingStart_.push_back(dst);
@@ -228,6 +230,7 @@ void Scene::ProcessDestroyQueue() {
         }
         // Free the dead components and objects.
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+        ++componentsVersion_;
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
         for (auto& o : objects_) {
             if (o->destroyPending_) continue;
@@ -380,6 +383,22 @@ std::vector<Component*> Scene::FindComponentsOfKind(const TypeInfo& type,
         if (type.isInstance && type.isInstance(*c)) out.push_back(c);
     }
     return out;
+}
+
+Component* Scene::FindFirstComponentOfKind(const TypeInfo& type) const {
+    auto it = firstOfKind_.find(&type);
+    if (it != firstOfKind_.end() && it->second.version == componentsVersion_ &&
+        (!it->second.found || !it->second.found->destroyed_))
+        return it->second.found;
+    Component* found = nullptr;
+    for (Component* c : components_) {
+        if (!c->destroyed_ && type.isInstance && type.isInstance(*c)) {
+            found = c;
+            break;
+        }
+    }
+    firstOfKind_[&type] = KindLookup{componentsVersion_, found};
+    return found;
 }
 
 }  // namespace vk

@@ -111,6 +111,9 @@ class Scene {
         }
         return out;
     }
+    // The first component of that kind, active or not; remembered until components come or go,
+    // so lookups by kind name cost nothing in a steady frame.
+    Component* FindFirstComponentOfKind(const TypeInfo& type) const;
     std::vector<Component*> FindComponentsOfKind(const TypeInfo& type,
                                                  bool includeInactive = true) const;
 
@@ -164,6 +167,12 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;
+    std::uint64_t componentsVersion_ = 0;  // bumped whenever components_ changes
+    struct KindLookup {
+        std::uint64_t version;
+        Component* found;
+    };
+    mutable std::unordered_map<const TypeInfo*, KindLookup> firstOfKind_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -18,15 +18,11 @@ constexpr int kBundle = 500;
 // The hold repeats every 0.2 s; a little more per bundle, and a margin.
 constexpr float kSecondsPerBundle = 0.25f;
 
-PlayerObjectHolderManager* Hands(Scene& scene) {
-    return scene.FindObjectOfType<PlayerObjectHolderManager>(true);
-}
-
 }  // namespace
 
 BotTask BotPlayer::Hold(GameObject* buttonObject, Counter& at, bool pick, int bundles) {
     GameObject* tray = TrayOf(at);
-    PlayerObjectHolderManager* hands = Hands(scene());
+    PlayerObjectHolderManager* hands = parts_.hands;
     Button* button = ButtonOf(buttonObject);
     if (!tray || !hands || !button) co_return false;
     const bool near = co_await Approach(*tray);
@@ -55,7 +51,7 @@ BotTask BotPlayer::Hold(GameObject* buttonObject, Counter& at, bool pick, int bu
 
 BotTask BotPlayer::Carry(Counter& from, Counter& to, int amount) {
     GameManager* g = gm();
-    PlayerObjectHolderManager* hands = Hands(scene());
+    PlayerObjectHolderManager* hands = parts_.hands;
     if (!g || !hands || amount < kBundle) co_return false;
     doing_ = "carrying cash from " + from.gameObject().name + " to " + to.gameObject().name;
     if (Seated()) {

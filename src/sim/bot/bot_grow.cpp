@@ -43,7 +43,7 @@ BotTask BotPlayer::OpenBank() {
 
 BotTask BotPlayer::ScanIn() {
     GameManager* g = gm();
-    auto* scanner = scene().FindObjectOfType<DoorScanner>(true);
+    DoorScanner* scanner = parts_.scanner;
     GameObject* door = PointFor(static_cast<int>(task::door2));
     if (!g || !scanner || !door || Resting(scanner)) co_return false;
     doing_ = "scanning in at the employee door";
@@ -93,7 +93,7 @@ BotTask BotPlayer::Unlock(Counter& desk) {
 }
 
 BotTask BotPlayer::Hire(Counter& desk) {
-    auto* staff = scene().FindObjectOfType<EmployeesManager>(true);
+    EmployeesManager* staff = parts_.staff;
     GameObject* reception = PointFor(static_cast<int>(task::Reception));
     if (!staff || !reception) co_return false;
     Button* hire = nullptr;

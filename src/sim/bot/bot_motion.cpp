@@ -61,12 +61,16 @@ Vec3 AimPoint(const GameObject& object) {
     return object.transform().position();
 }
 
-interactableRaycast* LookRay(Scene& scene) {
-    return scene.FindObjectOfType<interactableRaycast>(true);
+// The player and the customers, and whatever they carry.
+bool Person(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (g.CompareTag("Player") || g.CompareTag("Customer")) return true;
+    }
+    return false;
 }
 
-GameObject* RayCamera(Scene& scene) {
-    interactableRaycast* ray = LookRay(scene);
+GameObject* RayCamera(Scene& scene, interactableRaycast* ray) {
     if (ray && ray->playerCamera) return ray->playerCamera;
     auto* cam = scene.Instance<RPGCamera>();
     return cam ? &cam->gameObject() : nullptr;
@@ -76,14 +80,12 @@ GameObject* RayCamera(Scene& scene) {
 
 Vec3 BotPlayer::PlayerPosition() const {
     if (GameManager* g = gm(); g && g->player) return g->player->transform().position();
-    if (auto* move = scene().FindObjectOfType<PlayerMove>(true)) {
-        return move->transform().position();
-    }
+    if (parts_.move) return parts_.move->transform().position();
     return Vec3(0.0f);
 }
 
 bool BotPlayer::Looking(const GameObject& target) const {
-    interactableRaycast* ray = LookRay(scene());
+    interactableRaycast* ray = parts_.ray;
     return ray && ray->currentItem == &target;
 }
 
@@ -142,6 +144,13 @@ BotTask BotPlayer::WalkTo(Vec3 goal, float within) {
         if ((frame + 1) % kStuckWindow == 0) {
             if (Planar(PlayerPosition(), checkpoint) < kStuckProgress) {
                 if (++replans > kReplans) break;
+                // Step back and aside before trying again: what blocks may be a person.
+                const float side = (replans % 2) ? 1.0f : -1.0f;
+                for (int i = 0; i < 20; ++i) {
+                    input().SetAxis("Vertical", -1.0f);
+                    input().SetAxis("Horizontal", side);
+                    co_await Frame();
+                }
                 route = Plan(goal);
                 next = 0;
             }
@@ -158,7 +167,7 @@ BotTask BotPlayer::WalkTo(Vec3 goal, float within) {
 BotTask BotPlayer::LookAt(GameObject& target, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (Looking(target)) co_return true;
-        GameObject* cam = RayCamera(scene());
+        GameObject* cam = RayCamera(scene(), parts_.ray);
         if (!cam) co_return false;
         const Vec3 eye = cam->transform().position();
         const Vec3 point = AimPoint(target);
@@ -185,17 +194,35 @@ bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) con
         float cost;
     };
     std::vector<Candidate> found;
+    std::vector<Vec3> people;
+    for (GameObject* c : scene().FindGameObjectsWithTag("Customer")) {
+        people.push_back(c->transform().position());
+    }
+    // Not in a queue's way: a player among waiting customers may be walled in.
+    auto NearCustomer = [&people](Vec3 p) {
+        for (const Vec3& c : people) {
+            if (Planar(c, p) < 0.9f) return true;
+        }
+        return false;
+    };
     for (float r : radii) {
         for (int k = 0; k < 16; ++k) {
             const float a = static_cast<float>(k) * 6.2831853f / 16.0f;
             const Vec3 want(point.x + r * std::sin(a), 0.0f, point.z + r * std::cos(a));
             const auto snapped = nav->NearestPoint(want, 0.4f);
             if (!snapped || Planar(*snapped, point) > r + 0.3f) continue;
-            // Nothing solid between the eyes and the thing: no use at a wall's back.
+            // Nothing solid between the eyes and the thing (a desk's body, a wall): no use at
+            // the customers' side of a desk. People do not count; they move.
             const Vec3 eyes = *snapped + Vec3(0.0f, kStandHeight, 0.0f);
-            const auto hit = physics.Linecast(eyes, point, ~(1 << GameManager::kInteractableLayer),
-                                              QueryTriggers::Ignore);
-            if (hit && hit->object && hit->object != &target) continue;
+            bool blocked = false;
+            for (const RaycastHit& hit : physics.RaycastAll(eyes, point - eyes,
+                                                            glm::length(point - eyes), kAllLayers,
+                                                            QueryTriggers::Ignore)) {
+                if (!hit.object || hit.object == &target || Person(*hit.object)) continue;
+                blocked = true;
+                break;
+            }
+            if (blocked || NearCustomer(*snapped)) continue;
             std::vector<Vec3> corners;
             if (!nav->FindPath(from, *snapped, corners)) continue;
             float length = 0.0f;
@@ -226,7 +253,7 @@ BotTask BotPlayer::Approach(GameObject& target) {
         if (held) co_return true;
     }
     auto* cam = scene().Instance<RPGCamera>();
-    interactableRaycast* ray = LookRay(scene());
+    interactableRaycast* ray = parts_.ray;
     Note("could not get the look ray onto " + target.Path() + " (the camera " +
          (cam && cam->enabled() ? "follows" : "does not follow") + " the player; the ray holds " +
          (ray && ray->currentItem ? ray->currentItem->Path() : std::string("nothing")) +
@@ -239,7 +266,7 @@ BotTask BotPlayer::Approach(GameObject& target) {
 BotTask BotPlayer::Use(GameObject& target) {
     const bool near = co_await Approach(target);
     if (!near) co_return false;
-    interactableRaycast* ray = LookRay(scene());
+    interactableRaycast* ray = parts_.ray;
     Button* action = ray ? ray->actionBTN : nullptr;
     for (int i = 0; i < 30 && !Pressable(action); ++i) {
         if (!Looking(target)) co_return false;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
@@ -68,6 +67,7 @@ void BotPlayer::BeforeFrame() {
         root_ = BotTask();
         scene_ = host_.scene();
         loads_ = loads;
+        parts_ = BotParts::Find(*scene_);
         queued_.clear();
         restUntil_.clear();
         drawerBlocked_.clear();
@@ -91,16 +91,19 @@ void BotPlayer::AfterFrame() {
     if (!host_.scene() || host_.scene() != scene_) return;
     auto* manager = scene().Instance<CustomerManager>();
     if (!manager) return;
-    std::unordered_set<const CustomerAI*> live;
-    for (CustomerAI* c : scene().FindObjectsOfType<CustomerAI>(true)) live.insert(c);
-    std::unordered_map<const CustomerAI*, Countertype> now;
+    std::unordered_map<std::uint64_t, Countertype> now;
     for (Countertype d : kDepartments) {
         if (const CustomerManager::Queue* q = manager->QueueOf(d)) {
-            for (const CustomerAI* c : *q) now[c] = d;
+            for (const CustomerAI* c : *q) {
+                if (c) now[c->gameObject().id()] = d;
+            }
         }
     }
-    for (const auto& [c, d] : queued_) {
-        if (now.count(c) || !live.count(c)) continue;
+    for (const auto& [id, d] : queued_) {
+        if (now.count(id)) continue;
+        GameObject* o = scene().FindById(id);
+        const CustomerAI* c = o && !o->IsDestroyed() ? o->GetComponent<CustomerAI>() : nullptr;
+        if (!c) continue;
         // Left its queue on its way home: served (the bot never clears the queues).
         if (c->currentState == CustomerState::Returning ||
             c->currentState == CustomerState::Finished) {
@@ -108,6 +111,12 @@ void BotPlayer::AfterFrame() {
         }
     }
     queued_ = std::move(now);
+}
+
+const BotParts* BotPlayer::parts() const {
+    if (!host_.scene() || host_.scene() != scene_) return nullptr;
+    if (host_.engine().scenes().loadCount() != loads_) return nullptr;
+    return &parts_;
 }
 
 GameManager* BotPlayer::gm() const {
@@ -127,7 +136,7 @@ Counter* BotPlayer::DeskCounter(Countertype department) const {
             default: break;
         }
     }
-    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+    for (Counter* c : parts_.counters) {
         if (c->Department == department) return c;
     }
     return nullptr;
@@ -162,9 +171,7 @@ GameObject* BotPlayer::TrayOf(const Counter& desk) const {
 }
 
 int BotPlayer::Level() const {
-    auto* levels = scene().Instance<LevelBarHandling>();
-    if (!levels) levels = scene().FindObjectOfType<LevelBarHandling>(true);
-    return levels ? levels->currentLevel : 1;
+    return parts_.levels ? parts_.levels->currentLevel : 1;
 }
 
 int BotPlayer::Step() const {
@@ -249,7 +256,7 @@ Button* BotPlayer::DrawerButton(Countertype department) const {
 }
 
 GameObject* BotPlayer::PointFor(int t) const {
-    for (Interactable* i : scene().FindObjectsOfType<Interactable>(true)) {
+    for (Interactable* i : parts_.points) {
         if (static_cast<int>(i->SelectTask) == t) return &i->gameObject();
     }
     return nullptr;

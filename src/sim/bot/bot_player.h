@@ -11,6 +11,7 @@
 
 #include "cash/countertype.h"
 #include "platform/core/space.h"
+#include "sim/bot/bot_parts.h"
 #include "sim/bot/bot_task.h"
 
 namespace vk {
@@ -46,6 +47,9 @@ class BotPlayer {
     const std::vector<std::string>& notes() const { return notes_; }
     // What it is doing, for a stuck run's message.
     const std::string& doing() const { return doing_; }
+    // The bank's fixed parts, as found in the scene the bot plays; nullptr once another scene
+    // has been loaded and the bot has not seen it yet.
+    const BotParts* parts() const;
 
   private:
     // ---- The play (bot_plays.cpp) ----
@@ -122,6 +126,7 @@ class BotPlayer {
     BotTicker ticker_;
     BotTask root_;
     Scene* scene_ = nullptr;
+    BotParts parts_;
     int loads_ = -1;
     bool sprinting_ = false;
     std::string doing_;
@@ -129,11 +134,13 @@ class BotPlayer {
     std::vector<std::string> notes_;
     std::set<std::string> noted_;
     // Customers seen at a desk, to count those who leave it served.
-    std::unordered_map<const CustomerAI*, Countertype> queued_;
+    // Customers seen in a queue last frame, by object id (a customer may be gone since).
+    std::unordered_map<std::uint64_t, Countertype> queued_;
     std::unordered_map<const void*, std::int64_t> restUntil_;
     // Desks whose drawer refused the customer in front: they are emptied (or filled) next.
     std::set<const Counter*> drawerBlocked_;
     std::int64_t frame_ = 0;
+    std::int64_t timeUpFrame_ = -1;
     bool trace_ = false;
     std::string traced_;
 };

@@ -30,6 +30,8 @@ constexpr float kReserve = 300.0f;
 constexpr float kEmptyAt = 0.7f;
 // A paying drawer is refilled below this.
 constexpr int kRefillBelow = 1000;
+// How long after 10:00 PM the bot keeps trying to serve the last customers itself.
+constexpr std::int64_t kClearAfterFrames = 40 * 60;
 
 bool TakesMoney(Countertype d) {
     return d == Countertype::Deposit || d == Countertype::LoanRecovery ||
@@ -38,10 +40,6 @@ bool TakesMoney(Countertype d) {
 
 bool PaysMoney(Countertype d) {
     return d == Countertype::WithDraw || d == Countertype::GiveLoan;
-}
-
-TimerAndHealthManager* DayClock(Scene& scene) {
-    return scene.FindObjectOfType<TimerAndHealthManager>(true);
 }
 
 int Waiting(Scene& scene, Countertype d) {
@@ -80,8 +78,7 @@ BotTask BotPlayer::Dismiss() {
     if (!g) co_return false;
     // The level-up panel: the prize wheel needs a video; the bot declines, which still
     // applies the level's unlocks.
-    if (auto* levels = scene().FindObjectOfType<LevelBarHandling>(true);
-        levels && Shown(levels->LevelUp_Panle)) {
+    if (LevelBarHandling* levels = parts_.levels; levels && Shown(levels->LevelUp_Panle)) {
         doing_ = "closing the level-up panel";
         Button* b = PanelButton(levels->LevelUp_Panle, {"NoThanksBtn", "CloseBtn"});
         if (!b) {
@@ -113,7 +110,7 @@ BotTask BotPlayer::Dismiss() {
 }
 
 BotTask BotPlayer::DayEnd() {
-    TimerAndHealthManager* clock = DayClock(scene());
+    TimerAndHealthManager* clock = parts_.clock;
     if (!clock) co_return false;
     if (Pressable(clock->b_EndDay)) {
         doing_ = "ending the day";
@@ -126,6 +123,25 @@ BotTask BotPlayer::DayEnd() {
         Click(next);
         co_await Wait(0.5f);
         co_return true;
+    }
+    // The clock is up and customers still wait: past a while the bot takes the evening's
+    // clear-all video rather than keep the day open for ever (an empty drawer, no cash).
+    if (clock->DayEnd) {
+        if (timeUpFrame_ < 0) timeUpFrame_ = frame_;
+        GameManager* g = gm();
+        Button* clearAll = g ? ButtonOf(g->b_instant_dayend) : nullptr;
+        if (frame_ - timeUpFrame_ > kClearAfterFrames && Pressable(clearAll)) {
+            doing_ = "clearing the last customers by video";
+            Note("cleared customers it could not serve by the evening's video");
+            if (Seated()) {
+                co_await Stand();
+            }
+            Click(clearAll);
+            co_await Wait(0.5f);
+            co_return true;
+        }
+    } else {
+        timeUpFrame_ = -1;
     }
     // Between the summary and the new day the bank waits on its own panels.
     if (clock->timeInMinutes >= TimerAndHealthManager::totalMinutesInDay && !clock->isTime &&
@@ -161,13 +177,13 @@ BotTask BotPlayer::Onboard() {
         co_return bought;
     }
     auto* manager = scene().Instance<CustomerManager>();
-    TimerAndHealthManager* clock = DayClock(scene());
+    TimerAndHealthManager* clock = parts_.clock;
     const bool dayOver = clock && (clock->DayEnd || clock->timeInMinutes >= 700.0f);
     if (step == kSignStep || (manager && !manager->allowCustomers && !dayOver)) {
         const bool opened = co_await OpenBank();
         co_return opened;
     }
-    auto* scanner = scene().FindObjectOfType<DoorScanner>(true);
+    DoorScanner* scanner = parts_.scanner;
     if (scanner && !scanner->Scan) {
         const bool scanned = co_await ScanIn();
         co_return scanned;
@@ -192,14 +208,13 @@ BotTask BotPlayer::Work() {
     GameManager* g = gm();
     // Cash still in hand (a carry cut short, a save resumed) goes to the vault first: no desk
     // seats a player who holds cash.
-    if (auto* hands = scene().FindObjectOfType<PlayerObjectHolderManager>(true);
-        hands && vault && g && hands->Money >= 500 && !Resting(hands)) {
+    if (PlayerObjectHolderManager* hands = parts_.hands; hands && vault && g && hands->Money >= 500 && !Resting(hands)) {
         const bool ok = co_await Hold(g->DepositDrop, *vault, false, hands->Money / 500);
         if (!ok) Rest(hands, 20.0f);
         co_return ok;
     }
     // Drawers first: a full drawer turns customers away, an empty one cannot pay them.
-    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+    for (Counter* c : parts_.counters) {
         if (!vault || c->Islocked() || !TrayOf(*c)) continue;
         if (Resting(&c->Money)) continue;
         const bool blocked = drawerBlocked_.count(c) != 0;
@@ -211,10 +226,12 @@ BotTask BotPlayer::Work() {
             if (!ok) Rest(&c->Money, 20.0f);
             co_return ok;
         }
+        // A bundle out of the vault is the player's own cash: it needs as much cash in hand.
+        const int affordable = std::min(vault->Money, static_cast<int>(Cash()));
         if (PaysMoney(c->Department) && (c->Money < kRefillBelow || blocked) &&
-            vault->Money >= 1000 && Cash() >= 1000.0f + kReserve) {
+            affordable >= (blocked ? 500 : 1000)) {
             const int room = c->MoneyLimit - c->Money;
-            const int want = std::min({room - room % 500, 3000, vault->Money - vault->Money % 500});
+            const int want = std::min({room - room % 500, 3000, affordable - affordable % 500});
             if (want >= 500) {
                 const bool ok = co_await Carry(*vault, *c, want);
                 if (ok) drawerBlocked_.erase(c);
@@ -223,21 +240,36 @@ BotTask BotPlayer::Work() {
             }
         }
     }
-    // Growth: the next desk the level allows, then cashiers.
-    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+    // A paying desk waits for cash the vault does not have: the deposit drawers have it.
+    if (!drawerBlocked_.empty()) {
+        for (Counter* c : parts_.counters) {
+            if (!vault || c->Islocked() || !TrayOf(*c) || !TakesMoney(c->Department)) continue;
+            if (c->Money < 500 || Resting(&c->Money)) continue;
+            const bool ok = co_await Carry(*c, *vault, c->Money - c->Money % 500);
+            if (!ok) Rest(&c->Money, 20.0f);
+            co_return ok;
+        }
+    }
+    // Growth: the next desk the level allows, then cashiers. Paying desks keep a float.
+    int payingDesks = 0;
+    for (Counter* c : parts_.counters) {
+        if (PaysMoney(c->Department) && !c->Islocked()) ++payingDesks;
+    }
+    const float reserve = kReserve + 1000.0f * static_cast<float>(payingDesks);
+    for (Counter* c : parts_.counters) {
         if (c->ForStaffUseOnly || !c->Islocked() || Level() < c->UnlockAtLevel) continue;
         if (Resting(&c->locked)) continue;
-        if (Cash() >= static_cast<float>(c->CounterPrize) + kReserve) {
+        if (Cash() >= static_cast<float>(c->CounterPrize) + reserve) {
             const bool ok = co_await Unlock(*c);
             if (!ok) Rest(&c->locked, 30.0f);
             co_return ok;
         }
     }
-    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+    for (Counter* c : parts_.counters) {
         if (c->ForStaffUseOnly || c->Islocked() || c->Hired || c->HireAtLevel <= 0) continue;
         if (c->Department == Countertype::Investment) continue;
         if (Level() < c->HireAtLevel || Resting(&c->Hired)) continue;
-        if (Cash() >= static_cast<float>(c->EmployeeCost) + kReserve) {
+        if (Cash() >= static_cast<float>(c->EmployeeCost) + reserve) {
             const bool ok = co_await Hire(*c);
             if (!ok) Rest(&c->Hired, 30.0f);
             co_return ok;
@@ -250,6 +282,7 @@ BotTask BotPlayer::Work() {
                           Countertype::LoanRecovery, Countertype::BillPay}) {
         Counter* c = DeskCounter(d);
         if (!c || c->Islocked() || c->Hired || c->Block || Resting(&c->Department)) continue;
+        if (drawerBlocked_.count(c)) continue;  // nothing to serve with until it is refilled
         const int n = Waiting(scene(), d);
         if (n > most) {
             most = n;
@@ -267,7 +300,7 @@ BotTask BotPlayer::Work() {
         co_return served;
     }
     // Nothing waits: empty what has piled up, so the next rush finds room.
-    for (Counter* c : scene().FindObjectsOfType<Counter>(true)) {
+    for (Counter* c : parts_.counters) {
         if (!vault || c->Islocked() || !TrayOf(*c) || !TakesMoney(c->Department)) continue;
         if (Resting(&c->Money)) continue;
         if (c->Money >= 1000) {

@@ -31,7 +31,7 @@ struct Reading {
     int billDebt = 0;
 };
 
-Reading Read(SimHost& host) {
+Reading Read(SimHost& host, const BotParts& parts) {
     Reading r;
     Scene* scene = host.scene();
     const SaveStore& store = host.store();
@@ -40,10 +40,8 @@ Reading Read(SimHost& host) {
     r.billsDue = store.LoadInt("TBillAmount", 0);
     r.billDebt = store.LoadInt("billpayfirst", 0);
     if (!scene) return r;
-    if (auto* clock = scene->FindObjectOfType<TimerAndHealthManager>(true)) r.day = clock->dayCount;
-    if (auto* levels = scene->FindObjectOfType<LevelBarHandling>(true)) {
-        r.level = levels->currentLevel;
-    }
+    if (parts.clock) r.day = parts.clock->dayCount;
+    if (parts.levels) r.level = parts.levels->currentLevel;
     if (auto* score = scene->Instance<ScoreManager>()) r.cash = score->TotalCoins;
     if (auto* rack = scene->Instance<RackManager>(); rack && rack->Vault) {
         r.vault = rack->Vault->Money;
@@ -65,7 +63,7 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
         report.stopReason = "the bank did not start";
         return report;
     }
-    const Reading first = Read(host);
+    const Reading first = Read(host, BotParts::Find(*host.scene()));
     report.startDay = first.day;
     report.startLevel = first.level;
     report.startCash = first.cash;
@@ -94,7 +92,8 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
         bot.AfterFrame();
         ++report.frames;
         ++dayFrames;
-        const Reading now = Read(host);
+        const BotParts* parts = bot.parts();
+        const Reading now = parts ? Read(host, *parts) : Read(host, BotParts::Find(*host.scene()));
         if (now.day != before.day) {
             // The settlement of the day just played: it paid the bills or left a debt.
             BotDay d;

@@ -90,8 +90,7 @@ std::string WhyNoTap(Scene& scene, const DealWith& handler, Vec2 at) {
                              : "its tap handler is off";
 }
 
-bool DayClosing(Scene& scene) {
-    auto* clock = scene.FindObjectOfType<TimerAndHealthManager>(true);
+bool DayClosing(const TimerAndHealthManager* clock) {
     return clock && clock->timeInMinutes >= 690.0f;
 }
 
@@ -127,7 +126,7 @@ BotTask BotPlayer::Serve(Countertype department) {
         if (!Front(scene(), department)) {
             // Stay while customers are on their way, but not while other desks or full drawers
             // need the player, and never past the end of the day's admissions.
-            if (++idle > static_cast<int>(kIdleAtDesk * 60.0f) || DayClosing(scene())) break;
+            if (++idle > static_cast<int>(kIdleAtDesk * 60.0f) || DayClosing(parts_.clock)) break;
             co_await Frame();
             continue;
         }
@@ -165,7 +164,7 @@ BotTask BotPlayer::ServeOne(Countertype department) {
     }
 
     DeskData* data = DeskData::For(scene(), department);
-    auto* pc = scene().Instance<PcManager>();
+    PcManager* pc = parts_.pc;
     if (!data || !pc) co_return false;
     // A finger on the customer: down for one frame, then up. The customer served before may
     // still be walking off between the camera and this one.
@@ -240,7 +239,7 @@ BotTask BotPlayer::ServeOne(Countertype department) {
 }
 
 BotTask BotPlayer::Type(const std::string& digits) {
-    auto* pc = scene().Instance<PcManager>();
+    PcManager* pc = parts_.pc;
     if (!pc) co_return false;
     for (char c : digits) {
         const int d = c - '0';
