@@ -15,6 +15,7 @@ namespace {
 // A customer is destroyed once it comes within 1.0 of the exit; it may have walked a frame's
 // step since it was last seen.
 constexpr float kExitReach = 1.5f;
+constexpr const char* kCustomerTag = "Customer";
 
 constexpr std::array<Countertype, 6> kDepartments = {
     Countertype::Deposit,      Countertype::WithDraw, Countertype::GiveLoan,
@@ -66,10 +67,13 @@ bool WalkingState(CustomerState s) {
 std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
     std::unordered_map<const CustomerAI*, Seen> now;
     std::unordered_set<const CustomerAI*> live;
-    for (CustomerAI* c : scene.FindObjectsOfType<CustomerAI>(true)) {
-        if (c->gameObject().IsDestroyed()) continue;
+    // Customers carry their tag; finding them by it is far cheaper than asking every
+    // component of the bank whether it is one.
+    for (GameObject* o : scene.FindGameObjectsWithTag(kCustomerTag)) {
+        CustomerAI* c = o->GetComponent<CustomerAI>();
+        if (!c) continue;
         live.insert(c);
-        now[c] = Seen{c->currentState, c->transform().position(), c->gameObject().name};
+        now[c] = Seen{c->currentState, c->transform().position(), o->name};
     }
 
     CustomerManager* manager = scene.Instance<CustomerManager>();

@@ -1,0 +1,53 @@
+// The bot plays whole days with every invariant checked after every frame.
+
+#include <gtest/gtest.h>
+
+#include "platform/base/analytics.h"
+#include "platform/store/memory_store.h"
+#include "platform/video/local_sponsor_service.h"
+#include "sim/bot/bot_run.h"
+#include "sim/invariants/invariant_checker.h"
+#include "sim/lib/sim_host.h"
+#include "soak_config.h"
+#include "support/test_game.h"
+
+namespace vk {
+namespace {
+
+TEST(Soak, TheBotPlaysDaysWithEveryRuleHeld) {
+    const int days = SoakDays(5, 1);
+    MemoryStore store;
+    MemoryAnalytics analytics;
+    LocalSponsorService video(1.0f, 0.0f);
+    InvariantChecker checker;
+    SimHost::Options options;
+    options.recordLog = false;
+    options.seed = TestGame::kSeed;
+    options.afterFrame = [&checker](Scene& s, std::int64_t f) { return checker.Check(s, f); };
+    SimHost host(store, analytics, video, GameScenes(TestContentRoot()), options);
+    std::string error;
+    ASSERT_TRUE(host.Start("MainScene", error)) << error;
+
+    BotRunOptions run;
+    run.days = days;
+    const BotRunReport report = PlayBotDays(host, run);
+
+    ASSERT_FALSE(checker.violation()) << checker.violation()->Text();
+    ASSERT_TRUE(report.finished) << report.stopReason;
+    ASSERT_EQ(static_cast<int>(report.days.size()), days);
+    EXPECT_EQ(checker.framesChecked() + 1, report.frames);
+    for (const BotDay& d : report.days) {
+        SCOPED_TRACE(FormatBotDay(d));
+        EXPECT_GT(d.Served(), 0);
+        EXPECT_GE(d.cash, 0.0);
+    }
+    // Days follow one another, and the bank grew.
+    for (std::size_t i = 1; i < report.days.size(); ++i) {
+        EXPECT_EQ(report.days[i].day, report.days[i - 1].day + 1);
+    }
+    EXPECT_GT(report.days.back().level, report.startLevel);
+    EXPECT_EQ(store.LoadInt("DayCount", 1), report.startDay + days);
+}
+
+}  // namespace
+}  // namespace vk
