@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/level_content_check.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_file.h"
+#include "platform/core/scene.h"
 #include "scene/scene_catalog.h"
 #include "support/test_game.h"
 
@@ -58,6 +61,45 @@ TEST(LevelContent, ABrokenTableIsRefusedWithItsPlace) {
 
 TEST(LevelContent, EntryZeroIsNotALevelAndMayBeZero) {
     EXPECT_NO_THROW(CheckLevelContent(OneFile(R"({"pointsRequiredPerLevel": [0, 100, 200]})")));
+}
+
+bool Unset(const Value& v) {
+    if (v.IsNone()) return true;
+    if (auto* o = v.Get<GameObject*>()) return *o == nullptr;
+    if (auto* c = v.Get<Component*>()) return *c == nullptr;
+    if (auto* t = v.Get<const ObjectTemplate*>()) return *t == nullptr;
+    if (auto* l = v.Get<ValueList>()) {
+        for (const Value& item : *l)
+            if (Unset(item)) return true;
+    }
+    return false;
+}
+
+TEST(LevelContent, TheLevelPartsOfTheBankHaveEveryReferenceWired) {
+    TestGame game;
+    // The level-up staging has no screen-wide indicator layer to hide in this game.
+    const struct {
+        const char* kind;
+        std::set<std::string> allowed;
+    } parts[] = {{"LevelBarHandling", {}},
+                 {"LevelUp", {"indicator"}},
+                 {"EmployeesManager", {}},
+                 {"RotateUIImage", {}},
+                 {"UpdateReward", {}}};
+    for (const auto& p : parts) {
+        const TypeInfo* type = TypeRegistry::Get().Find(p.kind);
+        ASSERT_NE(type, nullptr) << p.kind;
+        const std::vector<Component*> found = game.scene().FindComponentsOfKind(*type, true);
+        ASSERT_EQ(found.size(), 1u) << "one " << p.kind << " in the bank";
+        std::string unset;
+        for (const FieldInfo& f : type->fields) {
+            const FieldKind k = f.type.kind == FieldKind::List ? f.type.element : f.type.kind;
+            if (k != FieldKind::Object && k != FieldKind::Component && k != FieldKind::Template)
+                continue;
+            if (!p.allowed.count(f.name) && Unset(f.get(*found.front()))) unset += " " + f.name;
+        }
+        EXPECT_EQ(unset, "") << p.kind << " has unset references";
+    }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST(Soak, TheBotPlaysDaysWithEveryRuleHeld) {
     ASSERT_FALSE(checker.violation()) << checker.violation()->Text();
     ASSERT_TRUE(report.finished) << report.stopReason;
     ASSERT_EQ(static_cast<int>(report.days.size()), days);
+    // Every frame but the first (which the checker takes as it finds it) was checked.
     EXPECT_EQ(checker.framesChecked() + 1, report.frames);
     for (const BotDay& d : report.days) {
         SCOPED_TRACE(FormatBotDay(d));

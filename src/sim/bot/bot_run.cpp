@@ -63,13 +63,21 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
         report.stopReason = "the bank did not start";
         return report;
     }
+    BotPlayer bot(host);
+    // The bank's parts read their saved state when play starts, in the first frame.
+    bot.BeforeFrame();
+    if (host.Frames(1) == 0) {
+        report.stopReason = "the bank did not run a frame";
+        return report;
+    }
+    bot.AfterFrame();
+    report.frames = 1;
     const Reading first = Read(host, BotParts::Find(*host.scene()));
     report.startDay = first.day;
     report.startLevel = first.level;
     report.startCash = first.cash;
     report.startVault = first.vault;
 
-    BotPlayer bot(host);
     const double gameStart = host.engine().clock().time();
     const auto wallStart = WallClock::now();
     auto dayWall = wallStart;
