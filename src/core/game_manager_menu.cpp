@@ -179,7 +179,9 @@ void GameManager::ShowControls() {}
 
 void GameManager::Swipeoff() {
     Show(StartTutorial, false);
-    Show(Joystick, true);
+    // A first swipe can come from the camera turning to a desk; a seated player gets the
+    // stick back when leaving the desk, not under the terminal.
+    if (!InSitState) Show(Joystick, true);
 }
 
 }  // namespace vk
