@@ -61,8 +61,9 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame skips kinds that do not override these: the base versions, run once, say so.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
@@ -102,6 +103,8 @@ class Component {
     bool onEnabled_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
 };
 
 }  // namespace vk

@@ -76,6 +76,7 @@ void Scene::RefreshActive(GameObject& object) {
         const bool want = active && c->enabled_ && c->awoken_;
         if (want && !c->onEnabled_) {
             c->onEnabled_ = true;
+            if (!c->started_) pendingStart_.push_back(c);  // starts at the next frame's turn
             c->OnEnable();
         } else if (!want && c->onEnabled_) {
             c->onEnabled_ = false;
@@ -249,18 +250,13 @@ void Scene::RunStarts() {
     // Starts may create components that start on the following frame.
     std::vector<Component*> pending;
     pending.swap(pendingStart_);
-    std::vector<Component*> later;
     for (Component* c : pending) {
         if (c->destroyed_ || c->started_) continue;
-        if (!c->isActiveAndEnabled() || !c->awoken_) {
-            later.push_back(c);
-            continue;
-        }
+        // Not awake, active and enabled: it comes back to this list when it is.
+        if (!c->onEnabled_) continue;
         c->started_ = true;
         c->Start();
     }
-    later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_ = std::move(later);
 }
 
 void Scene::Frame() {
@@ -278,7 +274,7 @@ void Scene::Frame() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c->hasUpdate_ && c->started_ && c->onEnabled_) c->Update();
     }
     scheduler_.Tick();
     tweens_.Update(clock().deltaTime(), clock().unscaledDeltaTime());
@@ -287,7 +283,7 @@ void Scene::Frame() {
     const std::size_t lateCount = components_.size();
     for (std::size_t i = 0; i < lateCount && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c->hasLateUpdate_ && c->started_ && c->onEnabled_) c->LateUpdate();
     }
     ProcessDestroyQueue();
     inFrame_ = false;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace vk {
 
@@ -39,6 +40,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                           ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
+    // Under an inactive parent the object is inactive too (and the other way round).
+    gameObject().scene().RefreshActive(gameObject());
 }
 
 glm::mat4 Transform::LocalToWorld() const {
