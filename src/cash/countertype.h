@@ -16,6 +16,29 @@ enum class Countertype {
     Investment = 7,
 };
 
+// The department's name as content files write it ("WithDraw"), for messages and test traces.
+inline const char* CountertypeName(Countertype d) {
+    switch (d) {
+        case Countertype::Deposit:
+            return "Deposit";
+        case Countertype::WithDraw:
+            return "WithDraw";
+        case Countertype::GiveLoan:
+            return "GiveLoan";
+        case Countertype::LoanRecovery:
+            return "LoanRecovery";
+        case Countertype::BillPay:
+            return "BillPay";
+        case Countertype::BankVault:
+            return "BankVault";
+        case Countertype::GeneratedCashTable:
+            return "GeneratedCashTable";
+        case Countertype::Investment:
+            return "Investment";
+    }
+    return "unknown department";
+}
+
 // Makes the department names known to content files, scenarios and the inspector.
 inline void RegisterCountertype() {
     RegisterEnum<Countertype>("Countertype", {{"Deposit", 0},

@@ -14,7 +14,10 @@ Component* FindPart(Scene& scene, std::string_view kind) {
 
 bool CallPart(Scene& scene, std::string_view kind, const std::string& operation,
               std::initializer_list<Value> args) {
-    Component* c = FindPart(scene, kind);
+    return CallOp(FindPart(scene, kind), operation, args);
+}
+
+bool CallOp(Component* c, const std::string& operation, std::initializer_list<Value> args) {
     if (!c) return false;
     const OpInfo* op = c->Type().FindOp(operation);
     if (!op || op->params.size() != args.size()) return false;

@@ -17,9 +17,13 @@ class Scene;
 
 // The first component of that kind in the scene, active or not; nullptr when none.
 Component* FindPart(Scene& scene, std::string_view kind);
-// Calls `operation` on it with `args`; false when the kind, the instance or the operation is missing.
+// Calls `operation` on it with `args`; false when the kind, the instance or the operation is
+// missing.
 bool CallPart(Scene& scene, std::string_view kind, const std::string& operation,
               std::initializer_list<Value> args = {});
+// Calls a registered operation on a component found some other way; false when `c` is null or
+// has no such operation with that many parameters.
+bool CallOp(Component* c, const std::string& operation, std::initializer_list<Value> args = {});
 // Reads or writes a registered field; a missing part reads as an empty Value.
 Value ReadPart(Scene& scene, std::string_view kind, std::string_view field);
 bool WritePart(Scene& scene, std::string_view kind, std::string_view field, const Value& value);

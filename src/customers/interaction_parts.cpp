@@ -17,13 +17,7 @@ Component* PartOn(GameObject* object, std::string_view kind) {
 
 bool CallOn(GameObject* object, std::string_view kind, const std::string& operation,
             std::initializer_list<Value> args) {
-    Component* c = PartOn(object, kind);
-    if (!c) return false;
-    const OpInfo* op = c->Type().FindOp(operation);
-    if (!op || op->params.size() != args.size()) return false;
-    const std::vector<Value> list(args);
-    op->invoke(*c, list);
-    return true;
+    return CallOp(PartOn(object, kind), operation, args);
 }
 
 bool ReadPartBool(Scene& scene, std::string_view kind, std::string_view field, bool missing) {

@@ -35,22 +35,7 @@ bool Queued(CustomerState s) {
 }  // namespace
 
 std::string DepartmentName(Countertype d) {
-    switch (d) {
-        case Countertype::Deposit:
-            return "Deposit";
-        case Countertype::WithDraw:
-            return "WithDraw";
-        case Countertype::GiveLoan:
-            return "GiveLoan";
-        case Countertype::LoanRecovery:
-            return "LoanRecovery";
-        case Countertype::BillPay:
-            return "BillPay";
-        case Countertype::Investment:
-            return "Investment";
-        default:
-            return "other";
-    }
+    return CountertypeName(d);
 }
 
 float FlatDistance(const Vec3& a, const Vec3& b) {

@@ -19,22 +19,7 @@
 namespace vk::terminal_test {
 
 std::string DepartmentName(Countertype d) {
-    switch (d) {
-        case Countertype::Deposit:
-            return "Deposit";
-        case Countertype::WithDraw:
-            return "WithDraw";
-        case Countertype::GiveLoan:
-            return "GiveLoan";
-        case Countertype::LoanRecovery:
-            return "LoanRecovery";
-        case Countertype::BillPay:
-            return "BillPay";
-        case Countertype::Investment:
-            return "Investment";
-        default:
-            return "other";
-    }
+    return CountertypeName(d);
 }
 
 void TerminalBank::Load(BankSetup setup) {
