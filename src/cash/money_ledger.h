@@ -55,8 +55,7 @@ class MoneyLedger : public SceneSystem {
 };
 
 // What the money's owners call right after a pool changed.
-void NoteMoney(Scene& scene, MoneyPool pool, const Component& holder, double delta,
-               const char* op);
+void NoteMoney(Scene& scene, MoneyPool pool, const Component& holder, double delta, const char* op);
 
 class MoneyScope {
   public:

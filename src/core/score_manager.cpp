@@ -80,6 +80,9 @@ void ScoreManager::AddPoints(float pointsToAdd) {
     NoteMoney(scene(), MoneyPool::CashTotal, *this, double{TotalCoins} - before, "AddPoints");
     if (SaveStore* store = services().store) {
         store->StoreFloat(kTotalMoneyKey, std::max(TotalCoins, 0.0f));
+        // Flushed at once: the vault the cash came into is already on disk, and a game killed
+        // before the next flush would come back with the cash total short of the vault.
+        store->Flush();
     }
     if (animBoxTXT) animBoxTXT->text = CashText(pointsToAdd);
     MoneySound();
@@ -102,6 +105,7 @@ void ScoreManager::Subpoint(int pointsToAdd) {
     if (CoinText) CoinText->text = CashText(amount);
     if (SaveStore* store = services().store) {
         store->StoreFloat(kTotalMoneyKey, std::max(TotalCoins, 0.0f));
+        store->Flush();
     }
     MoneySound();
     TextUpdate();

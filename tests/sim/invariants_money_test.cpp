@@ -151,6 +151,12 @@ const MoneyCase kMoneyCases[] = {
          p.vault.WithDraw(100);
      },
      "money.balance"},
+    {"grant into the vault alone",
+     [](Pools& p) {
+         const MoneyScope grant(p.scene, "Grant", &p.score, 50, true);
+         p.vault.Deposit(50);
+     },
+     "money.balance"},
     {"vault pays out outside any purchase", [](Pools& p) { p.vault.WithDraw(100); },
      "money.booked"},
     {"vault takes cash the cash total never sees", [](Pools& p) { p.vault.Deposit(100); },
@@ -199,6 +205,27 @@ INSTANTIATE_TEST_SUITE_P(Faults, InvariantMoneyRule, ::testing::ValuesIn(kMoneyC
                          [](const ::testing::TestParamInfo<MoneyCase>& c) {
                              return CaseLabel(c.param.label);
                          });
+
+TEST(InvariantMoney, ABonusPaidInsideAPickIsMoneyOfItsOwn) {
+    WatchedBank bank;
+    bank.Wait(1.0);
+    Pools pools = PoolsOf(bank.scene());
+    pools.deposit.Deposit(500);
+    ASSERT_EQ(bank.CheckNow(), "") << bank.Report();
+    {
+        // A pick that completes an onboarding step: the bundle moves, and the step's bonus
+        // comes into the vault and onto the cash total on the way.
+        const MoneyScope pick(bank.scene(), "Pick", &pools.hands);
+        pools.deposit.WithDraw(500);
+        pools.hands.Money += 500;
+        NoteMoney(bank.scene(), MoneyPool::Carried, pools.hands, 500, "test");
+        pools.hands.Save();
+        const MoneyScope bonus(bank.scene(), "Grant", &pools.score, 50, true);
+        pools.vault.Deposit(50);
+        pools.score.AddPoints(50.0f);
+    }
+    EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
+}
 
 TEST(InvariantMoney, ALimitLoweredUnderAFullDrawerIsNoFault) {
     WatchedBank bank;

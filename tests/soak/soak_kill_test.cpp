@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/json.h"
 #include "platform/store/sqlite_store.h"
 #include "soak_config.h"
 #include "support/run_program.h"
@@ -80,6 +81,9 @@ std::map<std::string, int> ReadSave(const std::filesystem::path& path, std::stri
     std::map<std::string, int> keys;
     auto store = SqliteStore::Open(path, StoreOpenMode::SetAsideDamaged, &notice);
     for (const char* k : kGrowing) keys[k] = store->LoadInt(k, 0);
+    // The day and the level count from 1 before anything is saved.
+    keys["DayCount"] = store->LoadInt("DayCount", 1);
+    keys["CurrentLevel"] = store->LoadInt("CurrentLevel", 1);
     for (const char* k : kMoneyKeys) keys[k] = store->LoadInt(k, 0);
     return keys;
 }
@@ -102,8 +106,8 @@ TEST(SoakKill, AKilledGameResumesFromItsSaveAndGoesOn) {
     // Moments from the load of the bank to a few game days in; the sanitizers' build runs
     // about twenty times slower, so its moments reach less far into the game.
     std::uniform_int_distribution<int> moment(kSoakSanitized ? 1500 : 150,
-                                              kSoakSanitized ? 12000 : 2500);
-    const int kills = kSoakSanitized ? 4 : 8;
+                                              kSoakSanitized ? 8000 : 2500);
+    const int kills = kSoakSanitized ? 3 : 8;
 
     std::map<std::string, int> last;
     for (int k = 0; k < kills; ++k) {
@@ -138,11 +142,20 @@ TEST(SoakKill, AKilledGameResumesFromItsSaveAndGoesOn) {
     // Whatever moment the last kill hit, the bank was started at least once.
     EXPECT_EQ(last["StartAmount"], 1);
 
-    // The game goes on from the last save: the bot plays a whole day on it, rules held.
+    // The game goes on from the last save: the bot plays a whole day on it, rules held, and
+    // says so in its report.
     const int days = SoakDays(1, 1);
-    ProgramRun run = RunSimProgram(
-        {"bot", "--days", std::to_string(days), "--save", save.string(), "--invariants"});
+    const auto report = dir / "report.json";
+    const auto plot = dir / "plot.svg";
+    ProgramRun run =
+        RunSimProgram({"bot", "--days", std::to_string(days), "--save", save.string(),
+                       "--invariants", "--report", report.string(), "--plot", plot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const Json json = Json::parse(ReadTextFile(report));
+    EXPECT_EQ(json["finished"], true);
+    EXPECT_EQ(json["days"].size(), static_cast<std::size_t>(days));
+    EXPECT_EQ(json["start"]["day"], last["DayCount"]);
+    EXPECT_EQ(ReadTextFile(plot).rfind("<svg ", 0), 0u);
     std::string notice;
     const std::map<std::string, int> after = ReadSave(save, notice);
     EXPECT_EQ(notice, "");

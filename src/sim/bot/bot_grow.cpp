@@ -98,12 +98,23 @@ BotTask BotPlayer::Hire(Counter& desk) {
     if (!staff || !reception) co_return false;
     Button* hire = nullptr;
     switch (desk.Department) {
-        case Countertype::Deposit: hire = staff->B_Deposite_Hire; break;
-        case Countertype::WithDraw: hire = staff->B_Withdraw_Hire; break;
-        case Countertype::GiveLoan: hire = staff->B_Loan_Hire; break;
-        case Countertype::LoanRecovery: hire = staff->B_LoanRec_Hire; break;
-        case Countertype::BillPay: hire = staff->B_Bills_Hire; break;
-        default: co_return false;
+        case Countertype::Deposit:
+            hire = staff->B_Deposite_Hire;
+            break;
+        case Countertype::WithDraw:
+            hire = staff->B_Withdraw_Hire;
+            break;
+        case Countertype::GiveLoan:
+            hire = staff->B_Loan_Hire;
+            break;
+        case Countertype::LoanRecovery:
+            hire = staff->B_LoanRec_Hire;
+            break;
+        case Countertype::BillPay:
+            hire = staff->B_Bills_Hire;
+            break;
+        default:
+            co_return false;
     }
     doing_ = "hiring a cashier for " + desk.gameObject().name;
     const bool used = co_await Use(*reception);

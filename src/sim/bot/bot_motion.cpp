@@ -22,13 +22,13 @@ namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kCornerReached = 0.35f;
-constexpr int kWalkFrames = 60 * 60;       // a minute of walking is a lost bot
-constexpr int kStuckWindow = 45;           // frames between two progress checks
-constexpr float kStuckProgress = 0.15f;    // what it must have covered meanwhile
+constexpr int kWalkFrames = 60 * 60;     // a minute of walking is a lost bot
+constexpr int kStuckWindow = 45;         // frames between two progress checks
+constexpr float kStuckProgress = 0.15f;  // what it must have covered meanwhile
 constexpr int kReplans = 6;
-constexpr float kAlignedDegrees = 25.0f;   // walks at full stick once facing its way
-constexpr float kSprintFrom = 4.0f;        // metres left that make a sprint worth it
-constexpr float kLevelPitch = 8.0f;        // a slight look down while walking
+constexpr float kAlignedDegrees = 25.0f;  // walks at full stick once facing its way
+constexpr float kSprintFrom = 4.0f;       // metres left that make a sprint worth it
+constexpr float kLevelPitch = 8.0f;       // a slight look down while walking
 constexpr float kStandHeight = 1.5f;
 
 float Wrap180(float degrees) {
@@ -215,9 +215,9 @@ bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) con
             // the customers' side of a desk. People do not count; they move.
             const Vec3 eyes = *snapped + Vec3(0.0f, kStandHeight, 0.0f);
             bool blocked = false;
-            for (const RaycastHit& hit : physics.RaycastAll(eyes, point - eyes,
-                                                            glm::length(point - eyes), kAllLayers,
-                                                            QueryTriggers::Ignore)) {
+            for (const RaycastHit& hit :
+                 physics.RaycastAll(eyes, point - eyes, glm::length(point - eyes), kAllLayers,
+                                    QueryTriggers::Ignore)) {
                 if (!hit.object || hit.object == &target || Person(*hit.object)) continue;
                 blocked = true;
                 break;

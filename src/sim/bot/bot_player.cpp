@@ -127,13 +127,20 @@ Counter* BotPlayer::DeskCounter(Countertype department) const {
     auto* rack = scene().Instance<RackManager>();
     if (rack) {
         switch (department) {
-            case Countertype::Deposit: return rack->Deposit_Counter;
-            case Countertype::WithDraw: return rack->Withdrawal_Counter;
-            case Countertype::GiveLoan: return rack->Loan_Counter;
-            case Countertype::LoanRecovery: return rack->LoanRec_Counter;
-            case Countertype::BillPay: return rack->BillsCounter;
-            case Countertype::BankVault: return rack->Vault;
-            default: break;
+            case Countertype::Deposit:
+                return rack->Deposit_Counter;
+            case Countertype::WithDraw:
+                return rack->Withdrawal_Counter;
+            case Countertype::GiveLoan:
+                return rack->Loan_Counter;
+            case Countertype::LoanRecovery:
+                return rack->LoanRec_Counter;
+            case Countertype::BillPay:
+                return rack->BillsCounter;
+            case Countertype::BankVault:
+                return rack->Vault;
+            default:
+                break;
         }
     }
     for (Counter* c : parts_.counters) {
@@ -232,13 +239,20 @@ Button* BotPlayer::NextCustomerButton(Countertype department) const {
     const GameManager* g = gm();
     if (!g) return nullptr;
     switch (department) {
-        case Countertype::Deposit: return g->b_NextCustomer_Deposit;
-        case Countertype::WithDraw: return g->b_NextCustomer_Withdraw;
-        case Countertype::GiveLoan: return g->b_NextCustomer_Loan;
-        case Countertype::LoanRecovery: return g->b_NextCustomer_Loan_rec;
-        case Countertype::BillPay: return g->b_NextCustomer_Bills;
-        case Countertype::Investment: return g->b_NextCustomer_Investment;
-        default: return nullptr;
+        case Countertype::Deposit:
+            return g->b_NextCustomer_Deposit;
+        case Countertype::WithDraw:
+            return g->b_NextCustomer_Withdraw;
+        case Countertype::GiveLoan:
+            return g->b_NextCustomer_Loan;
+        case Countertype::LoanRecovery:
+            return g->b_NextCustomer_Loan_rec;
+        case Countertype::BillPay:
+            return g->b_NextCustomer_Bills;
+        case Countertype::Investment:
+            return g->b_NextCustomer_Investment;
+        default:
+            return nullptr;
     }
 }
 
@@ -246,12 +260,18 @@ Button* BotPlayer::DrawerButton(Countertype department) const {
     const GameManager* g = gm();
     if (!g) return nullptr;
     switch (department) {
-        case Countertype::Deposit: return g->b_Unlimit_Deposit;
-        case Countertype::WithDraw: return g->b_MoneyFill_Withdraw;
-        case Countertype::GiveLoan: return g->b_MoneyFill_Loan;
-        case Countertype::LoanRecovery: return g->b_Unlimit_LoanRecover;
-        case Countertype::BillPay: return g->b_Unlimit_Bills;
-        default: return nullptr;
+        case Countertype::Deposit:
+            return g->b_Unlimit_Deposit;
+        case Countertype::WithDraw:
+            return g->b_MoneyFill_Withdraw;
+        case Countertype::GiveLoan:
+            return g->b_MoneyFill_Loan;
+        case Countertype::LoanRecovery:
+            return g->b_Unlimit_LoanRecover;
+        case Countertype::BillPay:
+            return g->b_Unlimit_Bills;
+        default:
+            return nullptr;
     }
 }
 
@@ -272,7 +292,8 @@ void BotPlayer::Rest(const void* what, float seconds) {
 }
 
 void BotPlayer::Note(const std::string& text) {
-    if (trace_) std::fprintf(stderr, "[bot %lld] note: %s\n", static_cast<long long>(frame_), text.c_str());
+    if (trace_)
+        std::fprintf(stderr, "[bot %lld] note: %s\n", static_cast<long long>(frame_), text.c_str());
     if (noted_.insert(text).second) notes_.push_back(text);
 }
 

@@ -90,10 +90,10 @@ BotTask BotPlayer::Dismiss() {
         co_await Wait(0.2f);
         co_return true;
     }
-    GameObject* panels[] = {g->Level1_Panel,  g->Level2_Panel,      g->Level3_Panel,
-                            g->Level4_Panel,  g->Level5_Panel,      g->Level6_Panel,
-                            g->Level7_Panel,  g->Level8_Panel,      g->Level9_Panel,
-                            g->Level10_Panel, g->Congratulation,    g->VideoNotAvailible,
+    GameObject* panels[] = {g->Level1_Panel,      g->Level2_Panel,    g->Level3_Panel,
+                            g->Level4_Panel,      g->Level5_Panel,    g->Level6_Panel,
+                            g->Level7_Panel,      g->Level8_Panel,    g->Level9_Panel,
+                            g->Level10_Panel,     g->Congratulation,  g->VideoNotAvailible,
                             g->NotEnogh_Diamonds, g->HirePanel_Panel, g->Ticket_Panel};
     for (GameObject* p : panels) {
         if (!Shown(p)) continue;
@@ -161,8 +161,9 @@ BotTask BotPlayer::Onboard() {
         // Cleaning the bank is a part this build does not have; the bot stands in for the end
         // of the cleaning as that part would report it, so the ticket machine can be bought.
         doing_ = "standing in for the cleaning";
-        Note("stood in for the bank's cleaning at onboarding step 1 (no cleaning part in this "
-             "build): +100 level points, the next step, the ticket machine offered");
+        Note(
+            "stood in for the bank's cleaning at onboarding step 1 (no cleaning part in this "
+            "build): +100 level points, the next step, the ticket machine offered");
         CallPart(scene(), "LevelBarHandling", "AddPoints",
                  {Value(static_cast<float>(kCleaningPoints))});
         g->Check = false;
@@ -194,8 +195,9 @@ BotTask BotPlayer::Onboard() {
 BotTask BotPlayer::Work() {
     if (Seated()) {
         // Seated at start-up or by an earlier step: find which desk and go on there.
-        for (Countertype d : {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
-                              Countertype::LoanRecovery, Countertype::BillPay}) {
+        for (Countertype d :
+             {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
+              Countertype::LoanRecovery, Countertype::BillPay, Countertype::Investment}) {
             if (Waiting(scene(), d) > 0) {
                 const bool served = co_await Serve(d);
                 co_return served;
@@ -208,7 +210,8 @@ BotTask BotPlayer::Work() {
     GameManager* g = gm();
     // Cash still in hand (a carry cut short, a save resumed) goes to the vault first: no desk
     // seats a player who holds cash.
-    if (PlayerObjectHolderManager* hands = parts_.hands; hands && vault && g && hands->Money >= 500 && !Resting(hands)) {
+    if (PlayerObjectHolderManager* hands = parts_.hands;
+        hands && vault && g && hands->Money >= 500 && !Resting(hands)) {
         const bool ok = co_await Hold(g->DepositDrop, *vault, false, hands->Money / 500);
         if (!ok) Rest(hands, 20.0f);
         co_return ok;
@@ -278,8 +281,9 @@ BotTask BotPlayer::Work() {
     // Customers: the longest queue at a desk nobody serves.
     Countertype best = Countertype::BankVault;
     int most = 0;
-    for (Countertype d : {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
-                          Countertype::LoanRecovery, Countertype::BillPay}) {
+    for (Countertype d :
+         {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
+          Countertype::LoanRecovery, Countertype::BillPay, Countertype::Investment}) {
         Counter* c = DeskCounter(d);
         if (!c || c->Islocked() || c->Hired || c->Block || Resting(&c->Department)) continue;
         if (drawerBlocked_.count(c)) continue;  // nothing to serve with until it is refilled

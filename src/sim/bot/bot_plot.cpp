@@ -14,7 +14,7 @@ constexpr double kWidth = 720.0;
 constexpr double kHeight = 360.0;
 constexpr double kLeft = 70.0;
 constexpr double kRight = 60.0;
-constexpr double kTop = 40.0;
+constexpr double kTop = 56.0;
 constexpr double kBottom = 50.0;
 
 std::string Num(double v) {
@@ -89,17 +89,17 @@ std::string BotReportSvg(const BotRunReport& r) {
     // Axes and grid.
     s += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(bottom) + "\" x2=\"" + Num(right) +
          "\" y2=\"" + Num(bottom) + "\" stroke=\"black\"/>\n";
-    s += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(top) + "\" x2=\"" + Num(left) +
-         "\" y2=\"" + Num(bottom) + "\" stroke=\"black\"/>\n";
-    s += "<line x1=\"" + Num(right) + "\" y1=\"" + Num(top) + "\" x2=\"" + Num(right) +
-         "\" y2=\"" + Num(bottom) + "\" stroke=\"black\"/>\n";
+    s += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(top) + "\" x2=\"" + Num(left) + "\" y2=\"" +
+         Num(bottom) + "\" stroke=\"black\"/>\n";
+    s += "<line x1=\"" + Num(right) + "\" y1=\"" + Num(top) + "\" x2=\"" + Num(right) + "\" y2=\"" +
+         Num(bottom) + "\" stroke=\"black\"/>\n";
     for (int i = 0; i <= 4; ++i) {
         const double v = money.lo + (money.hi - money.lo) * i / 4.0;
         const double y = money.At(v, top, bottom);
         s += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(right) +
              "\" y2=\"" + Num(y) + "\" stroke=\"#ddd\"/>\n";
-        s += "<text x=\"" + Num(left - 6) + "\" y=\"" + Num(y + 4) +
-             "\" text-anchor=\"end\">" + std::to_string(static_cast<long long>(v)) + "</text>\n";
+        s += "<text x=\"" + Num(left - 6) + "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\">" +
+             std::to_string(static_cast<long long>(v)) + "</text>\n";
         const double l = lv.lo + (lv.hi - lv.lo) * i / 4.0;
         s += "<text x=\"" + Num(right + 6) + "\" y=\"" + Num(lv.At(l, top, bottom) + 4) + "\">" +
              Num(l) + "</text>\n";
@@ -120,8 +120,8 @@ std::string BotReportSvg(const BotRunReport& r) {
         const double lx = left + 10 + i * 150;
         s += "<rect x=\"" + Num(lx) + "\" y=\"" + Num(top - 14) +
              "\" width=\"12\" height=\"4\" fill=\"" + colours[i] + "\"/>\n";
-        s += "<text x=\"" + Num(lx + 16) + "\" y=\"" + Num(top - 9) + "\">" + names[i] +
-             "</text>\n";
+        s +=
+            "<text x=\"" + Num(lx + 16) + "\" y=\"" + Num(top - 9) + "\">" + names[i] + "</text>\n";
     }
     s += "</svg>\n";
     return s;

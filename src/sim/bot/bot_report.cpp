@@ -42,14 +42,13 @@ double BotRunReport::Speedup() const {
 
 std::string FormatBotDay(const BotDay& d) {
     std::string line = "day " + std::to_string(d.day) + ": level " + std::to_string(d.level) +
-                       ", cash " + Cash(d.cash) + ", vault " + std::to_string(d.vault) +
-                       ", served";
+                       ", cash " + Cash(d.cash) + ", vault " + std::to_string(d.vault) + ", served";
     for (int i = 0; i < kBotDepartments; ++i) {
         line += std::string(" ") + BotDepartmentLabel(i) + " " +
                 std::to_string(d.served[static_cast<std::size_t>(i)]);
     }
-    line += ", fees " + std::to_string(d.fees) + ", bills settled " +
-            std::to_string(d.billsSettled);
+    line +=
+        ", fees " + std::to_string(d.fees) + ", bills settled " + std::to_string(d.billsSettled);
     if (d.billsUnpaid > 0) line += " (unpaid " + std::to_string(d.billsUnpaid) + ")";
     return line;
 }
@@ -63,9 +62,8 @@ std::string FormatBotSummary(const BotRunReport& r) {
                     " customers served, cash " + Cash(r.startCash);
     const BotDay* last = r.days.empty() ? nullptr : &r.days.back();
     s += " -> " + Cash(last ? last->cash : r.startCash) + ", vault " +
-         std::to_string(r.startVault) + " -> " +
-         std::to_string(last ? last->vault : r.startVault) + ", level " +
-         std::to_string(r.startLevel) + " -> " +
+         std::to_string(r.startVault) + " -> " + std::to_string(last ? last->vault : r.startVault) +
+         ", level " + std::to_string(r.startLevel) + " -> " +
          std::to_string(last ? last->level : r.startLevel) + "; " + speed;
     if (!r.finished) s += "; stopped: " + r.stopReason;
     return s;

@@ -39,8 +39,8 @@ struct BotRunReport {
     std::int64_t frames = 0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
-    bool finished = false;       // every day asked for was played
-    std::string stopReason;      // why not, when it was not
+    bool finished = false;           // every day asked for was played
+    std::string stopReason;          // why not, when it was not
     std::vector<std::string> notes;  // what the bot stood in for or could not do
 
     int Served() const;
@@ -48,7 +48,8 @@ struct BotRunReport {
     double Speedup() const;
 };
 
-// "day 3: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, bills settled 0"
+// "day 3: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, bills settled
+// 0"
 std::string FormatBotDay(const BotDay& d);
 std::string FormatBotSummary(const BotRunReport& r);
 // The same as one JSON document.

@@ -93,8 +93,8 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
     while (static_cast<int>(report.days.size()) < options.days) {
         bot.BeforeFrame();
         if (host.Frames(1) == 0) {
-            report.stopReason = host.stoppedByCheck() ? "an invariant broke"
-                                                      : "the game asked to quit";
+            report.stopReason =
+                host.stoppedByCheck() ? "an invariant broke" : "the game asked to quit";
             break;
         }
         bot.AfterFrame();

@@ -83,8 +83,8 @@ std::string WhyNoTap(Scene& scene, const DealWith& handler, Vec2 at) {
     if (!hit || !hit->object) return "the camera's ray hits nothing";
     if (!hit->object->transform().IsChildOf(handler.transform())) {
         return "the camera's ray hits " + hit->object->Path() + " #" +
-               std::to_string(hit->object->id()) + " before " + handler.gameObject().Path() +
-               " #" + std::to_string(handler.gameObject().id());
+               std::to_string(hit->object->id()) + " before " + handler.gameObject().Path() + " #" +
+               std::to_string(handler.gameObject().id());
     }
     return handler.enabled() ? "the customer was hit but the terminal stayed shut"
                              : "its tap handler is off";
@@ -172,6 +172,9 @@ BotTask BotPlayer::ServeOne(Countertype department) {
         if (attempt > 0) {
             co_await Wait(0.25f);
         }
+        // Pointers to customers are only good while the customer is still the one in front.
+        if (!stillFront()) co_return true;
+        customer = Front(scene(), department);
         Vec2 at;
         if (!ScreenPointOf(scene(), customer->gameObject(), at)) {
             Note("a customer at the desk was not on screen to tap");
@@ -186,7 +189,9 @@ BotTask BotPlayer::ServeOne(Countertype department) {
     if (!data->Ammount || !Shown(data->SCreen)) {
         Vec2 at;
         std::string why = "off screen";
-        if (ScreenPointOf(scene(), customer->gameObject(), at)) {
+        customer = Front(scene(), department);
+        handler = customer ? customer->GetComponent<DealWith>() : nullptr;
+        if (handler && ScreenPointOf(scene(), customer->gameObject(), at)) {
             why = WhyNoTap(scene(), *handler, at);
         }
         Note("tapping the customer did not open the terminal at " +
@@ -225,11 +230,9 @@ BotTask BotPlayer::ServeOne(Countertype department) {
         if ((pays && shortOfCash) || (!pays && full)) {
             drawerBlocked_.insert(desk);
         } else {
-            const std::string* now = pc->EnteredFor(department);
             const auto why = next ? WhyNotPressable(*next) : std::optional<std::string>("none");
-            Note("typing the amount did not bring up the next-customer button (amount \"" +
-                 amount + "\", typed \"" + (now ? *now : std::string("?")) + "\", button: " +
-                 why.value_or("pressable") + ")");
+            Note("typing the amount did not bring up the next-customer button at " +
+                 desk->gameObject().name + " (" + why.value_or("pressable") + ")");
         }
         co_return false;
     }

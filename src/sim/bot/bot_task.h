@@ -27,8 +27,7 @@ class [[nodiscard]] BotTask {
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(
-                std::coroutine_handle<promise_type> h) noexcept {
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 if (auto c = h.promise().continuation) return c;
                 return std::noop_coroutine();
             }

@@ -23,18 +23,25 @@ constexpr std::array<Countertype, 6> kDepartments = {
 
 std::string DepartmentName(Countertype d) {
     switch (d) {
-        case Countertype::Deposit: return "deposit";
-        case Countertype::WithDraw: return "withdrawal";
-        case Countertype::GiveLoan: return "loan";
-        case Countertype::LoanRecovery: return "loan-recovery";
-        case Countertype::BillPay: return "bill-payment";
-        case Countertype::Investment: return "investment";
-        default: return "department " + std::to_string(static_cast<int>(d));
+        case Countertype::Deposit:
+            return "deposit";
+        case Countertype::WithDraw:
+            return "withdrawal";
+        case Countertype::GiveLoan:
+            return "loan";
+        case Countertype::LoanRecovery:
+            return "loan-recovery";
+        case Countertype::BillPay:
+            return "bill-payment";
+        case Countertype::Investment:
+            return "investment";
+        default:
+            return "department " + std::to_string(static_cast<int>(d));
     }
 }
 
 std::string StateName(CustomerState s) {
-    static const char* names[] = {"GetToken", "Query",     "Picking",  "Rotation", "Billing",
+    static const char* names[] = {"GetToken",  "Query",     "Picking",  "Rotation", "Billing",
                                   "GiveMoney", "Returning", "Finished", "Nothing"};
     const int i = static_cast<int>(s);
     return i >= 0 && i < 9 ? names[i] : std::to_string(i);
@@ -42,13 +49,20 @@ std::string StateName(CustomerState s) {
 
 int SpotIndexIn(const CustomerAI& c, Countertype d) {
     switch (d) {
-        case Countertype::Deposit: return c.CurruntIndex;
-        case Countertype::WithDraw: return c.CurruntWithdrawIndex;
-        case Countertype::GiveLoan: return c.CurruntLoanIndex;
-        case Countertype::LoanRecovery: return c.CurruntLoanRecIndex;
-        case Countertype::BillPay: return c.CurruntBillIndex;
-        case Countertype::Investment: return c.CurruntInvestmentIndex;
-        default: return -1;
+        case Countertype::Deposit:
+            return c.CurruntIndex;
+        case Countertype::WithDraw:
+            return c.CurruntWithdrawIndex;
+        case Countertype::GiveLoan:
+            return c.CurruntLoanIndex;
+        case Countertype::LoanRecovery:
+            return c.CurruntLoanRecIndex;
+        case Countertype::BillPay:
+            return c.CurruntBillIndex;
+        case Countertype::Investment:
+            return c.CurruntInvestmentIndex;
+        default:
+            return -1;
     }
 }
 
@@ -102,10 +116,9 @@ std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
                                                          where};
                 }
                 if (c->Department() != d) {
-                    return RuleBreak{"queue.department",
-                                     c->gameObject().name + " of the " +
-                                         DepartmentName(c->Department()) + " desk waits at " +
-                                         where};
+                    return RuleBreak{"queue.department", c->gameObject().name + " of the " +
+                                                             DepartmentName(c->Department()) +
+                                                             " desk waits at " + where};
                 }
                 if (SpotIndexIn(*c, d) != static_cast<int>(i)) {
                     return RuleBreak{"queue.spot", c->gameObject().name + " at " + where +
@@ -138,8 +151,7 @@ std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
         if (exit) {
             const float away = glm::length(exit->transform().position() - seen.position);
             if (away > kExitReach) {
-                return RuleBreak{"customer.exit", seen.name + " vanished " +
-                                                      std::to_string(away) +
+                return RuleBreak{"customer.exit", seen.name + " vanished " + std::to_string(away) +
                                                       " units away from the exit"};
             }
         }

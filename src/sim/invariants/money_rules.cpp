@@ -40,10 +40,14 @@ std::string Signed(double v) {
 
 std::string Describe(const PoolState& p) {
     switch (p.pool) {
-        case MoneyPool::Drawer: return p.name + " Counter.Money";
-        case MoneyPool::CashTotal: return "ScoreManager.TotalCoins";
-        case MoneyPool::Carried: return "PlayerObjectHolderManager.Money";
-        case MoneyPool::Atm: return p.name + " Atm.Money";
+        case MoneyPool::Drawer:
+            return p.name + " Counter.Money";
+        case MoneyPool::CashTotal:
+            return "ScoreManager.TotalCoins";
+        case MoneyPool::Carried:
+            return "PlayerObjectHolderManager.Money";
+        case MoneyPool::Atm:
+            return p.name + " Atm.Money";
     }
     return p.name;
 }
@@ -124,15 +128,15 @@ std::optional<RuleBreak> Served(const MoneyScopeRecord& s, const Flow& f,
         const PoolState* p = after.Find(holder);
         if (!p || p->isVault || p->pool == MoneyPool::CashTotal || delta == 0.0) continue;
         if (holder != s.at) {
-            return Break("money.balance",
-                         what + " at " + (desk ? desk->name : std::string("a desk")) + " moved " +
-                             Signed(delta) + " in " + Describe(*p));
+            return Break("money.balance", what + " at " +
+                                              (desk ? desk->name : std::string("a desk")) +
+                                              " moved " + Signed(delta) + " in " + Describe(*p));
         }
         const bool fits = (TakesFromCustomers(p->department) && delta == s.amount) ||
                           (PaysCustomers(p->department) && delta == -s.amount);
         if (!fits) {
-            return Break("money.balance", what + " moved " + Signed(delta) + " in " +
-                                              Describe(*p) + ", not the customer's amount");
+            return Break("money.balance", what + " moved " + Signed(delta) + " in " + Describe(*p) +
+                                              ", not the customer's amount");
         }
     }
     return std::nullopt;
@@ -214,8 +218,7 @@ std::optional<RuleBreak> Balanced(const MoneySnapshot& after, const MoneyLedger&
     if (outside.vault > 0.0 && outside.cashTotal < outside.vault &&
         !Same(outside.cashTotal, outside.vault)) {
         return Break("money.booked", "the vault took " + Amount(outside.vault) +
-                                         " but the cash total only " +
-                                         Signed(outside.cashTotal));
+                                         " but the cash total only " + Signed(outside.cashTotal));
     }
     return std::nullopt;
 }
@@ -247,8 +250,9 @@ std::optional<RuleBreak> Saved(const MoneySnapshot& after, const SaveStore* stor
     if (!store) return std::nullopt;
     for (const PoolState& p : after.pools()) {
         if (p.savedKey.empty() || !store->Contains(p.savedKey)) continue;
-        const double saved = p.savedAsFloat ? static_cast<double>(store->LoadFloat(p.savedKey, 0.0f))
-                                            : static_cast<double>(store->LoadInt(p.savedKey, 0));
+        const double saved = p.savedAsFloat
+                                 ? static_cast<double>(store->LoadFloat(p.savedKey, 0.0f))
+                                 : static_cast<double>(store->LoadInt(p.savedKey, 0));
         // The cash total is saved as the larger of it and 0.
         const double expected = p.pool == MoneyPool::CashTotal ? std::max(p.value, 0.0) : p.value;
         if (!Same(saved, expected)) {

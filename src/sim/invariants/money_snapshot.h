@@ -21,8 +21,8 @@ struct PoolState {
     bool isVault = false;        // the vault the cash total moves with
     Countertype department = Countertype::Deposit;  // of a drawer
     double value = 0.0;
-    double limit = 0.0;       // the most it may hold; 0 for the cash total (no limit)
-    std::string savedKey;     // where its owner keeps it; empty when it keeps none
+    double limit = 0.0;    // the most it may hold; 0 for the cash total (no limit)
+    std::string savedKey;  // where its owner keeps it; empty when it keeps none
     bool savedAsFloat = false;
 };
 

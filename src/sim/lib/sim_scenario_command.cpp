@@ -52,8 +52,8 @@ int RunScenarioCommand(const std::vector<std::string>& args,
                        const std::filesystem::path& programPath, std::ostream& out,
                        std::ostream& err) {
     SimOptions opts;
-    if (auto bad = ParseSimOptions(args, {"--save", "--seed"}, {"--verbose", "--help", "--invariants"},
-                                   opts)) {
+    if (auto bad = ParseSimOptions(args, {"--save", "--seed"},
+                                   {"--verbose", "--help", "--invariants"}, opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
