@@ -16,6 +16,31 @@ enum class Countertype {
     Investment = 7,
 };
 
+// The six departments customers come to, in the order the queues are cleared and listed.
+inline constexpr Countertype kCustomerDepartments[] = {
+    Countertype::Deposit,      Countertype::WithDraw, Countertype::GiveLoan,
+    Countertype::LoanRecovery, Countertype::BillPay,  Countertype::Investment};
+
+// The department's queue as messages name it ("the loan-recovery queue").
+inline const char* QueueName(Countertype d) {
+    switch (d) {
+        case Countertype::Deposit:
+            return "deposit";
+        case Countertype::WithDraw:
+            return "withdrawal";
+        case Countertype::GiveLoan:
+            return "loan";
+        case Countertype::LoanRecovery:
+            return "loan-recovery";
+        case Countertype::BillPay:
+            return "bill-payment";
+        case Countertype::Investment:
+            return "investment";
+        default:
+            return "no";
+    }
+}
+
 // The department's name as content files write it ("WithDraw"), for messages and test traces.
 inline const char* CountertypeName(Countertype d) {
     switch (d) {

@@ -17,29 +17,6 @@ namespace {
 
 constexpr float kOtherSourcesDelay = 1.0f;
 
-const char* QueueName(Countertype department) {
-    switch (department) {
-        case Countertype::Deposit:
-            return "deposit";
-        case Countertype::WithDraw:
-            return "withdrawal";
-        case Countertype::GiveLoan:
-            return "loan";
-        case Countertype::LoanRecovery:
-            return "loan-recovery";
-        case Countertype::BillPay:
-            return "bill-payment";
-        case Countertype::Investment:
-            return "investment";
-        default:
-            return "no";
-    }
-}
-
-constexpr Countertype kCustomerDepartments[] = {Countertype::Deposit,  Countertype::WithDraw,
-                                                Countertype::GiveLoan, Countertype::LoanRecovery,
-                                                Countertype::BillPay,  Countertype::Investment};
-
 }  // namespace
 
 void CustomerManager::Awake() {

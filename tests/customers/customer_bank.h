@@ -27,10 +27,6 @@ class Scene;
 
 namespace vk::customers_test {
 
-inline constexpr Countertype kCustomerDepartments[] = {
-    Countertype::Deposit,      Countertype::WithDraw, Countertype::GiveLoan,
-    Countertype::LoanRecovery, Countertype::BillPay,  Countertype::Investment};
-
 std::string DepartmentName(Countertype d);
 
 // Checks, frame by frame, what must always hold of the queues, and notes every customer that

@@ -17,27 +17,8 @@ namespace {
 constexpr float kExitReach = 1.5f;
 constexpr const char* kCustomerTag = "Customer";
 
-constexpr std::array<Countertype, 6> kDepartments = {
-    Countertype::Deposit,      Countertype::WithDraw, Countertype::GiveLoan,
-    Countertype::LoanRecovery, Countertype::BillPay,  Countertype::Investment};
-
 std::string DepartmentName(Countertype d) {
-    switch (d) {
-        case Countertype::Deposit:
-            return "deposit";
-        case Countertype::WithDraw:
-            return "withdrawal";
-        case Countertype::GiveLoan:
-            return "loan";
-        case Countertype::LoanRecovery:
-            return "loan-recovery";
-        case Countertype::BillPay:
-            return "bill-payment";
-        case Countertype::Investment:
-            return "investment";
-        default:
-            return "department " + std::to_string(static_cast<int>(d));
-    }
+    return QueueName(d);
 }
 
 std::string StateName(CustomerState s) {
@@ -93,7 +74,7 @@ std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
     CustomerManager* manager = scene.Instance<CustomerManager>();
     std::unordered_map<const CustomerAI*, Countertype> queuedIn;
     if (manager) {
-        for (Countertype d : kDepartments) {
+        for (Countertype d : kCustomerDepartments) {
             const CustomerManager::Queue* q = manager->QueueOf(d);
             if (!q) continue;
             const int capacity = manager->CapacityOf(d);
