@@ -10,6 +10,8 @@
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
+#include "customers/customer_manager.h"
+#include "customers/pc_manager.h"
 #include "platform/base/analytics.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
@@ -169,7 +171,7 @@ void TimerAndHealthManager::NextDay() {
         const Value today = CallOn(*company, "GetTodayStockValue");
         if (!today.IsNone()) CallOn(*company, "Result", std::span<const Value>(&today, 1));
     }
-    CallPart(scene(), "PcManager", "Reset");
+    if (auto* terminal = scene().Instance<PcManager>()) terminal->Reset();
 
     ShowSummary(endedDay, due, paid, charged);
 }
@@ -285,9 +287,11 @@ void TimerAndHealthManager::NewDayMorning() {
     auto* gm = scene().Instance<GameManager>();
     if (gm) SetShown(gm->Joystick, true);
     if (OnboardingStep(scene()) > 3) {
-        WritePart(scene(), "CustomerManager", "bankopen_already", Value(false));
-        WritePart(scene(), "CustomerManager", "allowCustomers", Value(true));
-        CallPart(scene(), "CustomerManager", "OpenShop");
+        if (auto* customers = scene().Instance<CustomerManager>()) {
+            customers->bankopen_already = false;
+            customers->allowCustomers = true;
+            customers->OpenShop();
+        }
     }
     if (gm) {
         SetShown(gm->DOT, true);

@@ -4,6 +4,8 @@
 
 #include "core/optional_parts.h"
 #include "core/timer_and_health_manager.h"
+#include "customers/customer_manager.h"
+#include "customers/open_close_sign_animation.h"
 #include "platform/core/scene.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/look.h"
@@ -153,12 +155,11 @@ void TimerAndHealthManager::UpdateSunAndSky() {
 }
 
 void TimerAndHealthManager::CloseBank() {
-    WritePart(scene(), "CustomerManager", "allowCustomers", Value(false));
+    if (auto* customers = scene().Instance<CustomerManager>()) customers->allowCustomers = false;
     // The sign turns only when it still shows open; turning it every frame would restart its
     // animation for the rest of the evening.
-    const Value open = ReadPart(scene(), "OpenCloseSignAnimation", "BanKOpen");
-    const bool* isOpen = open.Get<bool>();
-    if (!isOpen || *isOpen) CallPart(scene(), "OpenCloseSignAnimation", "Close");
+    if (auto* sign = scene().Instance<OpenCloseSignAnimation>(); sign && sign->BanKOpen)
+        sign->Close();
 }
 
 }  // namespace vk

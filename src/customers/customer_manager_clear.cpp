@@ -9,6 +9,7 @@
 #include "core/score_manager.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
+#include "customers/pc_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
@@ -146,7 +147,7 @@ void CustomerManager::OnClearVideoWatched() {
             }
         }
     }
-    CallPart(scene(), "PcManager", "Reset");
+    if (auto* terminal = scene().Instance<PcManager>()) terminal->Reset();
     if (GameManager* gm = scene().Instance<GameManager>())
         cash::SetShown(gm->b_instant_dayend, false);
 }

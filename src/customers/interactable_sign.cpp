@@ -4,8 +4,11 @@
 #include "core/game_manager_parts.h"
 #include "core/optional_parts.h"
 #include "core/store_purchase.h"
+#include "core/timer_and_health_manager.h"
+#include "customers/customer_manager.h"
 #include "customers/interactable.h"
 #include "customers/interaction_parts.h"
+#include "customers/open_close_sign_animation.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 
@@ -22,20 +25,27 @@ constexpr int kSignStep = 3;
 void Interactable::storestatusCall() {
     GameManager* gm = Manager();
     if (!gm || !gm->TicketM) return;
-    const bool dayEnded = ReadPartBool(scene(), "TimerAndHealthManager", "DayEnd", false);
-    const bool signOpen = ReadPartBool(scene(), "OpenCloseSignAnimation", "BanKOpen", false);
+    auto* day = scene().Instance<TimerAndHealthManager>();
+    auto* sign = scene().Instance<OpenCloseSignAnimation>();
+    auto* customers = scene().Instance<CustomerManager>();
+    const bool dayEnded = day && day->DayEnd;
+    const bool signOpen = sign && sign->BanKOpen;
     if (!dayEnded && !signOpen) {
-        WritePart(scene(), "CustomerManager", "allowCustomers", Value(true));
-        CallPart(scene(), "CustomerManager", "OpenShop_UserFlexibile");
+        if (customers) {
+            customers->allowCustomers = true;
+            customers->OpenShop_UserFlexibile();
+        }
         GameManager::SetIndicator(gm->SignBoard, false);
         gm->ShowNotice("Bank Is Open", 0.0f);
     } else if (dayEnded) {
         gm->ShowNotice("Try Next Day", 0.0f);
     } else {
-        CallPart(scene(), "OpenCloseSignAnimation", "Close");
+        if (sign) sign->Close();
         // The sign clears allowCustomers itself; the spawner's own switch says the same.
-        CallPart(scene(), "CustomerManager", "CloseShop");
-        WritePart(scene(), "CustomerManager", "bankopen_already", Value(false));
+        if (customers) {
+            customers->CloseShop();
+            customers->bankopen_already = false;
+        }
         gm->ShowNotice("Bank Is Closed", 0.0f);
     }
     Invoke("Waittoopen", kWaittoopenDelay);
