@@ -201,6 +201,7 @@ void Scene::DestroyNow(GameObject& object) {
         scheduler_.StopOwner(c.get());
         tweens_.KillTarget(c.get());
         instances_.Release(c.get());
+        events_.DropOwner(c.get());
     }
     tweens_.KillTarget(&object);
     tweens_.KillTarget(&object.transform_);
@@ -221,6 +222,7 @@ void Scene::ProcessDestroyQueue() {
             scheduler_.StopOwner(c);
             tweens_.KillTarget(c);
             instances_.Release(c);
+            events_.DropOwner(c);
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/random.h"
+#include "platform/core/events.h"
 #include "platform/core/game_object.h"
 #include "platform/core/instance_registry.h"
 #include "platform/core/scheduler.h"
@@ -55,6 +56,8 @@ class Scene {
     TweenManager& tweens() { return tweens_; }
     Random& random() { return random_; }
     InstanceRegistry& instances() { return instances_; }
+    // Typed game events; see events.h.
+    EventBus& events() { return events_; }
 
     // Objects made here are not awake until Awaken (or Instantiate) runs; content sets their
     // fields in between.
@@ -164,6 +167,7 @@ class Scene {
     TweenManager tweens_;
     Random random_;
     InstanceRegistry instances_;
+    EventBus events_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;
