@@ -52,7 +52,13 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     SimHost::Options hostOptions;
     hostOptions.recordLog = false;
     if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
-    if (!opts.Flag("--quiet")) hostOptions.echo = &out;
+    if (opts.Flag("--quiet")) {
+        // Quiet drops the chatter, not the reason a save could not be written.
+        hostOptions.echo = &err;
+        hostOptions.echoLevel = LogLevel::Error;
+    } else {
+        hostOptions.echo = &out;
+    }
     InvariantChecker checker;
     if (opts.Flag("--invariants")) {
         hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {
