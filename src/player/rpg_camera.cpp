@@ -56,7 +56,10 @@ void RPGCamera::OnEnable() {
 void RPGCamera::Update() {
     const Input* input = services().input;
     x = NormalizeAngle360(x + Axis(input, "Mouse X") * xSpeed * kAxisScale);
-    y = ClampAngle(y - Axis(input, "Mouse Y") * ySpeed * kAxisScale, yMinLimit, yMaxLimit);
+    // The drag moves the pitch as it is, signed: folding the sum back into (-180, 180] would let
+    // one fast drag past the upper limit come out at the lower one.
+    const float pitch = ClampAngle(y, -180.0f, 180.0f);
+    y = ClampPitch(pitch - Axis(input, "Mouse Y") * ySpeed * kAxisScale);
 }
 
 void RPGCamera::LateUpdate() {
@@ -108,7 +111,15 @@ float RPGCamera::ClampAngle(float angle, float min, float max) const {
     // A pitch read back as 350 is 10 degrees up, not 350 down.
     if (angle > 180.0f) angle -= 360.0f;
     if (angle < -180.0f) angle += 360.0f;
-    return std::clamp(angle, min, max);
+    // Limits set the wrong way round in content must not make the clamp undefined.
+    return std::clamp(angle, std::min(min, max), std::max(min, max));
+}
+
+float RPGCamera::ClampPitch(float pitch) const {
+    const float lo = std::min(yMinLimit, yMaxLimit);
+    const float hi = std::max(yMinLimit, yMaxLimit);
+    if (std::isnan(pitch)) return std::clamp(0.0f, lo, hi);
+    return std::clamp(pitch, lo, hi);
 }
 
 Quat RPGCamera::LookFromCamera(const Vec3& point) const {
