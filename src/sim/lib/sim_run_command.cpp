@@ -1,8 +1,10 @@
 // `vaultkeeper-sim run`: the game at full speed over a real save file.
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/save_path.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/video/local_sponsor_service.h"
@@ -69,11 +71,13 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     // Before the save is touched: a broken installation should leave no new file behind.
     const std::filesystem::path contentRoot = FindContentRoot(programPath);
 
+    std::optional<SaveLock> lock;  // released after the store's last flush
     std::unique_ptr<SqliteStore> store;
     std::filesystem::path savePath;
     try {
         savePath =
             opts.Value("--save") ? std::filesystem::path(*opts.Value("--save")) : DefaultSavePath();
+        lock.emplace(SaveLock::Acquire(savePath));
         std::string notice;
         store = SqliteStore::Open(savePath, StoreOpenMode::SetAsideDamaged, &notice);
         if (!notice.empty()) err << notice << '\n';

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/store/save_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "sim/savetool/dump_format.h"
 
@@ -42,6 +43,16 @@ std::unique_ptr<SqliteStore> OpenSave(const std::string& path, bool must_exist, 
     } catch (const StoreError& e) {
         err << "vaultkeeper-sim save: " << e.what() << '\n';
         return nullptr;
+    }
+}
+
+// A write while a game runs on the save would be lost under the game's next flush.
+std::optional<SaveLock> LockSave(const std::string& path, std::ostream& err) {
+    try {
+        return SaveLock::Acquire(path);
+    } catch (const StoreError& e) {
+        err << "vaultkeeper-sim save: " << e.what() << '\n';
+        return std::nullopt;
     }
 }
 
@@ -92,6 +103,8 @@ int Set(const std::vector<std::string>& args, std::ostream& err) {
         err << "vaultkeeper-sim save: " << args[4] << ": not a valid " << KindName(*kind) << '\n';
         return kUsage;
     }
+    std::optional<SaveLock> lock = LockSave(path, err);
+    if (!lock) return kFailed;
     auto store = OpenSave(path, false, err);
     if (!store) return kFailed;
     store->Store(key, std::move(*value));
@@ -99,6 +112,13 @@ int Set(const std::vector<std::string>& args, std::ostream& err) {
 }
 
 int Clear(const std::string& path, std::ostream& err) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        err << "vaultkeeper-sim save: " << path << ": no such save file\n";
+        return kFailed;
+    }
+    std::optional<SaveLock> lock = LockSave(path, err);
+    if (!lock) return kFailed;
     auto store = OpenSave(path, true, err);
     if (!store) return kFailed;
     store->ClearAll();
