@@ -1,10 +1,12 @@
 #include "sim/savetool/save_tool.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "platform/store/save_lock.h"
+#include "platform/store/save_reader.h"
 #include "platform/store/sqlite_store.h"
 #include "sim/savetool/dump_format.h"
 
@@ -70,22 +72,33 @@ std::optional<StoreValue> ParseValue(StoreKind kind, const std::string& text) {
     return std::nullopt;
 }
 
+// Dump and get only read: a missing, read-only or in-use save is read as it is, never written.
+std::optional<std::map<std::string, StoreValue>> ReadSave(const std::string& path,
+                                                          std::ostream& err) {
+    try {
+        return ReadSaveFile(path);
+    } catch (const StoreError& e) {
+        err << "vaultkeeper-sim save: " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
 int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
-    auto store = OpenSave(path, true, err);
-    if (!store) return kFailed;
-    for (const auto& [key, value] : store->Entries()) out << FormatDumpLine(key, value) << '\n';
+    const auto entries = ReadSave(path, err);
+    if (!entries) return kFailed;
+    for (const auto& [key, value] : *entries) out << FormatDumpLine(key, value) << '\n';
     return kOk;
 }
 
 int Get(const std::string& path, const std::string& key, std::ostream& out, std::ostream& err) {
-    auto store = OpenSave(path, true, err);
-    if (!store) return kFailed;
-    std::optional<StoreValue> value = store->Get(key);
-    if (!value) {
+    const auto entries = ReadSave(path, err);
+    if (!entries) return kFailed;
+    const auto it = entries->find(key);
+    if (it == entries->end()) {
         err << key << ": no such key\n";
         return kFailed;
     }
-    out << FormatStoreValue(*value) << '\n';
+    out << FormatStoreValue(it->second) << '\n';
     return kOk;
 }
 
