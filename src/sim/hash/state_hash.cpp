@@ -76,6 +76,16 @@ const char* PoolLabel(MoneyPool pool) {
             return "carried";
         case MoneyPool::Atm:
             return "atm";
+        case MoneyPool::Gold:
+            return "gold";
+        case MoneyPool::Showroom:
+            return "showroom";
+        case MoneyPool::Stocks:
+            return "stocks";
+        case MoneyPool::Thieves:
+            return "thieves";
+        case MoneyPool::Outside:
+            return "outside";
     }
     return "?";
 }
