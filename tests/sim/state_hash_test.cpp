@@ -12,10 +12,12 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "4763f39df9abc176";
-constexpr const char* kBotDayHashes[] = {"45f34ba858053ad2", "b39685152d253603",
-                                         "6570455fb6e2a6c3"};
-constexpr const char* kBotEndHash = "6570455fb6e2a6c3";
+// The HUD's delivery video button (hidden until cash is carried past onboarding step 13) is
+// among the widgets hashed.
+constexpr const char* kRunHash = "9e2d1ba76d6046f1";
+constexpr const char* kBotDayHashes[] = {"256d15719e700447", "00894cad342896a2",
+                                         "fdf42f545c4b1108"};
+constexpr const char* kBotEndHash = "fdf42f545c4b1108";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
