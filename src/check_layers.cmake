@@ -24,7 +24,8 @@ string(REPLACE "|" ";" known "${KNOWN}")
 # Longest first, so "sim/lib" is matched before a shorter "sim".
 list(SORT known COMPARE STRING ORDER DESCENDING)
 
-file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/${FOLDER}/*.h" "${SRC}/${FOLDER}/*.cpp")
+file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/${FOLDER}/*.h" "${SRC}/${FOLDER}/*.hpp"
+     "${SRC}/${FOLDER}/*.inl" "${SRC}/${FOLDER}/*.cpp")
 set(problems "")
 foreach(file ${files})
   # A file that belongs to a deeper folder with a library of its own is checked there.
