@@ -202,9 +202,29 @@ constexpr std::size_t CustomerRowCount() {
     return n;
 }
 
+// Each customer department has its own clearing rank and facing anchor, both below the number
+// of customer departments.
+constexpr bool SlotsDistinct(int DepartmentRow::*slot) {
+    const auto count = static_cast<int>(CustomerRowCount());
+    for (std::size_t i = 0; i < kDepartmentCount; ++i) {
+        const DepartmentRow& a = kDepartments[i];
+        if (!a.customers) continue;
+        if (a.*slot < 0 || a.*slot >= count) return false;
+        for (std::size_t j = i + 1; j < kDepartmentCount; ++j) {
+            const DepartmentRow& b = kDepartments[j];
+            if (b.customers && b.*slot == a.*slot) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace departments_detail
 
 static_assert(departments_detail::RowsInOrder(), "row i of the department table is Countertype i");
+static_assert(departments_detail::SlotsDistinct(&DepartmentRow::clearRank),
+              "every customer department is cleared, once");
+static_assert(departments_detail::SlotsDistinct(&DepartmentRow::facing),
+              "every customer department faces its own anchor");
 
 // True for a value inside the table (a content file may hold any number).
 constexpr bool IsDepartment(Countertype d) {

@@ -22,19 +22,11 @@ namespace vk {
 namespace {
 
 TEST(DepartmentTable, EveryCustomerDepartmentHasACompleteRowOfItsOwn) {
-    const std::set<Countertype> cleared(kClearingOrder.begin(), kClearingOrder.end());
-    EXPECT_EQ(cleared.size(), kCustomerDepartments.size())
-        << "two rows share a clearing rank, so one queue is never cleared";
-    std::set<int> anchors;
+    // Clearing ranks and facing anchors are checked as the table compiles.
     std::set<std::string> names;
     for (Countertype d : kCustomerDepartments) {
         const DepartmentRow& row = DepartmentOf(d);
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.type, d);
-        EXPECT_TRUE(cleared.count(d));
-        EXPECT_GE(row.facing, 0);
-        EXPECT_LT(row.facing, static_cast<int>(kCustomerDepartments.size()));
-        EXPECT_TRUE(anchors.insert(row.facing).second) << "facing anchor " << row.facing;
         EXPECT_STRNE(row.queueName, "no");
         EXPECT_NE(row.flow, MoneyFlow::None) << "a customer desk moves money one way";
         // A hired cashier's fixed amount goes through the drawer.
