@@ -8,6 +8,7 @@
 #include "cash/cash_links.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "cash/rack_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/money_move.h"
@@ -37,7 +38,7 @@ constexpr int kAtmBundlesNeeded = 3;
 constexpr int kWithdrawDropLevel = 2;
 
 bool IsPayingDrawer(const Counter& c) {
-    return c.Department == Countertype::WithDraw || c.Department == Countertype::GiveLoan;
+    return PaysOut(c.Department);
 }
 
 std::optional<int> ReadInt(Component& c, const char* field) {
