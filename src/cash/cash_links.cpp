@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 
 namespace vk::cash {

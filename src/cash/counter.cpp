@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/video_reward.h"
 #include "cash/cash_links.h"
 #include "cash/money_ledger.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
@@ -255,7 +256,7 @@ void Counter::Watch(const std::string& placement, std::function<void()> watched,
         notWatched();
         return;
     }
-    video->WatchRewardedVideo(placement, std::move(watched), std::move(notWatched));
+    WatchForReward(scene(), *video, placement, std::move(watched), std::move(notWatched));
 }
 
 void Counter::ResetTerminal() {

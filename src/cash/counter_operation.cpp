@@ -6,7 +6,7 @@
 #include "cash/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"

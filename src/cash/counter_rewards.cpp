@@ -2,12 +2,13 @@
 #include <cstdint>
 
 #include "cash/cash_links.h"
+#include "core/task_arrows.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
 #include "cash/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -81,7 +82,7 @@ void Counter::RefillOnboarding() {
             if (!gm->VaultThings.empty()) SetShown(gm->VaultThings[0], false);
             GameManager::SetIndicator(gm->WithdrawDesk, false);
         }
-        ShowHeldObject(scene(), "TaskArrows", "WithdrawPc_Arrow", false);
+        ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
         WritePart(scene(), "PlayerObjectHolderManager", "AddcashToWithDraw", Value(true));
     }
     if (tracker->OnBoardingNumber == kDropOnWithdrawStep) {
@@ -92,7 +93,7 @@ void Counter::RefillOnboarding() {
             SetShown(gm->Unlock_Text_Bg, false);
             if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal The Customer";
         }
-        ShowHeldObject(scene(), "TaskArrows", "WithdrawCube_Onboard", false);
+        ShowTaskArrow(scene(), &TaskArrows::WithdrawCube_Onboard, false);
         WritePart(scene(), "PlayerObjectHolderManager", "CashAdded", Value(false));
     }
 }

@@ -5,7 +5,7 @@
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "platform/core/scene.h"

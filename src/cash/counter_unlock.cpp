@@ -2,11 +2,12 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "platform/core/scene.h"
@@ -100,7 +101,7 @@ void Counter::Withdraw_onboarding() {
         if (!gm->VaultThings.empty()) SetShown(gm->VaultThings[0], true);
         GameManager::SetIndicator(gm->WithdrawDesk, false);
     }
-    ShowHeldObject(scene(), "TaskArrows", "WithdrawPc_Arrow", false);
+    ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
     if (tracker->VaultDoor1) {
         CallPart(scene(), "RPGCamera", "RotateToward", {Value(tracker->VaultDoor1)});
     }

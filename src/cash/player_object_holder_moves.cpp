@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "cash/cash_links.h"
+#include "core/video_reward.h"
 #include "cash/counter.h"
 #include "cash/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -204,7 +205,7 @@ void PlayerObjectHolderManager::DeliverCash() {
         notWatched();
         return;
     }
-    video->WatchRewardedVideo("AutoDelivery_Reward", watched, notWatched);
+    WatchForReward(scene(), *video, "AutoDelivery_Reward", watched, notWatched);
 }
 
 }  // namespace vk

@@ -2,10 +2,11 @@
 // step and advances the tracker; guidance objects a build does not have yet are skipped.
 
 #include "cash/cash_links.h"
+#include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -54,9 +55,9 @@ void PlayerObjectHolderManager::TurnCameraToward(GameObject* target) {
 void PlayerObjectHolderManager::PickedLastBundle() {
     auto* gm = scene().Instance<GameManager>();
     auto* tracker = scene().Instance<storePurchase>();
-    ShowHeldObject(scene(), "TaskArrows", "D_Cash_Arrow", false);
-    ShowHeldObject(scene(), "TaskArrows", "D_Cash_Target", false);
-    ShowHeldObject(scene(), "TaskArrows", "TapOnPick", false);
+    ShowTaskArrow(scene(), &TaskArrows::D_Cash_Arrow, false);
+    ShowTaskArrow(scene(), &TaskArrows::D_Cash_Target, false);
+    ShowTaskArrow(scene(), &TaskArrows::TapOnPick, false);
     if (gm) {
         SetShown(Nth(gm->VaultThings, 0), true);
         gm->SetTask("Drop Cash At Vault");
@@ -74,7 +75,7 @@ void PlayerObjectHolderManager::PickedLastBundle() {
 void PlayerObjectHolderManager::DroppedAllAtVault() {
     auto* gm = scene().Instance<GameManager>();
     auto* tracker = scene().Instance<storePurchase>();
-    ShowHeldObject(scene(), "TaskArrows", "DepositPc_Arrow", true);
+    ShowTaskArrow(scene(), &TaskArrows::DepositPc_Arrow, true);
     if (tracker) TurnCameraToward(tracker->VaultDoor1);
     if (gm) {
         GameManager::SetInteractable(gm->DepositDesk, true);
@@ -93,7 +94,7 @@ void PlayerObjectHolderManager::PickedBundlesForWithdrawDesk() {
         GameManager::SetIndicator(gm->WithdrawTray, true);
         gm->ShowNotice("Drop To Withdraw Desk", 0.0f);
     }
-    ShowHeldObject(scene(), "TaskArrows", "WithdrawCube_Onboard", true);
+    ShowTaskArrow(scene(), &TaskArrows::WithdrawCube_Onboard, true);
     if (tracker) TurnCameraToward(tracker->VaultDoor1);
     AddcashToWithDraw = false;
     CashAdded = true;
@@ -108,7 +109,7 @@ void PlayerObjectHolderManager::DroppedBundlesOnWithdrawDesk() {
         SetShown(gm->Unlock_Text_Bg, false);
         if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal The Customer";
     }
-    ShowHeldObject(scene(), "TaskArrows", "WithdrawCube_Onboard", false);
+    ShowTaskArrow(scene(), &TaskArrows::WithdrawCube_Onboard, false);
     CashAdded = false;
     AdvanceOnboarding();
 }

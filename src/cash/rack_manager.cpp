@@ -7,7 +7,7 @@
 #include "cash/cash_links.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"

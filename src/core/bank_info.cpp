@@ -1,4 +1,5 @@
 #include "core/bank_info.h"
+#include "core/task_arrows.h"
 
 #include <cstdint>
 #include <limits>
@@ -6,7 +7,7 @@
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -231,7 +232,7 @@ void BankInfo::UnlockWithdrawDesk() {
     if (store) store->StoreInt("UnlockWithdrawDesk", 1);
     if (store && store->LoadInt("W_Unlock", 0) == 0) {
         if (gm) gm->SetTask("Unlock WithDraw Desk");
-        if (GameObject* arrow = HeldObject(scene(), "TaskArrows", "WithdrawPc_Arrow")) {
+        if (GameObject* arrow = TaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow)) {
             arrow->SetActive(true);
         }
         Hide(HeldObject(scene(), "PcManager", "WithdrawPc_lock"));

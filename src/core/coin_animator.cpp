@@ -1,6 +1,6 @@
 #include "core/coin_animator.h"
 
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vk {
@@ -43,6 +44,18 @@ struct VideoRewardGranted {
 // Thieves came in; `thieves` is how many.
 struct RobberyStarted {
     int thieves = 0;
+};
+
+// The day end asks how many customers still wait in the spawner's queues; each queue owner
+// adds its own to `queued`.
+struct QueuedCustomersAsked {
+    int* queued = nullptr;
+};
+
+// The settled day wants its break (the ad panel) before the new day; whoever shows it calls
+// `resume` once done. With no subscriber the new day starts at once.
+struct DayBreakRequested {
+    std::function<void()> resume;
 };
 
 }  // namespace vk

@@ -4,7 +4,7 @@
 
 #include "cash/counter.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"

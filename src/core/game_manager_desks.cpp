@@ -1,7 +1,8 @@
 #include "core/bank_info.h"
+#include "core/task_arrows.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "platform/base/log.h"
@@ -48,7 +49,7 @@ void GameManager::SetLeaveUsable(bool usable, bool markerShown) {
 }
 
 void GameManager::MoveCamToPick() {
-    TurnCameraToward(PartObject(scene(), "TaskArrows", "D_Cash_Target"));
+    TurnCameraToward(TaskArrow(scene(), &TaskArrows::D_Cash_Target));
 }
 
 void GameManager::OpenDoor() {
@@ -69,8 +70,8 @@ void GameManager::Unlock_Ticket_M() {
     Show(Ticket_Panel, false);
     SetIndicator(TokenMachine, false);
     SetIndicator(SignBoard, true);
-    ShowPartObject(scene(), "TaskArrows", "TokenM_Arrow", false);
-    ShowPartObject(scene(), "TaskArrows", "SignBoard_Arrow", true);
+    ShowTaskArrow(scene(), &TaskArrows::TokenM_Arrow, false);
+    ShowTaskArrow(scene(), &TaskArrows::SignBoard_Arrow, true);
     ShowNotice("Ticket Machine Unlocked", 2.0f);
     CallPart(scene(), "LevelBarHandling", "AddPoints", {Value(kTicketLevelPoints)});
 
@@ -95,15 +96,15 @@ void GameManager::LeaveCounter() {
     Show(Joystick, true);
     Show(DoorScanner, false);
     SetLeaveUsable(false, false);
-    ShowPartObject(scene(), "TaskArrows", "LeaveBg", false);
-    ShowPartObject(scene(), "TaskArrows", "TapOnAi", false);
+    ShowTaskArrow(scene(), &TaskArrows::LeaveBg, false);
+    ShowTaskArrow(scene(), &TaskArrows::TapOnAi, false);
     Show(DOT, true);
 
     auto* tracker = scene().Instance<storePurchase>();
     if (tracker && tracker->OnBoardingNumber == 6) {
         ShowNotice("Pick Cash", 0.0f);
-        ShowPartObject(scene(), "TaskArrows", "D_Cash_Arrow", true);
-        ShowPartObject(scene(), "TaskArrows", "D_Cash_Target", true);
+        ShowTaskArrow(scene(), &TaskArrows::D_Cash_Arrow, true);
+        ShowTaskArrow(scene(), &TaskArrows::D_Cash_Target, true);
         SetInteractable(DepositTray, true);
         Invoke("MoveCamToPick", 0.1f);
         tracker->NextOnboarding();
@@ -113,7 +114,7 @@ void GameManager::LeaveCounter() {
         ReadFlag(scene(), "PlayerObjectHolderManager", "PickCashForAtm")) {
         SetTask("Pick Cash Bundles From Vault");
         if (!VaultThings.empty()) Show(VaultThings[0], true);
-        ShowPartObject(scene(), "TaskArrows", "WithdrawPc_Arrow", false);
+        ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
         SetIndicator(WithdrawDesk, false);
         if (tracker) TurnCameraToward(tracker->VaultDoor1);
     }
@@ -131,14 +132,14 @@ void GameManager::HireFirst() {
     Show(HirePanel_Panel, true);
     SetTask("Hire Cashier From Reception");
     SetIndicator(ReceptionTable, true);
-    ShowPartObject(scene(), "TaskArrows", "ReceptionPc_Arrow", true);
+    ShowTaskArrow(scene(), &TaskArrows::ReceptionPc_Arrow, true);
     Show(GroundArrows, true);
 }
 
 void GameManager::UnlockCashWithdraw_OnBoard() {
     if (Leave) Leave->gameObject().SetActive(true);
     SetLeaveUsable(true, true);
-    ShowPartObject(scene(), "TaskArrows", "LeaveBg", true);
+    ShowTaskArrow(scene(), &TaskArrows::LeaveBg, true);
     ShowNotice("Leave Counter", 3.0f);
 }
 
@@ -146,7 +147,7 @@ void GameManager::Unlock_Atm_Onboard() {
     if (!services().store || services().store->LoadInt("Atm_Unlock") != 0) return;
     if (Leave) Leave->gameObject().SetActive(true);
     SetLeaveUsable(true, true);
-    ShowPartObject(scene(), "TaskArrows", "LeaveBg", true);
+    ShowTaskArrow(scene(), &TaskArrows::LeaveBg, true);
     services().store->StoreInt("Atm_Unlock", 1);
 }
 

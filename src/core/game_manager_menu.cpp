@@ -4,7 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -86,7 +86,7 @@ void GameManager::MainMenue() {
 
 void GameManager::Setting() {
     ClickSound();
-    GameObject* panel = PartObject(scene(), "SettingMusic", "setting");
+    GameObject* panel = ReadPartObject(scene(), "SettingMusic", "setting");
     if (!panel) {
         log().Warning("GameManager: no settings panel; the game keeps running");
         return;

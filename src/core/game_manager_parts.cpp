@@ -2,25 +2,11 @@
 
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
 
 namespace vk {
-
-GameObject* PartObject(Scene& scene, std::string_view kind, std::string_view field) {
-    const Value v = ReadPart(scene, kind, field);
-    if (auto* o = v.Get<GameObject*>()) return *o;
-    if (auto* c = v.Get<Component*>()) return *c ? &(*c)->gameObject() : nullptr;
-    return nullptr;
-}
-
-bool ShowPartObject(Scene& scene, std::string_view kind, std::string_view field, bool shown) {
-    GameObject* o = PartObject(scene, kind, field);
-    if (!o) return false;
-    o->SetActive(shown);
-    return true;
-}
 
 int SetKindEnabled(GameObject* object, std::string_view kind, bool on) {
     if (!object) return 0;

@@ -1,4 +1,5 @@
 #include "cash/counter.h"
+#include "core/video_reward.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/score_manager.h"
@@ -26,7 +27,7 @@ void GameManager::Watch(const std::string& placement, std::function<void()> watc
         notWatched();
         return;
     }
-    services().video->WatchRewardedVideo(placement, std::move(watched), notWatched);
+    WatchForReward(scene(), *services().video, placement, std::move(watched), notWatched);
 }
 
 void GameManager::ShowCongratulation(const std::string& message) {

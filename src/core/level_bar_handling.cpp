@@ -4,10 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "core/task_arrows.h"
+#include "core/game_events.h"
 #include "core/coin_animator.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "platform/base/analytics.h"
 #include "platform/base/log.h"
@@ -158,6 +160,7 @@ void LevelBarHandling::CompleteLevel() {
     SaveProgress();
 
     Show(LevelUp_Panle, true);
+    scene().events().Publish(LevelReached{currentLevel});
     if (currentLevel == kStocksLevel)
         CallPart(scene(), "ShowroomManager", "StartOnBoarding_Stocks");
 }
@@ -221,7 +224,7 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
         case 4:
             if (!offer("Hire_Deposit", &GameManager::Level3_Panel)) break;
             if (gm) GameManager::SetIndicator(gm->ReceptionTable, true);
-            ShowPartObject(scene(), "TaskArrows", "ReceptionPc_Arrow", true);
+            ShowTaskArrow(scene(), &TaskArrows::ReceptionPc_Arrow, true);
             advanceAt(16);
             break;
         case 5:

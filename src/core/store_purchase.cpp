@@ -1,9 +1,10 @@
 #include "core/store_purchase.h"
 
+#include "core/game_events.h"
 #include "cash/counter.h"
 #include "cash/money_ledger.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -64,6 +65,7 @@ void storePurchase::NextOnboarding() {
     ++OnBoardingNumber;
     if (services().store) services().store->StoreInt("num", OnBoardingNumber);
     if (OnBoardingNumber == kShopIntroStep) Show(SHop_onboarding, true);
+    scene().events().Publish(OnboardingStepAdvanced{OnBoardingNumber});
 }
 
 void storePurchase::Reflect(TypeBuilder<storePurchase>& t) {

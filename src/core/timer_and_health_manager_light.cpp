@@ -2,7 +2,7 @@
 // the bank at dusk.
 #include <algorithm>
 
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/timer_and_health_manager.h"
 #include "customers/customer_manager.h"
 #include "customers/open_close_sign_animation.h"

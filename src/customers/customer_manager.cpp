@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cash/rack_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "customers/customer_ai.h"
 #include "customers/open_close_sign_animation.h"
 #include "platform/base/log.h"
@@ -21,6 +21,7 @@ constexpr float kOtherSourcesDelay = 1.0f;
 
 void CustomerManager::Awake() {
     scene().RegisterInstance<CustomerManager>(this, InstancePolicy::DestroySecond);
+    HearDayEvents();
 }
 
 void CustomerManager::Start() {

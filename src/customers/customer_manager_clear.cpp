@@ -2,10 +2,12 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "core/task_arrows.h"
+#include "core/video_reward.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
@@ -30,7 +32,7 @@ void CustomerManager::Drop_D() {
     SaveStore* store = services().store;
     GameManager* gm = scene().Instance<GameManager>();
     if (!store || !gm || store->LoadInt(kTapKey) != 0 || !gm->Deposit) return;
-    cash::ShowHeldObject(scene(), "TaskArrows", "TapOnAi", true);
+    ShowTaskArrow(scene(), &TaskArrows::TapOnAi, true);
     store->StoreInt(kTapKey, 1);
 }
 
@@ -96,8 +98,8 @@ void CustomerManager::ClearAllCustomers() {
         OnClearVideoNotWatched();
         return;
     }
-    video->WatchRewardedVideo(
-        kClearPlacement, [this] { OnClearVideoWatched(); }, [this] { OnClearVideoNotWatched(); });
+    WatchForReward(
+        scene(), *video, kClearPlacement, [this] { OnClearVideoWatched(); }, [this] { OnClearVideoNotWatched(); });
 }
 
 namespace {

@@ -1,10 +1,11 @@
 #include "customers/d_cash_emp_check.h"
 
+#include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/countertype.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "customers/interactable_raycast.h"
 #include "customers/interaction_parts.h"
 #include "platform/base/log.h"
@@ -83,7 +84,7 @@ void DCashEmpCheck::OnTriggerEnter(GameObject& other) {
     auto* gm = scene().Instance<GameManager>();
     const SaveStore* store = services().store;
     if (gm && gm->Deposit && store && store->LoadInt("TAP") == 1)
-        ShowPartObject(scene(), "TaskArrows", "TapOnAi", true);
+        ShowTaskArrow(scene(), &TaskArrows::TapOnAi, true);
 }
 
 void DCashEmpCheck::OnTriggerExit(GameObject& other) {

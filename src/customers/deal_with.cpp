@@ -5,7 +5,7 @@
 #include "customers/customer_manager.h"
 #include "customers/desk_data.h"
 #include "customers/pc_manager.h"
-#include "customers/task_arrows.h"
+#include "core/task_arrows.h"
 #include "platform/base/log.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"

@@ -1,5 +1,7 @@
 #include "customers/desk_data.h"
 
+#include "core/game_events.h"
+
 #include <string>
 
 #include "cash/cash_links.h"
@@ -7,7 +9,7 @@
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "customers/bill_pc_data.h"
 #include "customers/customer_ai.h"
@@ -154,6 +156,14 @@ void DeskData::ShowData() {
 }
 
 void DeskData::FinishCurrentCustomer() {
+    Finish(false);
+}
+
+void DeskData::FinishByCashier() {
+    Finish(true);
+}
+
+void DeskData::Finish(bool byCashier) {
     if (Completing()) {
         log().Info(Type().name + " FinishCurrentCustomer: the customer is already being served.");
         return;
@@ -171,7 +181,7 @@ void DeskData::FinishCurrentCustomer() {
         pc->CloseAfterCompletion(Department());
     }
     starting_ = true;
-    bill_ = StartCoroutine(Bill(c->gameObject().id(), amount), "Bill");
+    bill_ = StartCoroutine(Bill(c->gameObject().id(), amount, byCashier), "Bill");
     starting_ = false;
 }
 
@@ -183,7 +193,7 @@ CustomerAI* DeskData::Alive(std::uint64_t id) const {
 
 // The amount is taken once when the completion starts, so the drawer and the ledger always
 // agree even if Amnt changes during the wait.
-Routine DeskData::Bill(std::uint64_t servedId, int amount) {
+Routine DeskData::Bill(std::uint64_t servedId, int amount, bool byCashier) {
     const Countertype department = Department();
     CustomerAI* c = Alive(servedId);
     if (!c) co_return;
@@ -242,6 +252,8 @@ Routine DeskData::Bill(std::uint64_t servedId, int amount) {
         if (SaveStore* store = services().store) store->StoreInt(kFirstAmountKey, 1);
     }
     AfterCompletion();
+    scene().events().Publish(
+        CustomerServed{static_cast<int>(department), amount, byCashier});
 }
 
 void DeskData::Leave(CustomerAI* served) {

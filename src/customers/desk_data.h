@@ -32,6 +32,8 @@ class DeskData : public Component {
     void HideOtherScreens();
     // Starts the completion routine for the front customer; refused while one runs.
     void FinishCurrentCustomer();
+    // The same, for a hired cashier's service (the served event says who served).
+    void FinishByCashier();
     // Sends every queued customer to the spot of its place in the queue.
     void ArrangeCustomers();
 
@@ -70,7 +72,8 @@ class DeskData : public Component {
     class PcManager* Terminal() const;
 
   private:
-    Routine Bill(std::uint64_t servedId, int amount);
+    void Finish(bool byCashier);
+    Routine Bill(std::uint64_t servedId, int amount, bool byCashier);
     CustomerAI* Alive(std::uint64_t id) const;
     void Leave(CustomerAI* served);
 

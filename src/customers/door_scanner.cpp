@@ -6,7 +6,7 @@
 #include "core/game_manager_parts.h"
 #include "core/store_purchase.h"
 #include "customers/door.h"
-#include "customers/task_arrows.h"
+#include "core/task_arrows.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/media/look.h"

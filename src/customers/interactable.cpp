@@ -1,10 +1,11 @@
 #include "customers/interactable.h"
 
+#include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "customers/interactable_raycast.h"
 #include "customers/interaction_parts.h"
@@ -243,8 +244,8 @@ void Interactable::ShowActionButton(bool shown) {
     if (ray && ray->actionBTN) ray->actionBTN->gameObject().SetActive(shown);
 }
 
-void Interactable::ShowArrow(const char* arrow, bool shown) {
-    ShowPartObject(scene(), "TaskArrows", arrow, shown);
+void Interactable::ShowArrow(GameObject* TaskArrows::*arrow, bool shown) {
+    ShowTaskArrow(scene(), arrow, shown);
 }
 
 void Interactable::PlayerPosition(Vec3& out) const {

@@ -9,6 +9,7 @@ namespace vk {
 class Counter;
 class GameManager;
 class storePurchase;
+class TaskArrows;
 
 // What an interaction point does when the action button is pressed on it.
 enum class task {
@@ -126,7 +127,7 @@ class Interactable : public Component {
     void Notice(const std::string& message, float seconds);
     void SetTaskText(const std::string& text);
     void ShowActionButton(bool shown);
-    void ShowArrow(const char* arrow, bool shown);
+    void ShowArrow(GameObject* TaskArrows::*arrow, bool shown);
     void PlayerPosition(Vec3& out) const;
     void OpenDoorToward(GameObject* doorObject, bool vault);
     void CameraView(const char* view);

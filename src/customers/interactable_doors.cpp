@@ -2,7 +2,7 @@
 // scanner, the vault doors and a door's own point.
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
 #include "customers/interactable_raycast.h"

@@ -1,11 +1,12 @@
 // Taking a seat at a desk: the refusals, the staffed desk's limit popup and the seat itself.
 #include <string>
 
+#include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
 #include "customers/interactable_raycast.h"
@@ -34,7 +35,7 @@ struct Interactable::Seat {
     const char* employeesCounter;  // the EmployeesManager desk of the staffed test, or none
     SeatLock lock;
     const char* view;    // the CameraPositionChanger view
-    const char* marker;  // the TaskArrows desk marker, or none
+    GameObject* TaskArrows::*marker;  // the desk marker, or none
     bool sits;
 };
 
@@ -47,15 +48,15 @@ constexpr bool kHides = true;
 const struct {
     const char* op;
     bool scanNeeded; bool hides; const char* staffed; SeatLock lock; const char* view;
-    const char* marker; bool sits;
+    GameObject* TaskArrows::*marker; bool sits;
 } kSeats[] = {
-    {"StartBilling",    false, false, "DepositCounter",      S::None,           "MoveToBillingPostion",     "CustomerCube_Deposit", true},
+    {"StartBilling",    false, false, "DepositCounter",      S::None,           "MoveToBillingPostion",     &TaskArrows::CustomerCube_Deposit, true},
     {"WithDrawDeskk",   kScan, kHides, "WithDrawCounter",    S::LockAndLevel,   "MoveWithdrawCamPostion",   nullptr,                true},
-    {"LoanDesk",        kScan, kHides, "LoanCounter",        S::LockAndLevel,   "MoveToLoanPostion",        "CustomerCube_Loan",    true},
-    {"LoanDeskRec",     kScan, kHides, "LoanRecoveryCounter", S::LockAndLevel,  "MoveToLoanRecPostion",     "CustomerCube_LoanRC",  true},
-    {"BillDesk",        kScan, kHides, "BillsCounter",       S::LockAndLevel,   "MoveBillCamPostion",       "CustomerCube_Bill",    true},
+    {"LoanDesk",        kScan, kHides, "LoanCounter",        S::LockAndLevel,   "MoveToLoanPostion",        &TaskArrows::CustomerCube_Loan,    true},
+    {"LoanDeskRec",     kScan, kHides, "LoanRecoveryCounter", S::LockAndLevel,  "MoveToLoanRecPostion",     &TaskArrows::CustomerCube_LoanRC,  true},
+    {"BillDesk",        kScan, kHides, "BillsCounter",       S::LockAndLevel,   "MoveBillCamPostion",       &TaskArrows::CustomerCube_Bill,    true},
     {"InvestmentDesk",  kScan, kHides, nullptr,              S::LockOnly,       "MoveInvestmentCamPostion", nullptr,                true},
-    {"InstallmentDesk", false, false, nullptr,               S::StoreKey,       "MoveCarLoanCamPostion",    "CustomerCube_Bill",    true},
+    {"InstallmentDesk", false, false, nullptr,               S::StoreKey,       "MoveCarLoanCamPostion",    &TaskArrows::CustomerCube_Bill,    true},
     {"Reception",       false, kHides, nullptr,              S::ReceptionLevel, "MoveRecCamPostion",        nullptr,                false},
 };
 // clang-format on
@@ -210,7 +211,7 @@ void Interactable::SitDown(const Seat& seat) {
     if (view == "MoveRecCamPostion") {
         CallPart(scene(), "EmployeesManager", "ShowPopup");
         GameManager::SetIndicator(gm->ReceptionTable, false);
-        ShowArrow("ReceptionPc_Arrow", false);
+        ShowArrow(&TaskArrows::ReceptionPc_Arrow, false);
         SetTag(gm->ReceptionTargetCUbe, "Untagged");
     }
 }
@@ -225,7 +226,7 @@ void Interactable::DepositSeatExtras() {
         }
     }
     GameManager::SetIndicator(gm->DepositDesk, false);
-    ShowArrow("DepositPc_Arrow", false);
+    ShowArrow(&TaskArrows::DepositPc_Arrow, false);
     if (OnboardingStep() == kDepositSeatStep) {
         if (gm->DepositThings.size() > 1) SetTag(gm->DepositThings[1], "Untagged");
         SetTaskText("Deal With Customers");
@@ -233,7 +234,7 @@ void Interactable::DepositSeatExtras() {
         Tracker()->NextOnboarding();
     }
     if (SaveStore* store = services().store; store && store->LoadInt("AgainDeal") == 0) {
-        ShowArrow("D_Cash_Arrow", false);
+        ShowArrow(&TaskArrows::D_Cash_Arrow, false);
         SetTaskText("Deal With Customers");
         store->StoreInt("AgainDeal", 1);
     }
@@ -243,7 +244,7 @@ void Interactable::WithdrawSeatExtras(bool seated) {
     GameManager* gm = Manager();
     if (!gm) return;
     GameManager::SetIndicator(gm->WithdrawDesk, false);
-    ShowArrow("WithdrawPc_Arrow", false);
+    ShowArrow(&TaskArrows::WithdrawPc_Arrow, false);
     if (seated && !gm->WithdrawThings.empty()) SetTag(gm->WithdrawThings[0], "Untagged");
 }
 

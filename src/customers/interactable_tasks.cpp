@@ -3,7 +3,7 @@
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
 #include "customers/interaction_parts.h"

@@ -3,7 +3,7 @@
 #include "customers/interactable.h"
 #include "customers/objectives_manager.h"
 #include "customers/pick_drop_interaction.h"
-#include "customers/task_arrows.h"
+#include "core/task_arrows.h"
 #include "platform/core/reflect.h"
 
 namespace vk {

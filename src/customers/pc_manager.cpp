@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "cash/counter.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/deposit_data.h"
@@ -51,6 +52,10 @@ std::string PlainNumber(float value) {
 
 void PcManager::Awake() {
     scene().RegisterInstance<PcManager>(this, InstancePolicy::FirstStays);
+    // The ended day leaves no screen open for the next one.
+    scene().events().Subscribe<DayEnded>(this, [this](const DayEnded&) {
+        if (scene().Instance<PcManager>() == this) Reset();
+    });
 }
 
 GameManager* PcManager::Manager() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/video_reward.h"
 #include "cash/counter.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
@@ -112,8 +113,8 @@ void RotateUIImage::LevelUpReward() {
         Show(VideoNotAvailable, true);
         return;
     }
-    video->WatchRewardedVideo(
-        "LevelUp_Reward", [this] { StopAndPickNumber(); },
+    WatchForReward(
+        scene(), *video, "LevelUp_Reward", [this] { StopAndPickNumber(); },
         [this] { Show(VideoNotAvailable, true); });
 }
 

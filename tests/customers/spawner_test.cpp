@@ -9,7 +9,7 @@
 #include "customers/customer_bank.h"
 #include "customers/customer_manager.h"
 #include "customers/open_close_sign_animation.h"
-#include "customers/task_arrows.h"
+#include "core/task_arrows.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"

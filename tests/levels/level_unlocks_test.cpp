@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "levels_game.h"
 #include "platform/media/look.h"

@@ -8,7 +8,7 @@
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/deal_with.h"
-#include "customers/task_arrows.h"
+#include "core/task_arrows.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"

@@ -7,7 +7,7 @@
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/level_bar_handling.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "customers/customer_manager.h"
