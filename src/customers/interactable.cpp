@@ -8,6 +8,7 @@
 #include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "customers/interactable_raycast.h"
+#include "customers/interaction_tasks.h"
 #include "customers/interaction_parts.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -65,123 +66,12 @@ void Interactable::Interact() {
 }
 
 void Interactable::RunTask() {
-    switch (SelectTask) {
-        case task::door:
-            door();
-            break;
-        case task::door2:
-            door2();
-            break;
-        case task::trashPick:
-            CallPart(scene(), "CashGenerator", "PickNearestCash");
-            break;
-        case task::trashbin:
-            if (GameManager* gm = Manager()) gm->droptrashSound();
-            ShowActionButton(false);
-            trashDestroy();
-            break;
-        case task::customer:
-        case task::storePurchase:
-            break;
-        case task::box:
-            hold();
-            break;
-        case task::laptop:
-            openLaptop();
-            break;
-        case task::storestatus:
-            storestatusCall();
-            break;
-        case task::shirtsRack1:
-            addShirts();
-            break;
-        case task::Billing:
-            if (ScanDone()) StartBilling();
-            break;
-        case task::LoanDesk:
-            LoanDesk();
-            break;
-        case task::LoanRecDesk:
-            LoanDeskRec();
-            break;
-        case task::WithdrawDesk:
-            WithDrawDeskk();
-            break;
-        case task::BillDesk:
-            BillDesk();
-            break;
-        case task::Reception:
-            Reception();
-            break;
-        case task::TicketMachine:
-            Ticket_Machine();
-            break;
-        case task::AtmMachine:
-            AtmMachine();
-            break;
-        case task::VaultDoor:
-            VaultDoor();
-            break;
-        case task::PicknDrop:
-            log().Info("CashpickAnddrop");
-            break;
-        case task::VaultDoor2:
-            Vaultdoor2();
-            break;
-        case task::AllDoors:
-            Curruntdoor();
-            break;
-        case task::SpecialCustomer:
-            CallOn(&gameObject(), "SpecialCustomer", "OnPlayerInteract");
-            break;
-        case task::CarShowroom:
-            if (auto* animator = GetComponent<Animator>()) animator->Play("Carshowroom");
-            break;
-        case task::UnblockCounter:
-            if (Counter* k = DeskCounter()) k->ShowUnBlockpopup();
-            break;
-        case task::CarCustomer: {
-            ShowActionButton(false);
-            Show(ReadPartObject(scene(), "CF_UIManager", "CarSale_UI_Panle"), true);
-            const Value car = [&] {
-                Component* buyer = PartOn(&gameObject(), "CarCustomer");
-                const FieldInfo* f = buyer ? buyer->Type().FindField("Target") : nullptr;
-                return f ? f->get(*buyer) : Value();
-            }();
-            CallPart(scene(), "CF_UIManager", "ShowCar_FinancePolicy", {car});
-            break;
-        }
-        case task::CarLoanDesk:
-            InstallmentDesk();
-            break;
-        case task::InvestmentDesk:
-            InvestmentDesk();
-            break;
-        case task::StockLaptop:
-            OpenStocks();
-            break;
-    }
+    const InteractionTasks::Row& row = InteractionTasks::Get().Of(SelectTask);
+    if (row.run) row.run(*this);
 }
 
 bool Interactable::HidesActionButtonAfter() const {
-    switch (SelectTask) {
-        case task::door:
-        case task::door2:
-        case task::trashPick:
-        case task::customer:
-        case task::storePurchase:
-        case task::box:
-        case task::laptop:
-        case task::storestatus:
-        case task::shirtsRack1:
-        case task::Billing:
-        case task::TicketMachine:
-        case task::VaultDoor2:
-        case task::AllDoors:
-            return true;
-        default:
-            return false;
-    }
+    return InteractionTasks::Get().Of(SelectTask).hidesActionButton;
 }
 
 void Interactable::OpenFrontDoors() {
@@ -270,6 +160,9 @@ void Interactable::TurnCameraToward(GameObject* target) {
 
 void Interactable::Reflect(TypeBuilder<Interactable>& t) {
     RegisterTaskEnum();
+    RegisterDoorTasks();
+    RegisterDeskTasks();
+    RegisterMachineTasks();
     using I = Interactable;
     t.field("SelectTask", &I::SelectTask)
         .field("DoorOpen", &I::DoorOpen)

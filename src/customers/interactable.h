@@ -102,6 +102,11 @@ class Interactable : public Component {
     Counter* DeskCounter() const;
 
     static void Reflect(TypeBuilder<Interactable>& t);
+    // The rows of the task table this folder owns (interactable_doors.cpp,
+    // interactable_seats.cpp, interactable_tasks.cpp).
+    static void RegisterDoorTasks();
+    static void RegisterDeskTasks();
+    static void RegisterMachineTasks();
 
     // A row of the seat table (interactable_seats.cpp).
     struct Seat;

@@ -5,6 +5,7 @@
 #include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
+#include "customers/interaction_tasks.h"
 #include "customers/interactable_raycast.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
@@ -92,6 +93,16 @@ void Interactable::Curruntdoor() {
     SetHighlight(&gameObject(), false);
     OpenDoorToward(&gameObject(), false);
     if (GameManager* gm = Manager()) gm->doorSound();
+}
+
+void Interactable::RegisterDoorTasks() {
+    InteractionTasks& tasks = InteractionTasks::Get();
+    constexpr bool kHides = true;
+    tasks.Register(task::door, [](Interactable& i) { i.door(); }, kHides);
+    tasks.Register(task::door2, [](Interactable& i) { i.door2(); }, kHides);
+    tasks.Register(task::VaultDoor, [](Interactable& i) { i.VaultDoor(); }, false);
+    tasks.Register(task::VaultDoor2, [](Interactable& i) { i.Vaultdoor2(); }, kHides);
+    tasks.Register(task::AllDoors, [](Interactable& i) { i.Curruntdoor(); }, kHides);
 }
 
 }  // namespace vk

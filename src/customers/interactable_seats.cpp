@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/task_arrows.h"
+#include "customers/interaction_tasks.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
@@ -251,6 +252,29 @@ void Interactable::WithdrawSeatExtras(bool seated) {
 void Interactable::MoveToPos() {
     GameManager* gm = Manager();
     if (gm && gm->Reception) Show(gm->HirePanel, true);
+}
+
+void Interactable::RegisterDeskTasks() {
+    InteractionTasks& tasks = InteractionTasks::Get();
+    tasks.Register(
+        task::Billing,
+        [](Interactable& i) {
+            if (i.ScanDone()) i.StartBilling();
+        },
+        true);
+    tasks.Register(task::LoanDesk, [](Interactable& i) { i.LoanDesk(); }, false);
+    tasks.Register(task::LoanRecDesk, [](Interactable& i) { i.LoanDeskRec(); }, false);
+    tasks.Register(task::WithdrawDesk, [](Interactable& i) { i.WithDrawDeskk(); }, false);
+    tasks.Register(task::BillDesk, [](Interactable& i) { i.BillDesk(); }, false);
+    tasks.Register(task::Reception, [](Interactable& i) { i.Reception(); }, false);
+    tasks.Register(task::CarLoanDesk, [](Interactable& i) { i.InstallmentDesk(); }, false);
+    tasks.Register(task::InvestmentDesk, [](Interactable& i) { i.InvestmentDesk(); }, false);
+    tasks.Register(
+        task::UnblockCounter,
+        [](Interactable& i) {
+            if (Counter* k = i.DeskCounter()) k->ShowUnBlockpopup();
+        },
+        false);
 }
 
 }  // namespace vk
