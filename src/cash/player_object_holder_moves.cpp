@@ -8,11 +8,11 @@
 #include "cash/cash_links.h"
 #include "core/video_reward.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "platform/core/kind_lookup.h"
+#include "core/money_move.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -85,8 +85,12 @@ void PlayerObjectHolderManager::Pick() {
         return;
     }
 
-    StoreCarried(Money + kBundle);
-    if (!fromVault) c->WithDraw(kBundle);
+    if (fromVault) {
+        // The vault gives its bundle through Subpoint below, with the cash total.
+        StoreCarried(Money + kBundle);
+    } else {
+        MoveMoney(scene(), c, this, kBundle, MoneyReason::Pick);
+    }
 
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
     SetButtonShown(false, true);
@@ -160,6 +164,14 @@ void PlayerObjectHolderManager::DropCashInAtm() {
     Component* atm = AtmInView();
     if (!atm) {
         log().Info("DropCashInAtm: no ATM in view.");
+        return;
+    }
+    if (auto* holder = dynamic_cast<MoneyHolder*>(atm)) {
+        // An ATM that holds its money as the bank's other holders do takes the bundle in one
+        // move; its own Deposit rules come first.
+        const std::array<Value, 1> bundle{Value(kBundle)};
+        if (!atm->CallOperation("CanDeposit", bundle) || !ReadBool(*atm, "Depositlimit")) return;
+        MoveMoney(scene(), this, holder, kBundle, MoneyReason::AtmDeposit);
         return;
     }
     const std::array<Value, 1> bundle{Value(kBundle)};

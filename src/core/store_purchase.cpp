@@ -2,7 +2,7 @@
 
 #include "core/game_events.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 #include "core/game_manager_parts.h"
 #include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
