@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/game_events.h"
 #include "core/video_reward.h"
 #include "cash/cash_links.h"
 #include "core/game_manager.h"
@@ -68,7 +69,6 @@ void Counter::CanDeposit(int amount) {
             if (auto* gm = scene().Instance<GameManager>()) gm->UnlockCashWithdraw_OnBoard();
             store->StoreInt(kFirstLeaveKey, 1);
             store->Flush();
-            ShowHeldObject(scene(), "PcManager", "Interface", false);
             ResetTerminal();
             return;
         }
@@ -261,7 +261,7 @@ void Counter::Watch(const std::string& placement, std::function<void()> watched,
 }
 
 void Counter::ResetTerminal() {
-    CallPart(scene(), "PcManager", "Reset");
+    scene().events().Publish(TerminalResetAsked{});
 }
 
 }  // namespace vk

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "platform/core/first_part.h"
+#include "core/level_bar_handling.h"
 #include "cash/counter.h"
 #include "core/money_ledger.h"
 #include "cash/rack_manager.h"
@@ -54,7 +56,7 @@ void Counter::PerformOperation(int amount) {
             return;
     }
 
-    CallPart(scene(), "LevelBarHandling", "AddPoints", {Value(kLevelPointsPerCustomer)});
+    if (auto* bar = FirstPart<LevelBarHandling>(scene())) bar->AddPoints(kLevelPointsPerCustomer);
     if (auto* rack = scene().Instance<RackManager>()) {
         if (rack->DoubleRewarad) PayBonus(rack->CashReward);
         if (rack->TrippleRewarad) PayBonus(rack->CashReward_3x);

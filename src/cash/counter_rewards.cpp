@@ -2,6 +2,8 @@
 #include <cstdint>
 
 #include "cash/cash_links.h"
+#include "platform/core/first_part.h"
+#include "cash/player_object_holder_manager.h"
 #include "core/task_arrows.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
@@ -80,7 +82,8 @@ void Counter::RefillOnboarding() {
             GameManager::SetIndicator(gm->WithdrawDesk, false);
         }
         ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
-        WritePart(scene(), "PlayerObjectHolderManager", "AddcashToWithDraw", Value(true));
+        if (auto* holder = FirstPart<PlayerObjectHolderManager>(scene()))
+            holder->AddcashToWithDraw = true;
     }
     if (tracker->OnBoardingNumber == kDropOnWithdrawStep) {
         tracker->NextOnboarding();
@@ -91,7 +94,7 @@ void Counter::RefillOnboarding() {
             if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal The Customer";
         }
         ShowTaskArrow(scene(), &TaskArrows::WithdrawCube_Onboard, false);
-        WritePart(scene(), "PlayerObjectHolderManager", "CashAdded", Value(false));
+        if (auto* holder = FirstPart<PlayerObjectHolderManager>(scene())) holder->CashAdded = false;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "core/game_events.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
@@ -55,10 +56,10 @@ void Counter::FinishHire() {
         store->Flush();
     }
     CheckEmployee();
-    CallPart(scene(), "EmployeesManager", "UiUpdate");
+    // The hiring popup refreshes to the new state and closes.
+    scene().events().Publish(CashierHired{static_cast<int>(Department)});
     Invoke([this] { CashGeneration_Introduce(); }, kCashGenerationDelay,
            "CashGeneration_Introduce");
-    CallPart(scene(), "EmployeesManager", "HidePopup");
     ShowNotice("Employee Hired", 2.0f);
 }
 

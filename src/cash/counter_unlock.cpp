@@ -2,6 +2,9 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "platform/core/first_part.h"
+#include "core/game_events.h"
+#include "cash/player_object_holder_manager.h"
 #include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
@@ -102,10 +105,9 @@ void Counter::Withdraw_onboarding() {
         GameManager::SetIndicator(gm->WithdrawDesk, false);
     }
     ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
-    if (tracker->VaultDoor1) {
-        CallPart(scene(), "RPGCamera", "RotateToward", {Value(tracker->VaultDoor1)});
-    }
-    WritePart(scene(), "PlayerObjectHolderManager", "AddcashToWithDraw", Value(true));
+    if (tracker->VaultDoor1) scene().events().Publish(CameraTurnWanted{tracker->VaultDoor1});
+    if (auto* holder = FirstPart<PlayerObjectHolderManager>(scene()))
+        holder->AddcashToWithDraw = true;
     tracker->NextOnboarding();
 }
 

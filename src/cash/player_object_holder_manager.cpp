@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/first_part.h"
+#include "core/game_events.h"
 #include "cash/cash_links.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/counter.h"
@@ -27,6 +29,22 @@ constexpr int kDeliveryFromStep = 13;
 constexpr int kNoDeliverySteps[] = {14, 15, 19};
 
 }  // namespace
+
+void PlayerObjectHolderManager::Awake() {
+    EventBus& events = scene().events();
+    auto mine = [this] { return FirstPart<PlayerObjectHolderManager>(scene()) == this; };
+    events.Subscribe<AtmDeskUnlocked>(this, [this, mine](const AtmDeskUnlocked&) {
+        if (!mine()) return;
+        PickCashForAtm = true;
+        a = 0;
+    });
+    events.Subscribe<AtmCashPickWanted>(this, [this, mine](const AtmCashPickWanted&) {
+        if (mine()) PickCashForAtm = true;
+    });
+    events.Subscribe<AtmCashPickAsked>(this, [this, mine](const AtmCashPickAsked& e) {
+        if (e.wanted && mine()) *e.wanted = PickCashForAtm;
+    });
+}
 
 void PlayerObjectHolderManager::Start() {
     BindHoldButtons();

@@ -2,6 +2,9 @@
 // step and advances the tracker; guidance objects a build does not have yet are skipped.
 
 #include "cash/cash_links.h"
+#include "platform/core/first_part.h"
+#include "core/level_bar_handling.h"
+#include "core/game_events.h"
 #include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
@@ -37,8 +40,7 @@ int PlayerObjectHolderManager::OnboardingStep() const {
 }
 
 int PlayerObjectHolderManager::Level() const {
-    const Value v = ReadPart(scene(), "LevelBarHandling", "currentLevel");
-    if (auto* level = v.Get<int>()) return *level;
+    if (const auto* bar = FirstPart<LevelBarHandling>(scene())) return bar->currentLevel;
     // Until the level bar exists, the level it keeps in the store.
     const SaveStore* store = services().store;
     return store ? store->LoadInt("CurrentLevel", 1) : 1;
@@ -49,7 +51,7 @@ void PlayerObjectHolderManager::AdvanceOnboarding() {
 }
 
 void PlayerObjectHolderManager::TurnCameraToward(GameObject* target) {
-    if (target) CallPart(scene(), "RPGCamera", "RotateToward", {Value(target)});
+    if (target) scene().events().Publish(CameraTurnWanted{target});
 }
 
 void PlayerObjectHolderManager::PickedLastBundle() {

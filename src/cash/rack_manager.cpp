@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "core/game_events.h"
 #include "cash/cash_links.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
@@ -76,13 +77,13 @@ bool RackManager::CounterUnlocked() const {
 
 void RackManager::SpeedUpCustomer1x() {
     if (Unlocked(Deposit_Counter) && Unlocked(Withdrawal_Counter) && Unlocked(Loan_Counter)) {
-        WritePart(scene(), "CustomerManager", "spawnInterval", Value(kFastSpawnInterval));
+        scene().events().Publish(CustomerPaceSet{kFastSpawnInterval});
     }
 }
 
 void RackManager::SpeedUpCustomer() {
     if (CounterUnlocked()) {
-        WritePart(scene(), "CustomerManager", "spawnInterval", Value(kFastSpawnInterval));
+        scene().events().Publish(CustomerPaceSet{kFastSpawnInterval});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/coin_animator.h"
 
+#include "platform/core/first_part.h"
+#include "core/level_bar_handling.h"
 #include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
@@ -35,9 +37,8 @@ GameObject* CoinAnimator::ChooseTarget() const {
     if (Levelup) return LevelBarPos;
     if (LevelPoints) {
         // The level bar is a later part of the game; until it exists there is nowhere to fly.
-        GameObject* bar = nullptr;
-        ValueTraits<GameObject*>::From(ReadPart(scene(), "LevelBarHandling", "LevelBarPos"), bar);
-        return bar;
+        const auto* bar = FirstPart<LevelBarHandling>(scene());
+        return bar ? bar->LevelBarPos : nullptr;
     }
     return targetUIPosition;
 }

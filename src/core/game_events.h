@@ -52,10 +52,74 @@ struct QueuedCustomersAsked {
     int* queued = nullptr;
 };
 
-// The settled day wants its break (the ad panel) before the new day; whoever shows it calls
-// `resume` once done. With no subscriber the new day starts at once.
-struct DayBreakRequested {
+// The loading panel's break (between a settled day and the next, before the pause popup);
+// whoever shows it calls `resume` once done. With no subscriber the game goes on at once.
+struct LoadingBreakWanted {
     std::function<void()> resume;
+};
+
+// --- Requests the base layer makes of parts above it, which it does not name ---------------
+
+class GameObject;
+
+// Turn the follow camera toward an object (a desk, a door, a marker).
+struct CameraTurnWanted {
+    GameObject* target = nullptr;
+};
+
+// The player got up from a desk: the camera goes back to following, the terminal closes.
+struct SeatLeft {};
+
+// The desk terminal closes its screens and clears what was typed.
+struct TerminalResetAsked {};
+
+// A desk opened; the terminal lifts the cover over that desk's screen. `department` is a
+// Countertype value.
+struct TerminalDeskOpened {
+    int department = 0;
+};
+
+// The ticket is bought and the bank may open: the sign turns and the spawner starts.
+struct BankOpenWanted {};
+
+// The front doors open as the door point does when the player uses it.
+struct FrontDoorsOpenWanted {};
+
+// Switch off the interaction points on this object and its children.
+struct InteractionPointsOff {
+    GameObject* under = nullptr;
+};
+
+// The ATM desk opened: the carried cash counts bundles toward the ATM from zero.
+struct AtmDeskUnlocked {};
+
+// The onboarding wants the player to carry vault cash to the ATM.
+struct AtmCashPickWanted {};
+
+// Whether the player is on the way to the ATM with vault cash; the carried-cash holder answers.
+struct AtmCashPickAsked {
+    bool* wanted = nullptr;
+};
+
+// A desk's cashier was hired (the hiring popup refreshes and closes).
+struct CashierHired {
+    int department = 0;
+};
+
+// The player sat at the reception (the hiring popup opens).
+struct ReceptionSeated {};
+
+// Which desk the hiring registry keeps for a department; the registry sets `desk` and
+// `answered`. Nobody answering means there is no registry in this bank.
+struct HiredDeskAsked {
+    int department = 0;
+    GameObject** desk = nullptr;
+    bool* answered = nullptr;
+};
+
+// The spawner's pause between customers changes (the desks were all opened).
+struct CustomerPaceSet {
+    float spawnInterval = 0.0f;
 };
 
 }  // namespace vk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_events.h"
 #include "cash/counter.h"
 #include "core/game_manager_parts.h"
 #include "platform/core/kind_lookup.h"
@@ -76,7 +77,7 @@ void GameManager::RestoreStart() {
         TicketM = true;
         SetIndicator(SignBoard, false);
         SetIndicator(TokenMachine, false);
-        SetKindEnabled(TokenMachine, "Interactable", false);
+        scene().events().Publish(InteractionPointsOff{TokenMachine});
         SetInteractable(TokenMachine, false);
         Show(TokenMachine_Unlock, true);
         Show(TokenMachine_lock, false);
@@ -141,7 +142,7 @@ Routine GameManager::AfterStart() {
     if (services().store && services().store->LoadInt("BankOpen") == 1) {
         // The front doors' own point (not merely the first point found) runs its door task,
         // which also moves the onboarding past step 0.
-        CallPart(scene(), "Interactable", "OpenFrontDoors");
+        scene().events().Publish(FrontDoorsOpenWanted{});
         OpenDoor();
     }
 }

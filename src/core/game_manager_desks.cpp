@@ -1,4 +1,7 @@
 #include "core/bank_info.h"
+#include "platform/core/first_part.h"
+#include "core/level_bar_handling.h"
+#include "core/game_events.h"
 #include "core/task_arrows.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
@@ -18,16 +21,11 @@ namespace {
 constexpr int kTicketPrice = 100;
 constexpr int kTicketLevelPoints = 100;
 
-bool ReadFlag(Scene& scene, std::string_view kind, std::string_view field) {
-    const Value v = ReadPart(scene, kind, field);
-    if (auto* b = v.Get<bool>()) return *b;
-    return false;
-}
-
-int ReadInt(Scene& scene, std::string_view kind, std::string_view field, int missing) {
-    const Value v = ReadPart(scene, kind, field);
-    if (auto* i = v.Get<int>()) return *i;
-    return missing;
+// Whether the carried-cash holder has the player on the way to the ATM.
+bool PickingCashForAtm(Scene& scene) {
+    bool wanted = false;
+    scene.events().Publish(AtmCashPickAsked{&wanted});
+    return wanted;
 }
 
 int OnboardingStep(Scene& scene) {
@@ -38,7 +36,7 @@ int OnboardingStep(Scene& scene) {
 }  // namespace
 
 void GameManager::TurnCameraToward(GameObject* target) {
-    if (target) CallPart(scene(), "RPGCamera", "RotateToward", {Value(target)});
+    if (target) scene().events().Publish(CameraTurnWanted{target});
 }
 
 void GameManager::SetLeaveUsable(bool usable, bool markerShown) {
@@ -54,8 +52,7 @@ void GameManager::MoveCamToPick() {
 
 void GameManager::OpenDoor() {
     if (!TicketM) return;
-    CallPart(scene(), "OpenCloseSignAnimation", "open");
-    CallPart(scene(), "CustomerManager", "OpenShop");
+    scene().events().Publish(BankOpenWanted{});
     SetIndicator(SignBoard, false);
 }
 
@@ -73,7 +70,7 @@ void GameManager::Unlock_Ticket_M() {
     ShowTaskArrow(scene(), &TaskArrows::TokenM_Arrow, false);
     ShowTaskArrow(scene(), &TaskArrows::SignBoard_Arrow, true);
     ShowNotice("Ticket Machine Unlocked", 2.0f);
-    CallPart(scene(), "LevelBarHandling", "AddPoints", {Value(kTicketLevelPoints)});
+    if (auto* bar = FirstPart<LevelBarHandling>(scene())) bar->AddPoints(kTicketLevelPoints);
 
     if (OnboardingStep(scene()) == 2) {
         SetTask("Open The Bank");
@@ -83,15 +80,14 @@ void GameManager::Unlock_Ticket_M() {
 
     Show(TokenMachine_Unlock, true);
     Show(TokenMachine_lock, false);
-    SetKindEnabled(TokenMachine, "Interactable", false);
+    scene().events().Publish(InteractionPointsOff{TokenMachine});
     SetInteractable(TokenMachine, false);
 }
 
 void GameManager::LeaveCounter() {
     InSitState = false;
-    CallPart(scene(), "CameraPositionChanger", "LeaveBilling");
-    for (const char* panel : {"Interface", "PCScreen_panle", "LoanPc", "ReceptionPc", "BillPc"})
-        ShowPartObject(scene(), "PcManager", panel, false);
+    // The camera follows the player again and the terminal closes its screens.
+    scene().events().Publish(SeatLeft{});
 
     Show(Joystick, true);
     Show(DoorScanner, false);
@@ -110,8 +106,8 @@ void GameManager::LeaveCounter() {
         tracker->NextOnboarding();
     }
 
-    if (ReadInt(scene(), "LevelBarHandling", "currentLevel", 0) == 3 &&
-        ReadFlag(scene(), "PlayerObjectHolderManager", "PickCashForAtm")) {
+    LevelBarHandling* bar = FirstPart<LevelBarHandling>(scene());
+    if (bar && bar->currentLevel == 3 && PickingCashForAtm(scene())) {
         SetTask("Pick Cash Bundles From Vault");
         if (!VaultThings.empty()) Show(VaultThings[0], true);
         ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
@@ -119,9 +115,9 @@ void GameManager::LeaveCounter() {
         if (tracker) TurnCameraToward(tracker->VaultDoor1);
     }
 
-    if (ReadFlag(scene(), "LevelBarHandling", "movetoWithdrawDesk")) {
+    if (bar && bar->movetoWithdrawDesk) {
         TurnCameraToward(WithdrawDesk);
-        WritePart(scene(), "LevelBarHandling", "movetoWithdrawDesk", Value(false));
+        bar->movetoWithdrawDesk = false;
     }
 
     WritePart(scene(), "ShowroomManager", "CarLoanDealing", Value(false));

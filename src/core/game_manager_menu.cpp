@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/game_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager_parts.h"
 #include "platform/core/kind_lookup.h"
 #include "platform/base/log.h"

@@ -12,8 +12,6 @@ class Counter;
 
 // Lookups the game flow uses to reach parts of the bank that may not be built yet.
 
-// Enables or disables every `kind` component on the object and its children; the count found.
-int SetKindEnabled(GameObject* object, std::string_view kind, bool on);
 // The bank vault's counter: the counter registry's vault, else the currencies' one.
 Counter* VaultCounter(Scene& scene);
 // Shows or hides an object that may be missing.

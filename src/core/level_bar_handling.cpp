@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/first_part.h"
+#include "core/bank_info.h"
+#include "cash/countertype.h"
 #include "core/task_arrows.h"
 #include "core/game_events.h"
 #include "core/coin_animator.h"
@@ -108,12 +111,15 @@ void LevelBarHandling::UpdateBar() {
 void LevelBarHandling::checklock() {
     struct Cover {
         int fromLevel;
-        const char* field;
+        Countertype department;
     };
-    static constexpr Cover kCovers[] = {
-        {2, "WithdrawPc_lock"}, {5, "LoanPc_lock"}, {7, "LoanRecPc_lock"}, {9, "billsPc_lock"}};
+    static constexpr Cover kCovers[] = {{2, Countertype::WithDraw},
+                                        {5, Countertype::GiveLoan},
+                                        {7, Countertype::LoanRecovery},
+                                        {9, Countertype::BillPay}};
     for (const Cover& c : kCovers) {
-        if (currentLevel >= c.fromLevel) ShowPartObject(scene(), "PcManager", c.field, false);
+        if (currentLevel >= c.fromLevel)
+            scene().events().Publish(TerminalDeskOpened{static_cast<int>(c.department)});
     }
 }
 
@@ -201,24 +207,26 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
         panel(which);
         return true;
     };
-    auto bank = [this](const char* op) { CallPart(scene(), "BankInfo", op); };
+    auto bank = [this](void (BankInfo::*op)()) {
+        if (auto* info = FirstPart<BankInfo>(scene())) (info->*op)();
+    };
 
     switch (level) {
         case 2:
             if (Flagged(store, "UnlockWithdrawDesk")) break;
-            bank("UnlockWithdrawDesk");
+            bank(&BankInfo::UnlockWithdrawDesk);
             panel(&GameManager::Level1_Panel);
             movetoWithdrawDesk = true;
             advanceAt(9);
             break;
         case 3:
             if (!Flagged(store, "UnlocAtm")) {
-                bank("UnlockAtmDesk");
+                bank(&BankInfo::UnlockAtmDesk);
                 panel(&GameManager::Level2_Panel);
                 advanceAt(13);
             }
             if (current && step == 14) {
-                WritePart(scene(), "PlayerObjectHolderManager", "PickCashForAtm", Value(true));
+                scene().events().Publish(AtmCashPickWanted{});
             }
             break;
         case 4:
@@ -229,7 +237,7 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
             break;
         case 5:
             if (Flagged(store, "UnlockLoanDesk")) break;
-            bank("UnlockLoanDesk");
+            bank(&BankInfo::UnlockLoanDesk);
             panel(&GameManager::Level4_Panel);
             break;
         case 6:
@@ -237,7 +245,7 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
             break;
         case 7:
             if (Flagged(store, "UnlockLoanRecDesk")) break;
-            bank("UnlockLoanRecDesk");
+            bank(&BankInfo::UnlockLoanRecDesk);
             panel(&GameManager::Level6_Panel);
             break;
         case 8:
@@ -245,7 +253,7 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
             break;
         case 9:
             if (Flagged(store, "UnlockBillsDesk")) break;
-            bank("UnlockBillsDesk");
+            bank(&BankInfo::UnlockBillsDesk);
             panel(&GameManager::Level8_Panel);
             break;
         case 10:

@@ -230,13 +230,13 @@ void TimerAndHealthManager::ResetGame() {
     }
     phase_ = DayPhase::Resetting;
     if (auto* gm = scene().Instance<GameManager>()) gm->ClickSound();
-    if (scene().events().SubscriberCount<DayBreakRequested>() == 0) {
+    if (scene().events().SubscriberCount<LoadingBreakWanted>() == 0) {
         NewDay();
         return;
     }
     // The break may outlive this component; look it up again when the break is done.
     Scene* s = &scene();
-    scene().events().Publish(DayBreakRequested{[s] {
+    scene().events().Publish(LoadingBreakWanted{[s] {
         if (auto* day = s->Instance<TimerAndHealthManager>()) day->NewDay();
     }});
 }

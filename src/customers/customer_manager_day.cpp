@@ -1,7 +1,10 @@
-// What the working day asks of the spawner: the queues at the day end, the doors next morning.
+// What the working day asks of the spawner: the queues at the day end, the doors each
+// morning and once the ticket is bought, the pace once every desk is open.
 #include "core/game_events.h"
 #include "core/store_purchase.h"
 #include "customers/customer_manager.h"
+#include "customers/open_close_sign_animation.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 
 namespace vk {
@@ -28,6 +31,14 @@ void CustomerManager::HearDayEvents() {
         bankopen_already = false;
         allowCustomers = true;
         OpenShop();
+    });
+    events.Subscribe<BankOpenWanted>(this, [this](const BankOpenWanted&) {
+        if (FirstPart<CustomerManager>(scene()) != this) return;
+        if (auto* sign = FirstPart<OpenCloseSignAnimation>(scene())) sign->open();
+        OpenShop();
+    });
+    events.Subscribe<CustomerPaceSet>(this, [this](const CustomerPaceSet& e) {
+        if (FirstPart<CustomerManager>(scene()) == this) spawnInterval = e.spawnInterval;
     });
 }
 

@@ -1,5 +1,12 @@
 #include "customers/interactable.h"
 
+#include "core/game_events.h"
+#include "player/rpg_camera.h"
+#include "player/camera_position_changer.h"
+#include "platform/core/first_part.h"
+#include "customers/door_scanner.h"
+#include "customers/door.h"
+#include "core/level_bar_handling.h"
 #include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
@@ -52,7 +59,14 @@ void RegisterTaskEnum() {
 }
 
 void Interactable::Awake() {
-    scene().RegisterInstance<Interactable>(this, InstancePolicy::FirstStays);
+    // The first point answers for all of them.
+    if (!scene().RegisterInstance<Interactable>(this, InstancePolicy::FirstStays)) return;
+    EventBus& events = scene().events();
+    events.Subscribe<FrontDoorsOpenWanted>(
+        this, [this](const FrontDoorsOpenWanted&) { OpenFrontDoors(); });
+    events.Subscribe<InteractionPointsOff>(this, [](const InteractionPointsOff& e) {
+        SetPartsEnabled<Interactable>(e.under, false);
+    });
 }
 
 void Interactable::Interact() {
@@ -110,15 +124,15 @@ int Interactable::OnboardingStep() const {
 }
 
 int Interactable::Level() const {
-    const int level = ReadPartInt(scene(), "LevelBarHandling", "currentLevel", -1);
-    if (level >= 0) return level;
+    if (const auto* bar = FirstPart<LevelBarHandling>(scene())) return bar->currentLevel;
     // Until the level bar exists, the level it keeps in the store.
     const SaveStore* store = services().store;
     return store ? store->LoadInt("CurrentLevel", 1) : 1;
 }
 
 bool Interactable::ScanDone() const {
-    return ReadPartBool(scene(), "DoorScanner", "Scan", false);
+    const auto* scanner = FirstPart<DoorScanner>(scene());
+    return scanner && scanner->Scan;
 }
 
 void Interactable::Notice(const std::string& message, float seconds) {
@@ -147,15 +161,22 @@ void Interactable::OpenDoorToward(GameObject* doorObject, bool vault) {
     if (!doorObject) return;
     Vec3 player{0.0f};
     PlayerPosition(player);
-    CallOn(doorObject, "Door", vault ? "OpenVault" : "Open", {Value(player)});
+    Door* door = doorObject->GetComponent<Door>();
+    if (!door) return;
+    if (vault) {
+        door->OpenVault(player);
+    } else {
+        door->Open(player);
+    }
 }
 
-void Interactable::CameraView(const char* view) {
-    CallPart(scene(), "CameraPositionChanger", view);
+void Interactable::CameraView(void (CameraPositionChanger::*view)()) {
+    if (auto* views = FirstPart<CameraPositionChanger>(scene())) (views->*view)();
 }
 
 void Interactable::TurnCameraToward(GameObject* target) {
-    if (target) CallPart(scene(), "RPGCamera", "RotateToward", {Value(target)});
+    if (!target) return;
+    if (auto* follow = FirstPart<RPGCamera>(scene())) follow->RotateToward(target);
 }
 
 void Interactable::Reflect(TypeBuilder<Interactable>& t) {

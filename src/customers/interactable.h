@@ -6,6 +6,7 @@
 
 namespace vk {
 
+class CameraPositionChanger;
 class Counter;
 class GameManager;
 class storePurchase;
@@ -115,7 +116,7 @@ class Interactable : public Component {
     void TakeSeat(const Seat& seat);
     bool SeatRefused(const Seat& seat, Counter* k);
     void SitDown(const Seat& seat);
-    bool DeskHired(const char* employeesField, Counter* k) const;
+    bool DeskHired(int department, Counter* k) const;
     void DepositSeatExtras();
     void WithdrawSeatExtras(bool seated);
 
@@ -135,7 +136,7 @@ class Interactable : public Component {
     void ShowArrow(GameObject* TaskArrows::*arrow, bool shown);
     void PlayerPosition(Vec3& out) const;
     void OpenDoorToward(GameObject* doorObject, bool vault);
-    void CameraView(const char* view);
+    void CameraView(void (CameraPositionChanger::*view)());
     void TurnCameraToward(GameObject* target);
 };
 

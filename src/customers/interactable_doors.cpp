@@ -1,6 +1,7 @@
 // The doors the action button opens: the front doors, the employee-area door with its
 // scanner, the vault doors and a door's own point.
 #include "core/game_manager.h"
+#include "player/camera_position_changer.h"
 #include "core/game_manager_parts.h"
 #include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
@@ -48,7 +49,7 @@ void Interactable::door2() {
         Notice(scanned ? "Door Is Opened" : "Open The Bank!", kDoorRefusalSeconds);
         return;
     }
-    CameraView("MoveToEmpAreaPostion");
+    CameraView(&CameraPositionChanger::MoveToEmpAreaPostion);
     GameManager* gm = Manager();
     if (gm) {
         GameManager::SetIndicator(gm->Scanner, false);

@@ -1,6 +1,8 @@
 // The tasks of the machines and the side businesses: ticket machine, ATM, trash, the box,
 // the laptops and the shirts rack.
 #include "cash/player_object_holder_manager.h"
+#include "platform/core/first_part.h"
+#include "customers/pc_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "platform/core/kind_lookup.h"
@@ -63,8 +65,9 @@ void Interactable::hold() {
 }
 
 void Interactable::openLaptop() {
-    Show(ReadPartObject(scene(), "PcManager", "Tablet"), true);
-    GameManager::SetIndicator(ReadPartObject(scene(), "PcManager", "Laptop"), false);
+    const auto* terminal = FirstPart<PcManager>(scene());
+    Show(terminal ? terminal->Tablet : nullptr, true);
+    GameManager::SetIndicator(terminal ? terminal->Laptop : nullptr, false);
 }
 
 void Interactable::addShirts() {

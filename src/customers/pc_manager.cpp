@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/first_part.h"
 #include "cash/counter.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
@@ -52,9 +53,36 @@ std::string PlainNumber(float value) {
 
 void PcManager::Awake() {
     scene().RegisterInstance<PcManager>(this, InstancePolicy::FirstStays);
+    HearRequests();
+}
+
+void PcManager::HearRequests() {
+    EventBus& events = scene().events();
     // The ended day leaves no screen open for the next one.
-    scene().events().Subscribe<DayEnded>(this, [this](const DayEnded&) {
+    events.Subscribe<DayEnded>(this, [this](const DayEnded&) {
         if (scene().Instance<PcManager>() == this) Reset();
+    });
+    events.Subscribe<TerminalResetAsked>(this, [this](const TerminalResetAsked&) {
+        if (FirstPart<PcManager>(scene()) == this) Reset();
+    });
+    events.Subscribe<SeatLeft>(this, [this](const SeatLeft&) {
+        if (FirstPart<PcManager>(scene()) != this) return;
+        for (GameObject* panel : {Interface, PCScreen_panle, LoanPc, ReceptionPc, BillPc})
+            Show(panel, false);
+    });
+    events.Subscribe<TerminalDeskOpened>(this, [this](const TerminalDeskOpened& e) {
+        if (FirstPart<PcManager>(scene()) != this) return;
+        struct Cover {
+            Countertype department;
+            GameObject* PcManager::*lock;
+        };
+        static constexpr Cover kCovers[] = {{Countertype::WithDraw, &PcManager::WithdrawPc_lock},
+                                            {Countertype::GiveLoan, &PcManager::LoanPc_lock},
+                                            {Countertype::LoanRecovery, &PcManager::LoanRecPc_lock},
+                                            {Countertype::BillPay, &PcManager::billsPc_lock}};
+        for (const Cover& c : kCovers) {
+            if (static_cast<int>(c.department) == e.department) Show(this->*c.lock, false);
+        }
     });
 }
 

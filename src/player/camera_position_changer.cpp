@@ -1,5 +1,6 @@
 #include "player/camera_position_changer.h"
 
+#include "platform/core/first_part.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
@@ -31,6 +32,9 @@ void CameraPositionChanger::Awake() {
     });
     events.Subscribe<NewDayBegan>(this, [this](const NewDayBegan&) {
         if (scene().Instance<CameraPositionChanger>() == this) BackToFollowView();
+    });
+    events.Subscribe<SeatLeft>(this, [this](const SeatLeft&) {
+        if (FirstPart<CameraPositionChanger>(scene()) == this) LeaveBilling();
     });
 }
 

@@ -23,7 +23,7 @@ void AdLoad::Awake() {
     }
     scene().RegisterInstance<AdLoad>(this, InstancePolicy::LastWins);
     // The break between a settled day and the next one.
-    scene().events().Subscribe<DayBreakRequested>(this, [this](const DayBreakRequested& e) {
+    scene().events().Subscribe<LoadingBreakWanted>(this, [this](const LoadingBreakWanted& e) {
         if (scene().Instance<AdLoad>() == this) ShowPanel(e.resume, false);
     });
     if (loadingCanvas == &gameObject()) {

@@ -78,4 +78,20 @@ bool ShowPartObject(Scene& scene, std::string_view kind, std::string_view field,
     return true;
 }
 
+int SetKindEnabled(GameObject* object, std::string_view kind, bool on) {
+    if (!object) return 0;
+    const TypeInfo* type = TypeRegistry::Get().Find(kind);
+    if (!type) return 0;
+    int found = 0;
+    for (const auto& c : object->components()) {
+        if (!c->IsDestroyed() && type->isInstance(*c)) {
+            c->SetEnabled(on);
+            ++found;
+        }
+    }
+    for (Transform* child : object->transform().children())
+        found += SetKindEnabled(&child->gameObject(), kind, on);
+    return found;
+}
+
 }  // namespace vk

@@ -42,5 +42,7 @@ int ReadPartInt(Scene& scene, std::string_view kind, std::string_view field, int
 GameObject* ReadPartObject(Scene& scene, std::string_view kind, std::string_view field);
 // Shows or hides that object; false when there is none.
 bool ShowPartObject(Scene& scene, std::string_view kind, std::string_view field, bool shown);
+// Enables or disables every `kind` component on the object and its children; the count found.
+int SetKindEnabled(GameObject* object, std::string_view kind, bool on);
 
 }  // namespace vk
