@@ -19,7 +19,6 @@
 namespace vk {
 
 using cash::SetShown;
-using cash::ShowHeldObject;
 
 namespace {
 

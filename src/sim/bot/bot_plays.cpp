@@ -7,7 +7,7 @@
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/level_bar_handling.h"
-#include "platform/core/kind_lookup.h"
+#include "platform/core/first_part.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "customers/customer_manager.h"
@@ -164,11 +164,11 @@ BotTask BotPlayer::Onboard() {
         Note(
             "stood in for the bank's cleaning at onboarding step 1 (no cleaning part in this "
             "build): +100 level points, the next step, the ticket machine offered");
-        CallPart(scene(), "LevelBarHandling", "AddPoints",
-                 {Value(static_cast<float>(kCleaningPoints))});
+        if (auto* bar = FirstPart<LevelBarHandling>(scene()))
+            bar->AddPoints(static_cast<float>(kCleaningPoints));
         g->Check = false;
         g->SetTask("Unlock Ticket Machine");
-        CallPart(scene(), "storePurchase", "NextOnboarding");
+        if (auto* tracker = FirstPart<storePurchase>(scene())) tracker->NextOnboarding();
         co_await Frame();
         co_return true;
     }
