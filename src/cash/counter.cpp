@@ -234,20 +234,20 @@ void Counter::CheckEmployee() {
 void Counter::Textupdate() {
     auto* gm = scene().Instance<GameManager>();
     if (!gm) return;
-    if (gm->Unlock_Text) gm->Unlock_Text->text.clear();
-    SetShown(gm->Unlock_Text_Bg, false);
+    if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text.clear();
+    SetShown(gm->notices.Unlock_Text_Bg, false);
 }
 
 void Counter::ShowNotice(const std::string& message, float seconds) {
     auto* gm = scene().Instance<GameManager>();
     if (!gm) return;
-    SetShown(gm->Unlock_Text_Bg, true);
-    if (gm->Unlock_Text) gm->Unlock_Text->text = message;
+    SetShown(gm->notices.Unlock_Text_Bg, true);
+    if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = message;
     Invoke([this] { Textupdate(); }, seconds, "Textupdate");
 }
 
 void Counter::ShowVideoNotAvailable() {
-    if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+    if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->panels.VideoNotAvailible, true);
 }
 
 void Counter::Watch(const std::string& placement, std::function<void()> watched,

@@ -192,7 +192,7 @@ void PlayerObjectHolderManager::DropCashInAtm() {
 
 void PlayerObjectHolderManager::DeliverCash() {
     auto notWatched = [this] {
-        if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+        if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->panels.VideoNotAvailible, true);
     };
     auto watched = [this] {
         const MoneyScope move(scene(), "DeliverCash", this);

@@ -107,8 +107,8 @@ void PlayerObjectHolderManager::DroppedBundlesOnWithdrawDesk() {
     if (auto* gm = scene().Instance<GameManager>()) {
         gm->SetTask("Complete Level 2");
         GameManager::SetIndicator(gm->WithdrawTray, false);
-        SetShown(gm->Unlock_Text_Bg, false);
-        if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal The Customer";
+        SetShown(gm->notices.Unlock_Text_Bg, false);
+        if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = "Deal The Customer";
     }
     ShowTaskArrow(scene(), &TaskArrows::WithdrawCube_Onboard, false);
     CashAdded = false;

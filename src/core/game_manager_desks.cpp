@@ -121,11 +121,11 @@ void GameManager::LeaveCounter() {
     }
 
     WritePart(scene(), "ShowroomManager", "CarLoanDealing", Value(false));
-    Show(Investment_counter_amount, false);
+    Show(panels.Investment_counter_amount, false);
 }
 
 void GameManager::HireFirst() {
-    Show(HirePanel_Panel, true);
+    Show(panels.HirePanel_Panel, true);
     SetTask("Hire Cashier From Reception");
     SetIndicator(ReceptionTable, true);
     ShowTaskArrow(scene(), &TaskArrows::ReceptionPc_Arrow, true);

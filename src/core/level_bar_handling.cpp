@@ -195,13 +195,13 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
     auto* gm = scene().Instance<GameManager>();
     auto* tracker = scene().Instance<storePurchase>();
     const int step = tracker ? tracker->OnBoardingNumber : -1;
-    auto panel = [gm](GameObject* GameManager::*which) {
-        if (gm) Show(gm->*which, true);
+    auto panel = [gm](GameObject* GamePanels::*which) {
+        if (gm) Show(gm->panels.*which, true);
     };
     auto advanceAt = [&](int at) {
         if (tracker && tracker->OnBoardingNumber == at) tracker->NextOnboarding();
     };
-    auto offer = [&](const char* key, GameObject* GameManager::*which) {
+    auto offer = [&](const char* key, GameObject* GamePanels::*which) {
         if (Flagged(store, key)) return false;
         if (store) store->StoreInt(key, 1);
         panel(which);
@@ -215,14 +215,14 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
         case 2:
             if (Flagged(store, "UnlockWithdrawDesk")) break;
             bank(&BankInfo::UnlockWithdrawDesk);
-            panel(&GameManager::Level1_Panel);
+            panel(&GamePanels::Level1_Panel);
             movetoWithdrawDesk = true;
             advanceAt(9);
             break;
         case 3:
             if (!Flagged(store, "UnlocAtm")) {
                 bank(&BankInfo::UnlockAtmDesk);
-                panel(&GameManager::Level2_Panel);
+                panel(&GamePanels::Level2_Panel);
                 advanceAt(13);
             }
             if (current && step == 14) {
@@ -230,7 +230,7 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
             }
             break;
         case 4:
-            if (!offer("Hire_Deposit", &GameManager::Level3_Panel)) break;
+            if (!offer("Hire_Deposit", &GamePanels::Level3_Panel)) break;
             if (gm) GameManager::SetIndicator(gm->ReceptionTable, true);
             ShowTaskArrow(scene(), &TaskArrows::ReceptionPc_Arrow, true);
             advanceAt(16);
@@ -238,30 +238,30 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
         case 5:
             if (Flagged(store, "UnlockLoanDesk")) break;
             bank(&BankInfo::UnlockLoanDesk);
-            panel(&GameManager::Level4_Panel);
+            panel(&GamePanels::Level4_Panel);
             break;
         case 6:
-            offer("Hire_Withdraw", &GameManager::Level5_Panel);
+            offer("Hire_Withdraw", &GamePanels::Level5_Panel);
             break;
         case 7:
             if (Flagged(store, "UnlockLoanRecDesk")) break;
             bank(&BankInfo::UnlockLoanRecDesk);
-            panel(&GameManager::Level6_Panel);
+            panel(&GamePanels::Level6_Panel);
             break;
         case 8:
-            offer("Hire_Loan", &GameManager::Level7_Panel);
+            offer("Hire_Loan", &GamePanels::Level7_Panel);
             break;
         case 9:
             if (Flagged(store, "UnlockBillsDesk")) break;
             bank(&BankInfo::UnlockBillsDesk);
-            panel(&GameManager::Level8_Panel);
+            panel(&GamePanels::Level8_Panel);
             break;
         case 10:
-            offer("Hire_LoanRec", &GameManager::Level9_Panel);
+            offer("Hire_LoanRec", &GamePanels::Level9_Panel);
             break;
         case 11:
         case 12:
-            offer("Hire_Bills", &GameManager::Level10_Panel);
+            offer("Hire_Bills", &GamePanels::Level10_Panel);
             break;
         default:
             break;

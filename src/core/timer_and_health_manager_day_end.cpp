@@ -102,7 +102,7 @@ void TimerAndHealthManager::EndDay() {
     clock_.Stop();
     phase_ = DayPhase::EndOffered;
     auto* gm = scene().Instance<GameManager>();
-    if (gm) SetShown(gm->b_instant_dayend, false);
+    if (gm) SetShown(gm->panels.b_instant_dayend, false);
     if (b_EndDay) {
         SetShown(b_EndDay, true);
         b_EndDay->onClick.ReplaceListeners([this] { ShowDaySummary(); });
@@ -131,7 +131,7 @@ void TimerAndHealthManager::NextDay() {
     CancelInvoke("NextDay");
     auto* gm = scene().Instance<GameManager>();
     if (gm) {
-        SetShown(gm->TimersCover, false);
+        SetShown(gm->panels.TimersCover, false);
         gm->Disable_Layoutbutons();
     }
     CallPart(scene(), "Rewards_Ui_Manager", "Reward_Ui_Button_Check", {Value("Empty")});
@@ -248,7 +248,7 @@ void TimerAndHealthManager::NewDay() {
     if (AnalyticsSink* analytics = services().analytics) {
         analytics->SendEvent(AnalyticsEvent{"DayCount" + std::to_string(dayCount), {}});
     }
-    if (gm) SetShown(gm->TimersCover, true);
+    if (gm) SetShown(gm->panels.TimersCover, true);
     currentTime = 0.0f;
     timeInMinutes = 0.0f;
     isTime = true;
@@ -281,9 +281,9 @@ void TimerAndHealthManager::NewDayMorning() {
     CallPart(scene(), "Showroom_OnBoarding", "waitfordayend_installment");
     for (Component* company : PartsOfKind(scene(), "CompanyUI")) CallOn(*company, "EvaluateStock");
     if (gm) {
-        SetShown(gm->b_instant_dayend, false);
+        SetShown(gm->panels.b_instant_dayend, false);
         // The day-end panel has done its work; it comes back at the next 10:00 PM.
-        SetShown(gm->DayEndPanel, false);
+        SetShown(gm->panels.DayEndPanel, false);
     }
     SetShown(DaySummary, false);
 }

@@ -151,12 +151,12 @@ void CustomerManager::OnClearVideoWatched() {
     }
     if (auto* terminal = scene().Instance<PcManager>()) terminal->Reset();
     if (GameManager* gm = scene().Instance<GameManager>())
-        cash::SetShown(gm->b_instant_dayend, false);
+        cash::SetShown(gm->panels.b_instant_dayend, false);
 }
 
 void CustomerManager::OnClearVideoNotWatched() {
     if (GameManager* gm = scene().Instance<GameManager>())
-        cash::SetShown(gm->VideoNotAvailible, true);
+        cash::SetShown(gm->panels.VideoNotAvailible, true);
 }
 
 }  // namespace vk

@@ -128,8 +128,8 @@ void DoorScanner::Leave() {
 
 void DoorScanner::WaitToOpen() {
     if (auto* gm = scene().Instance<GameManager>()) {
-        Show(gm->Unlock_Text_Bg, true);
-        if (gm->Unlock_Text) gm->Unlock_Text->text = "Go To Your Seat";
+        Show(gm->notices.Unlock_Text_Bg, true);
+        if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = "Go To Your Seat";
     }
     Invoke("Textupdate", kNoticeTime);
     Invoke("MoveCamToPick", kMoveCamToPickDelay);

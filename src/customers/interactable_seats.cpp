@@ -208,7 +208,7 @@ void Interactable::SitDown(const Seat& seat) {
     if (view == &V::MoveToBillingPostion) DepositSeatExtras();
     if (view == &V::MoveWithdrawCamPostion) WithdrawSeatExtras(true);
     if (view == &V::MoveInvestmentCamPostion) {
-        Show(gm->Investment_counter_amount, true);
+        Show(gm->panels.Investment_counter_amount, true);
         if (Counter* k = DeskCounter()) Show(k->DisablePCArrow, false);
         if (services().store) {
             if (auto* pool = FirstPart<investment_pcdata>(scene()))
@@ -254,7 +254,7 @@ void Interactable::WithdrawSeatExtras(bool seated) {
 
 void Interactable::MoveToPos() {
     GameManager* gm = Manager();
-    if (gm && gm->Reception) Show(gm->HirePanel, true);
+    if (gm && gm->Reception) Show(gm->panels.HirePanel, true);
 }
 
 void Interactable::RegisterDeskTasks() {

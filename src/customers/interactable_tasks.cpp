@@ -40,8 +40,8 @@ void Interactable::AtmMachine() {
     }
     GameManager* gm = Manager();
     if (gm) {
-        Show(gm->Unlock_Text_Bg, false);
-        if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal With Customers";
+        Show(gm->notices.Unlock_Text_Bg, false);
+        if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = "Deal With Customers";
         SetTag(gm->Atm_Machine, "Untagged");
         GameManager::SetIndicator(gm->Atm_Machine, false);
     }

@@ -77,8 +77,8 @@ class InteractionGame : public ::testing::Test {
         WritePart(scene(), "LevelBarHandling", "currentLevel", Value(level));
     }
 
-    std::string Notice() { return gm().Unlock_Text ? gm().Unlock_Text->text : ""; }
-    std::string Task() { return gm().CurrentTaskText ? gm().CurrentTaskText->text : ""; }
+    std::string Notice() { return gm().notices.Unlock_Text ? gm().notices.Unlock_Text->text : ""; }
+    std::string Task() { return gm().notices.CurrentTaskText ? gm().notices.CurrentTaskText->text : ""; }
     bool Shown(const std::string& path) { return object(path).activeSelf(); }
     bool Outlined(const std::string& path) {
         auto* o = object(path).GetComponent<Outline>();

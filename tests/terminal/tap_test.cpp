@@ -77,7 +77,7 @@ TEST_F(Tapping, TouchesThatMustNotCount) {
     handler.SetEnabled(true);
 
     // On it, but over a panel of the interface.
-    GameObject* pause = gm().pausePopup;
+    GameObject* pause = gm().panels.pausePopup;
     ASSERT_NE(pause, nullptr);
     pause->SetActive(true);
     ASSERT_NE(HitTestUI(scene(), kCentreX, kCentreY, input().screenWidth(), input().screenHeight()),
