@@ -9,6 +9,7 @@
 #include "core/video_reward.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "cash/rack_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "platform/core/kind_lookup.h"
@@ -38,7 +39,7 @@ constexpr int kAtmBundlesNeeded = 3;
 constexpr int kWithdrawDropLevel = 2;
 
 bool IsPayingDrawer(const Counter& c) {
-    return c.Department == Countertype::WithDraw || c.Department == Countertype::GiveLoan;
+    return PaysOut(c.Department);
 }
 
 std::optional<int> ReadInt(Component& c, const char* field) {

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cash/counter.h"
-#include "cash/rack_manager.h"
+#include "core/bank_drawer.h"
 #include "core/game_manager.h"
 #include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
@@ -133,9 +132,9 @@ void BankInfo::AddUsedcash(int value) {
     log().Info("Used cash total: " + std::to_string(store->LoadInt(kUsedCashKey, 0)));
 }
 
-Counter* BankInfo::VaultCounter() const {
+BankDrawer* BankInfo::VaultDrawer() const {
     const auto* sm = scene().Instance<ScoreManager>();
-    return sm ? sm->VaultCounter() : nullptr;
+    return sm ? sm->VaultDrawer() : nullptr;
 }
 
 void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* shown) {
@@ -145,16 +144,15 @@ void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* sh
     }
     if (fee == 0) return;  // a small transaction earns nothing to book
     auto* sm = scene().Instance<ScoreManager>();
-    Counter* vault = VaultCounter();
+    BankDrawer* vault = VaultDrawer();
     if (!sm || !vault) {
         log().Warning(std::string(op) + ": no vault to book the fee into.");
         return;
     }
-    vault->CanDeposit(fee);
-    if (!vault->Depositlimit) return;  // a fee the vault cannot take is dropped
-    const int before = vault->Money;
-    vault->Deposit(fee);
-    if (vault->Money - before != fee) return;
+    if (!vault->DrawerCanDeposit(fee)) return;  // a fee the vault cannot take is dropped
+    const int before = vault->DrawerMoney();
+    vault->DrawerDeposit(fee);
+    if (vault->DrawerMoney() - before != fee) return;
     sm->AddPoints(static_cast<float>(fee));
     AddToTotal(op, key, fee, shown);
 }
@@ -165,13 +163,12 @@ void BankInfo::ChargeForCleaning(int amount) {
         return;
     }
     auto* sm = scene().Instance<ScoreManager>();
-    Counter* vault = VaultCounter();
+    BankDrawer* vault = VaultDrawer();
     if (!sm || !vault) {
         log().Warning("ChargeForCleaning: no vault to charge.");
         return;
     }
-    vault->CanWithDraw(amount);
-    if (!vault->WithDrawlimit) return;
+    if (!vault->DrawerCanWithdraw(amount)) return;
     // Subpoint takes nothing from a smaller cash total; showing a charge then would be a lie.
     if (sm->TotalCoins < static_cast<float>(amount)) {
         log().Info("ChargeForCleaning skipped: the cash total is below the charge.");
@@ -184,10 +181,9 @@ void BankInfo::ChargeForCleaning(int amount) {
 void BankInfo::GetCounter_Cash() {
     const SaveStore* store = services().store;
     std::int64_t sum = store ? store->LoadInt(kUsedCashKey, 0) : 0;
-    if (const auto* rack = scene().Instance<RackManager>(); rack && store) {
-        for (const Counter* c : {rack->Deposit_Counter, rack->Withdrawal_Counter,
-                                 rack->Loan_Counter, rack->LoanRec_Counter, rack->BillsCounter}) {
-            if (c) sum += store->LoadInt(c->SavedMoneyKey, 0);
+    if (const BankDesks* desks = FindBankDesks(scene()); desks && store) {
+        for (const BankDrawer* c : desks->DepartmentDrawers()) {
+            if (c) sum += store->LoadInt(c->DrawerSavedKey(), 0);
         }
     } else {
         log().Warning("GetCounter_Cash: no counter registry; only the used cash is counted.");
@@ -205,10 +201,10 @@ bool BankInfo::AlreadyOpened(const char* op, const char* key) {
     return true;
 }
 
-void BankInfo::OpenDesk(GameObject* desk, Countertype department, const char* key) {
+void BankInfo::OpenDesk(GameObject* desk, TerminalCover cover, const char* key) {
     GameManager::SetInteractable(desk, true);
     HideFirstChild(desk);
-    scene().events().Publish(TerminalDeskOpened{static_cast<int>(department)});
+    scene().events().Publish(TerminalDeskOpened{cover});
     if (SaveStore* store = services().store) store->StoreInt(key, 1);
 }
 
@@ -225,7 +221,7 @@ void BankInfo::UnlockWithdrawDesk() {
         if (GameObject* arrow = TaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow)) {
             arrow->SetActive(true);
         }
-        scene().events().Publish(TerminalDeskOpened{static_cast<int>(Countertype::WithDraw)});
+        scene().events().Publish(TerminalDeskOpened{TerminalCover::Withdraw});
         GameManager::SetIndicator(desk, true);
         store->StoreInt("W_Unlock", 1);
     }
@@ -245,21 +241,21 @@ void BankInfo::UnlockAtmDesk() {
 void BankInfo::UnlockLoanDesk() {
     if (AlreadyOpened("UnlockLoanDesk", "UnlockLoanDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->LoanDesk : nullptr, Countertype::GiveLoan, "UnlockLoanDesk");
+    OpenDesk(gm ? gm->LoanDesk : nullptr, TerminalCover::Loan, "UnlockLoanDesk");
     log().Info("You Have Unlocked Loan Dept");
 }
 
 void BankInfo::UnlockLoanRecDesk() {
     if (AlreadyOpened("UnlockLoanRecDesk", "UnlockLoanRecDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->RecoveryDesk : nullptr, Countertype::LoanRecovery, "UnlockLoanRecDesk");
+    OpenDesk(gm ? gm->RecoveryDesk : nullptr, TerminalCover::LoanRecovery, "UnlockLoanRecDesk");
     log().Info("You Have Unlocked Recovery Dept");
 }
 
 void BankInfo::UnlockBillsDesk() {
     if (AlreadyOpened("UnlockBillsDesk", "UnlockBillsDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->BillsDesk : nullptr, Countertype::BillPay, "UnlockBillsDesk");
+    OpenDesk(gm ? gm->BillsDesk : nullptr, TerminalCover::Bills, "UnlockBillsDesk");
 }
 
 void BankInfo::Reflect(TypeBuilder<BankInfo>& t) {

@@ -26,6 +26,10 @@ struct NewDayBegan {
     int day = 0;
 };
 
+// Closing time (10:00 PM) has come: no new customers, and the sign turns to closed. Told every
+// frame until the day ends, so the bank stays closed for the rest of the evening.
+struct BankClosingTime {};
+
 // The bank reached a new level.
 struct LevelReached {
     int level = 0;
@@ -73,10 +77,12 @@ struct SeatLeft {};
 // The desk terminal closes its screens and clears what was typed.
 struct TerminalResetAsked {};
 
-// A desk opened; the terminal lifts the cover over that desk's screen. `department` is a
-// Countertype value.
+// The terminal's covers over the screens of desks not opened yet.
+enum class TerminalCover { Withdraw, Loan, LoanRecovery, Bills };
+
+// A desk opened; the terminal lifts the cover over that desk's screen.
 struct TerminalDeskOpened {
-    int department = 0;
+    TerminalCover cover = TerminalCover::Withdraw;
 };
 
 // The ticket is bought and the bank may open: the sign turns and the spawner starts.

@@ -8,12 +8,9 @@ namespace vk {
 
 class Scene;
 class GameObject;
-class Counter;
 
 // Lookups the game flow uses to reach parts of the bank that may not be built yet.
 
-// The bank vault's counter: the counter registry's vault, else the currencies' one.
-Counter* VaultCounter(Scene& scene);
 // Shows or hides an object that may be missing.
 void Show(GameObject* object, bool shown);
 

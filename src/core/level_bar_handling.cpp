@@ -6,7 +6,6 @@
 
 #include "platform/core/first_part.h"
 #include "core/bank_info.h"
-#include "cash/countertype.h"
 #include "core/task_arrows.h"
 #include "core/game_events.h"
 #include "core/coin_animator.h"
@@ -111,15 +110,15 @@ void LevelBarHandling::UpdateBar() {
 void LevelBarHandling::checklock() {
     struct Cover {
         int fromLevel;
-        Countertype department;
+        TerminalCover cover;
     };
-    static constexpr Cover kCovers[] = {{2, Countertype::WithDraw},
-                                        {5, Countertype::GiveLoan},
-                                        {7, Countertype::LoanRecovery},
-                                        {9, Countertype::BillPay}};
+    static constexpr Cover kCovers[] = {{2, TerminalCover::Withdraw},
+                                        {5, TerminalCover::Loan},
+                                        {7, TerminalCover::LoanRecovery},
+                                        {9, TerminalCover::Bills}};
     for (const Cover& c : kCovers) {
         if (currentLevel >= c.fromLevel)
-            scene().events().Publish(TerminalDeskOpened{static_cast<int>(c.department)});
+            scene().events().Publish(TerminalDeskOpened{c.cover});
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/task_arrows.h"
 #include "cash/counter.h"
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "platform/core/kind_lookup.h"
