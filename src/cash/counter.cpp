@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game_events.h"
-#include "core/video_reward.h"
 #include "cash/cash_links.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "platform/core/kind_lookup.h"
 #include "core/money_move.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/slider.h"

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "cash/cash_links.h"
-#include "platform/core/first_part.h"
-#include "core/level_bar_handling.h"
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
-#include "platform/core/kind_lookup.h"
+#include "core/level_bar_handling.h"
+#include "core/money_ledger.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 

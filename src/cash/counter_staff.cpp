@@ -1,14 +1,14 @@
 #include <string>
 
 #include "cash/cash_links.h"
-#include "core/game_events.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"

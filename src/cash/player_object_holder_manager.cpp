@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "platform/core/first_part.h"
-#include "core/game_events.h"
 #include "cash/cash_links.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/counter.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/look_source.h"
 #include "core/money_move.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"

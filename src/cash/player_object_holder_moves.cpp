@@ -6,16 +6,16 @@
 #include <optional>
 
 #include "cash/cash_links.h"
-#include "core/video_reward.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
 #include "core/money_move.h"
 #include "core/score_manager.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/video/watch_video.h"
@@ -193,7 +193,8 @@ void PlayerObjectHolderManager::DropCashInAtm() {
 
 void PlayerObjectHolderManager::DeliverCash() {
     auto notWatched = [this] {
-        if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->panels.VideoNotAvailible, true);
+        if (auto* gm = scene().Instance<GameManager>())
+            SetShown(gm->panels.VideoNotAvailible, true);
     };
     auto watched = [this] {
         const MoneyScope move(scene(), "DeliverCash", this);

@@ -5,10 +5,10 @@
 #include <string>
 #include <typeinfo>
 
-#include "core/game_events.h"
 #include "cash/cash_links.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
+#include "core/game_events.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"

@@ -7,9 +7,9 @@
 
 #include "core/bank_drawer.h"
 #include "core/game_manager.h"
-#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"

@@ -1,9 +1,9 @@
 #include "core/coin_animator.h"
 
-#include "platform/core/first_part.h"
 #include "core/level_bar_handling.h"
-#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/game_events.h"
 #include "core/bank_drawer.h"
+#include "core/game_events.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/look.h"

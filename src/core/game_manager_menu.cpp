@@ -2,11 +2,11 @@
 #include <array>
 #include <string_view>
 
-#include "core/game_manager.h"
 #include "core/game_events.h"
+#include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/engine/scene_manager.h"

@@ -1,7 +1,7 @@
 #include "core/game_manager_parts.h"
 
-#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 
 namespace vk {

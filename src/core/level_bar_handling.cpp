@@ -4,17 +4,17 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/first_part.h"
 #include "core/bank_info.h"
-#include "core/task_arrows.h"
-#include "core/game_events.h"
 #include "core/coin_animator.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
 #include "platform/base/analytics.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -117,8 +117,7 @@ void LevelBarHandling::checklock() {
                                         {7, TerminalCover::LoanRecovery},
                                         {9, TerminalCover::Bills}};
     for (const Cover& c : kCovers) {
-        if (currentLevel >= c.fromLevel)
-            scene().events().Publish(TerminalDeskOpened{c.cover});
+        if (currentLevel >= c.fromLevel) scene().events().Publish(TerminalDeskOpened{c.cover});
     }
 }
 

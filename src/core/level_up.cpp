@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "platform/ui/ui_rect.h"
-#include "platform/core/first_part.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/score_manager.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
 
 namespace vk {
 

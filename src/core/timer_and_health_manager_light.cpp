@@ -2,9 +2,9 @@
 // the bank at dusk.
 #include <algorithm>
 
-#include "platform/core/kind_lookup.h"
 #include "core/game_events.h"
 #include "core/timer_and_health_manager.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/look.h"

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "cash/rack_manager.h"
-#include "platform/core/kind_lookup.h"
 #include "core/game_events.h"
 #include "customers/customer_ai.h"
 #include "customers/open_close_sign_animation.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/object_template.h"
 #include "platform/core/scene.h"
 

@@ -2,17 +2,17 @@
 #include <string>
 
 #include "cash/cash_links.h"
-#include "core/task_arrows.h"
-#include "core/video_reward.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
-#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
+#include "core/task_arrows.h"
+#include "core/video_reward.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/pc_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/video/watch_video.h"
@@ -99,7 +99,8 @@ void CustomerManager::ClearAllCustomers() {
         return;
     }
     WatchForReward(
-        scene(), *video, kClearPlacement, [this] { OnClearVideoWatched(); }, [this] { OnClearVideoNotWatched(); });
+        scene(), *video, kClearPlacement, [this] { OnClearVideoWatched(); },
+        [this] { OnClearVideoNotWatched(); });
 }
 
 namespace {

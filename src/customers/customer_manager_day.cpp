@@ -21,8 +21,7 @@ void CustomerManager::HearDayEvents() {
     events.Subscribe<QueuedCustomersAsked>(this, [this](const QueuedCustomersAsked& e) {
         if (!e.queued || scene().Instance<CustomerManager>() != this) return;
         *e.queued += ActiveCustomers() + ActiveWithdrawCustomers() + ActiveLoanCustomers() +
-                     ActiveLoanRecCustomers() + ActiveBillCustomers() +
-                     ActiveInvestmentCustomers();
+                     ActiveLoanRecCustomers() + ActiveBillCustomers() + ActiveInvestmentCustomers();
     });
     events.Subscribe<NewDayBegan>(this, [this](const NewDayBegan&) {
         if (scene().Instance<CustomerManager>() != this) return;

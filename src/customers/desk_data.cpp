@@ -10,7 +10,6 @@
 #include "core/bank_info.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
-#include "platform/core/kind_lookup.h"
 #include "core/score_manager.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
@@ -20,6 +19,7 @@
 #include "customers/pc_manager.h"
 #include "customers/whole_amount.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/media/look.h"
@@ -206,8 +206,7 @@ Routine DeskData::Bill(std::uint64_t servedId, int amount, bool byCashier) {
         if (SaveStore* store = services().store) store->StoreInt(kFirstAmountKey, 1);
     }
     AfterCompletion();
-    scene().events().Publish(
-        CustomerServed{static_cast<int>(department), amount, byCashier});
+    scene().events().Publish(CustomerServed{static_cast<int>(department), amount, byCashier});
 }
 
 void DeskData::MoveMoney(const DepartmentRow& row, Counter* drawer, int amount) {

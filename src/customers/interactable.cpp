@@ -1,28 +1,28 @@
 #include "customers/interactable.h"
 
-#include "core/game_events.h"
-#include "player/rpg_camera.h"
-#include "player/camera_position_changer.h"
-#include "platform/core/first_part.h"
-#include "customers/door_scanner.h"
-#include "customers/door.h"
-#include "core/level_bar_handling.h"
-#include "core/task_arrows.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
+#include "core/level_bar_handling.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
+#include "customers/door.h"
+#include "customers/door_scanner.h"
 #include "customers/interactable_raycast.h"
-#include "customers/interaction_tasks.h"
 #include "customers/interaction_parts.h"
+#include "customers/interaction_tasks.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "player/camera_position_changer.h"
+#include "player/rpg_camera.h"
 
 namespace vk {
 
@@ -64,9 +64,8 @@ void Interactable::Awake() {
     EventBus& events = scene().events();
     events.Subscribe<FrontDoorsOpenWanted>(
         this, [this](const FrontDoorsOpenWanted&) { OpenFrontDoors(); });
-    events.Subscribe<InteractionPointsOff>(this, [](const InteractionPointsOff& e) {
-        SetPartsEnabled<Interactable>(e.under, false);
-    });
+    events.Subscribe<InteractionPointsOff>(
+        this, [](const InteractionPointsOff& e) { SetPartsEnabled<Interactable>(e.under, false); });
 }
 
 void Interactable::Interact() {

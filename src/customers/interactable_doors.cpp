@@ -1,16 +1,16 @@
 // The doors the action button opens: the front doors, the employee-area door with its
 // scanner, the vault doors and a door's own point.
 #include "core/game_manager.h"
-#include "player/camera_position_changer.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
-#include "customers/interaction_tasks.h"
 #include "customers/interactable_raycast.h"
+#include "customers/interaction_tasks.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
+#include "player/camera_position_changer.h"
 
 namespace vk {
 
@@ -99,11 +99,16 @@ void Interactable::Curruntdoor() {
 void Interactable::RegisterDoorTasks() {
     InteractionTasks& tasks = InteractionTasks::Get();
     constexpr bool kHides = true;
-    tasks.Register(task::door, [](Interactable& i) { i.door(); }, kHides);
-    tasks.Register(task::door2, [](Interactable& i) { i.door2(); }, kHides);
-    tasks.Register(task::VaultDoor, [](Interactable& i) { i.VaultDoor(); }, false);
-    tasks.Register(task::VaultDoor2, [](Interactable& i) { i.Vaultdoor2(); }, kHides);
-    tasks.Register(task::AllDoors, [](Interactable& i) { i.Curruntdoor(); }, kHides);
+    tasks.Register(
+        task::door, [](Interactable& i) { i.door(); }, kHides);
+    tasks.Register(
+        task::door2, [](Interactable& i) { i.door2(); }, kHides);
+    tasks.Register(
+        task::VaultDoor, [](Interactable& i) { i.VaultDoor(); }, false);
+    tasks.Register(
+        task::VaultDoor2, [](Interactable& i) { i.Vaultdoor2(); }, kHides);
+    tasks.Register(
+        task::AllDoors, [](Interactable& i) { i.Curruntdoor(); }, kHides);
 }
 
 }  // namespace vk

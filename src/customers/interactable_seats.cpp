@@ -1,25 +1,25 @@
 // Taking a seat at a desk: the refusals, the staffed desk's limit popup and the seat itself.
 #include <string>
 
-#include "core/game_events.h"
-#include "core/task_arrows.h"
-#include "player/camera_position_changer.h"
-#include "platform/core/first_part.h"
-#include "customers/investment_pcdata.h"
-#include "customers/interaction_tasks.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
 #include "customers/interactable.h"
 #include "customers/interactable_raycast.h"
 #include "customers/interaction_parts.h"
+#include "customers/interaction_tasks.h"
+#include "customers/investment_pcdata.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
+#include "player/camera_position_changer.h"
 
 namespace vk {
 
@@ -40,7 +40,7 @@ struct Interactable::Seat {
     int staffed;  // the department whose hired desk the seat tests (a Countertype), or kNoStaff
     SeatLock lock;
     void (CameraPositionChanger::*view)();  // the camera view of the seat
-    GameObject* TaskArrows::*marker;  // the desk marker, or none
+    GameObject* TaskArrows::*marker;        // the desk marker, or none
     bool sits;
 };
 
@@ -150,8 +150,7 @@ bool Interactable::SeatRefused(const Seat& seat, Counter* k) {
             const bool locked = k->Islocked();
             if (locked && level >= k->UnlockAtLevel) {
                 Show(k->CounterUnlockPopup, true);
-                if (seat.staffed == D(Countertype::WithDraw))
-                    WithdrawSeatExtras(false);
+                if (seat.staffed == D(Countertype::WithDraw)) WithdrawSeatExtras(false);
             }
             if (level < k->UnlockAtLevel)
                 Notice("Unlock At Level " + std::to_string(k->UnlockAtLevel), kRefusalSeconds);
@@ -265,13 +264,20 @@ void Interactable::RegisterDeskTasks() {
             if (i.ScanDone()) i.StartBilling();
         },
         true);
-    tasks.Register(task::LoanDesk, [](Interactable& i) { i.LoanDesk(); }, false);
-    tasks.Register(task::LoanRecDesk, [](Interactable& i) { i.LoanDeskRec(); }, false);
-    tasks.Register(task::WithdrawDesk, [](Interactable& i) { i.WithDrawDeskk(); }, false);
-    tasks.Register(task::BillDesk, [](Interactable& i) { i.BillDesk(); }, false);
-    tasks.Register(task::Reception, [](Interactable& i) { i.Reception(); }, false);
-    tasks.Register(task::CarLoanDesk, [](Interactable& i) { i.InstallmentDesk(); }, false);
-    tasks.Register(task::InvestmentDesk, [](Interactable& i) { i.InvestmentDesk(); }, false);
+    tasks.Register(
+        task::LoanDesk, [](Interactable& i) { i.LoanDesk(); }, false);
+    tasks.Register(
+        task::LoanRecDesk, [](Interactable& i) { i.LoanDeskRec(); }, false);
+    tasks.Register(
+        task::WithdrawDesk, [](Interactable& i) { i.WithDrawDeskk(); }, false);
+    tasks.Register(
+        task::BillDesk, [](Interactable& i) { i.BillDesk(); }, false);
+    tasks.Register(
+        task::Reception, [](Interactable& i) { i.Reception(); }, false);
+    tasks.Register(
+        task::CarLoanDesk, [](Interactable& i) { i.InstallmentDesk(); }, false);
+    tasks.Register(
+        task::InvestmentDesk, [](Interactable& i) { i.InvestmentDesk(); }, false);
     tasks.Register(
         task::UnblockCounter,
         [](Interactable& i) {

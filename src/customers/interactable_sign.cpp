@@ -2,11 +2,11 @@
 // guidance toward the entrance scanner.
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "customers/customer_manager.h"
 #include "customers/interactable.h"
+#include "platform/core/kind_lookup.h"
 
 #include "core/task_arrows.h"
 #include "customers/interaction_parts.h"

@@ -1,16 +1,16 @@
 // The tasks of the machines and the side businesses: ticket machine, ATM, trash, the box,
 // the laptops and the shirts rack.
 #include "cash/player_object_holder_manager.h"
-#include "platform/core/first_part.h"
-#include "customers/pc_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "platform/core/kind_lookup.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
-#include "customers/interaction_tasks.h"
 #include "customers/interaction_parts.h"
+#include "customers/interaction_tasks.h"
+#include "customers/pc_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/store/save_store.h"
@@ -103,14 +103,22 @@ void Interactable::RegisterMachineTasks() {
             i.trashDestroy();
         },
         false);
-    tasks.Register(task::customer, [](Interactable&) {}, kHides);
-    tasks.Register(task::storePurchase, [](Interactable&) {}, kHides);
-    tasks.Register(task::box, [](Interactable& i) { i.hold(); }, kHides);
-    tasks.Register(task::laptop, [](Interactable& i) { i.openLaptop(); }, kHides);
-    tasks.Register(task::storestatus, [](Interactable& i) { i.storestatusCall(); }, kHides);
-    tasks.Register(task::shirtsRack1, [](Interactable& i) { i.addShirts(); }, kHides);
-    tasks.Register(task::TicketMachine, [](Interactable& i) { i.Ticket_Machine(); }, kHides);
-    tasks.Register(task::AtmMachine, [](Interactable& i) { i.AtmMachine(); }, false);
+    tasks.Register(
+        task::customer, [](Interactable&) {}, kHides);
+    tasks.Register(
+        task::storePurchase, [](Interactable&) {}, kHides);
+    tasks.Register(
+        task::box, [](Interactable& i) { i.hold(); }, kHides);
+    tasks.Register(
+        task::laptop, [](Interactable& i) { i.openLaptop(); }, kHides);
+    tasks.Register(
+        task::storestatus, [](Interactable& i) { i.storestatusCall(); }, kHides);
+    tasks.Register(
+        task::shirtsRack1, [](Interactable& i) { i.addShirts(); }, kHides);
+    tasks.Register(
+        task::TicketMachine, [](Interactable& i) { i.Ticket_Machine(); }, kHides);
+    tasks.Register(
+        task::AtmMachine, [](Interactable& i) { i.AtmMachine(); }, false);
     tasks.Register(
         task::PicknDrop, [](Interactable& i) { i.log().Info("CashpickAnddrop"); }, false);
     tasks.Register(
@@ -134,7 +142,8 @@ void Interactable::RegisterMachineTasks() {
             CallPart(i.scene(), "CF_UIManager", "ShowCar_FinancePolicy", {car});
         },
         false);
-    tasks.Register(task::StockLaptop, [](Interactable& i) { i.OpenStocks(); }, false);
+    tasks.Register(
+        task::StockLaptop, [](Interactable& i) { i.OpenStocks(); }, false);
 }
 
 }  // namespace vk

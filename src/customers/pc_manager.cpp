@@ -3,11 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/core/first_part.h"
 #include "cash/counter.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
-#include "platform/core/kind_lookup.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/deposit_data.h"
@@ -15,6 +13,8 @@
 #include "customers/desk_departments.h"
 #include "customers/whole_amount.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/store/save_store.h"
@@ -77,10 +77,11 @@ void PcManager::HearRequests() {
             TerminalCover cover;
             GameObject* PcManager::*lock;
         };
-        static constexpr Cover kCovers[] = {{TerminalCover::Withdraw, &PcManager::WithdrawPc_lock},
-                                            {TerminalCover::Loan, &PcManager::LoanPc_lock},
-                                            {TerminalCover::LoanRecovery, &PcManager::LoanRecPc_lock},
-                                            {TerminalCover::Bills, &PcManager::billsPc_lock}};
+        static constexpr Cover kCovers[] = {
+            {TerminalCover::Withdraw, &PcManager::WithdrawPc_lock},
+            {TerminalCover::Loan, &PcManager::LoanPc_lock},
+            {TerminalCover::LoanRecovery, &PcManager::LoanRecPc_lock},
+            {TerminalCover::Bills, &PcManager::billsPc_lock}};
         for (const Cover& c : kCovers) {
             if (c.cover == e.cover) Show(this->*c.lock, false);
         }

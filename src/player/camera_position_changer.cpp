@@ -1,9 +1,9 @@
 #include "player/camera_position_changer.h"
 
-#include "platform/core/first_part.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "player/rpg_camera.h"
 

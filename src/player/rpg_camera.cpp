@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/first_part.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"

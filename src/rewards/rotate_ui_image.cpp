@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "core/video_reward.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
 #include "core/score_manager.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"

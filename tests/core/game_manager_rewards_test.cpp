@@ -33,7 +33,8 @@ TEST_F(ShopVideos, TheThirdCashAndDiamondVideoPaysAndTheCountStartsAgain) {
     EXPECT_EQ(TextOf(gm().panels.text1500), "0");
     EXPECT_EQ(store.LoadInt("WatchCount1500"), 0);
     EXPECT_TRUE(Shown("Congratulation"));
-    EXPECT_EQ(TextOf(gm().panels.Congratulationtext), "Congratulations!!! 2000 Cash And 2 Diamond Added");
+    EXPECT_EQ(TextOf(gm().panels.Congratulationtext),
+              "Congratulations!!! 2000 Cash And 2 Diamond Added");
     EXPECT_FALSE(Shown("shop"));
     EXPECT_EQ(video.shows(), 3);
 }
@@ -69,7 +70,8 @@ TEST_F(ShopVideos, SingleVideosPayAtOnceAndAFullVaultStillRaisesTheCash) {
     gm().GetCoins();
     EXPECT_FLOAT_EQ(score().TotalCoins, 2100.0f);
     EXPECT_EQ(vault().Money, 2100);
-    EXPECT_EQ(TextOf(gm().panels.Congratulationtext), "Congratulations!!! 2000 Cash Added In Bank Vault");
+    EXPECT_EQ(TextOf(gm().panels.Congratulationtext),
+              "Congratulations!!! 2000 Cash Added In Bank Vault");
 
     vault().MoneyLimit = 3000;
     gm().GetCoins();

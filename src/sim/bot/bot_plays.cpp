@@ -7,11 +7,11 @@
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/level_bar_handling.h"
-#include "platform/core/first_part.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "customers/customer_manager.h"
 #include "customers/door_scanner.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_info.h"
 #include "platform/ui/button.h"
@@ -90,11 +90,12 @@ BotTask BotPlayer::Dismiss() {
         co_await Wait(0.2f);
         co_return true;
     }
-    GameObject* panels[] = {g->panels.Level1_Panel,      g->panels.Level2_Panel,    g->panels.Level3_Panel,
-                            g->panels.Level4_Panel,      g->panels.Level5_Panel,    g->panels.Level6_Panel,
-                            g->panels.Level7_Panel,      g->panels.Level8_Panel,    g->panels.Level9_Panel,
-                            g->panels.Level10_Panel,     g->panels.Congratulation,  g->panels.VideoNotAvailible,
-                            g->panels.NotEnogh_Diamonds, g->panels.HirePanel_Panel, g->Ticket_Panel};
+    GameObject* panels[] = {
+        g->panels.Level1_Panel,      g->panels.Level2_Panel,    g->panels.Level3_Panel,
+        g->panels.Level4_Panel,      g->panels.Level5_Panel,    g->panels.Level6_Panel,
+        g->panels.Level7_Panel,      g->panels.Level8_Panel,    g->panels.Level9_Panel,
+        g->panels.Level10_Panel,     g->panels.Congratulation,  g->panels.VideoNotAvailible,
+        g->panels.NotEnogh_Diamonds, g->panels.HirePanel_Panel, g->Ticket_Panel};
     for (GameObject* p : panels) {
         if (!Shown(p)) continue;
         doing_ = "closing " + p->name;

@@ -65,7 +65,8 @@ TEST(LevelUpPanel, TheSoundStaysOffWhileSoundIsSwitchedOff) {
     g.Start(2);
     g.game.Object("LevelUp_Panle")->SetActive(true);
     g.game.Wait(1.2);
-    EXPECT_FALSE(g.game.engine().audio().HasPlayed(g.scene().Instance<GameManager>()->sounds.levelup));
+    EXPECT_FALSE(
+        g.game.engine().audio().HasPlayed(g.scene().Instance<GameManager>()->sounds.levelup));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
+#include "core/task_arrows.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/deal_with.h"
-#include "core/task_arrows.h"
 #include "customers/terminal/terminal_bank.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
