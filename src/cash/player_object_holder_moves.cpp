@@ -12,9 +12,10 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/money_move.h"
-#include "core/optional_parts.h"
 #include "core/score_manager.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/video/watch_video.h"
@@ -192,7 +193,8 @@ void PlayerObjectHolderManager::DropCashInAtm() {
 
 void PlayerObjectHolderManager::DeliverCash() {
     auto notWatched = [this] {
-        if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+        if (auto* gm = scene().Instance<GameManager>())
+            SetShown(gm->panels.VideoNotAvailible, true);
     };
     auto watched = [this] {
         const MoneyScope move(scene(), "DeliverCash", this);
@@ -217,7 +219,7 @@ void PlayerObjectHolderManager::DeliverCash() {
         notWatched();
         return;
     }
-    video->WatchRewardedVideo("AutoDelivery_Reward", watched, notWatched);
+    WatchForReward(scene(), *video, "AutoDelivery_Reward", watched, notWatched);
 }
 
 }  // namespace vk

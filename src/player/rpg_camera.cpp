@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
@@ -35,6 +37,9 @@ float Axis(const Input* input, const char* name) {
 
 void RPGCamera::Awake() {
     scene().RegisterInstance<RPGCamera>(this, InstancePolicy::LastWins);
+    scene().events().Subscribe<CameraTurnWanted>(this, [this](const CameraTurnWanted& e) {
+        if (FirstPart<RPGCamera>(scene()) == this) RotateToward(e.target);
+    });
     if (target) x = target->transform().eulerAngles().y;
     y = 0.0f;
     if (const SaveStore* store = services().store) {
