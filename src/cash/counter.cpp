@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/money_move.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
@@ -157,7 +158,9 @@ void Counter::Save() {
 
 void Counter::Load() {
     const SaveStore* store = services().store;
-    if (store && store->Contains(SavedMoneyKey)) Money = store->LoadInt(SavedMoneyKey, 0);
+    if (store && store->Contains(SavedMoneyKey)) {
+        Money = LoadSavedInt(*this, SavedMoneyKey, 0, saved::kMoney);
+    }
 }
 
 void Counter::SaveLimit() {
@@ -171,7 +174,9 @@ void Counter::SaveLimit() {
 void Counter::LoadLimit() {
     const SaveStore* store = services().store;
     if (!store || !store->Contains(SavedMoneyLimitKey)) return;
-    const int stored = store->LoadInt(SavedMoneyLimitKey, MoneyLimit);
+    // A limit is at least 1, as content must give it.
+    const int stored =
+        LoadSavedInt(*this, SavedMoneyLimitKey, MoneyLimit, SavedIntRange{1, saved::kIntMax});
     if (TimeStart) {
         CurruntLimit = stored;
     } else {

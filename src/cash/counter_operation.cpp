@@ -3,10 +3,11 @@
 
 #include "cash/cash_links.h"
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
+#include "core/money_ledger.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -110,7 +111,8 @@ void Counter::BillTax(int amount) {
     if (!FeeChargeable("BillTax", amount)) return;
     const int fee = PercentOf(amount, kBillFeePercent);
     if (SaveStore* store = services().store) {
-        store->StoreInt("TBillAmount", SaturatingAdd(store->LoadInt("TBillAmount", 0), amount));
+        store->StoreInt("TBillAmount",
+                        SaturatingAdd(LoadSavedInt(*this, "TBillAmount", 0), amount));
     }
     if (auto* bank = scene().Instance<BankInfo>()) {
         bank->AddBillReturn(amount - fee);

@@ -7,6 +7,7 @@
 #include "core/bank_info.h"
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "platform/core/scene.h"
@@ -183,7 +184,8 @@ void Counter::RaiseLimit() {
 
 int Counter::GetCurruntLimitPrice() const {
     const SaveStore* store = services().store;
-    return store ? store->LoadInt(LimirPriceKey, kFirstLimitPrice) : kFirstLimitPrice;
+    return store ? LoadSavedInt(*this, LimirPriceKey, kFirstLimitPrice, saved::kMoney)
+                 : kFirstLimitPrice;
 }
 
 void Counter::IncreasetCurruntLimitPrice() {

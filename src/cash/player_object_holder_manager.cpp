@@ -1,5 +1,6 @@
 #include "cash/player_object_holder_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cash/cash_links.h"
@@ -7,6 +8,7 @@
 #include "cash/counter.h"
 #include "core/game_manager.h"
 #include "core/money_move.h"
+#include "core/saved_numbers.h"
 #include "customers/interactable_raycast.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -103,14 +105,10 @@ void PlayerObjectHolderManager::Load() {
     const SaveStore* store = services().store;
     const int step = OnboardingStep();
     if (store && store->Contains(kCashInHandKey)) {
-        int saved = store->LoadInt(kCashInHandKey, 0);
-        if (saved < 0) {
-            // No move of ours carries less than nothing; do not hand the player a debt.
-            log().Warning("PlayerObjectHolderManager: saved CashInHand " + std::to_string(saved) +
-                          " read as 0");
-            saved = 0;
-        }
-        Money = saved;
+        // Whole bundles up to what the tray carries: no move of ours leaves less than
+        // nothing, a part bundle or more than the limit.
+        Money = LoadSavedInt(*this, kCashInHandKey, 0,
+                             SavedIntRange{0, std::max(MoneyLimit, 0), kBundle});
         SetShown(Delivery_button, Money >= kBundle && step >= kDeliveryFromStep);
     } else {
         Money = 0;

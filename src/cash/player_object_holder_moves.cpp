@@ -12,6 +12,7 @@
 #include "core/game_manager_parts.h"
 #include "core/money_move.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -101,11 +102,11 @@ void PlayerObjectHolderManager::Pick() {
     if (fromVault) {
         score->Subpoint(kBundle);
         if (OnboardingStep() == kStepWithdrawBundles) {
-            ++a;
+            a = GrowCounter(scene(), a, 1, "a");
             if (AddcashToWithDraw && a >= kWithdrawBundlesNeeded) PickedBundlesForWithdrawDesk();
         }
         if (OnboardingStep() == kStepAtmBundles) {
-            ++a;
+            a = GrowCounter(scene(), a, 1, "a");
             if (PickCashForAtm && a >= kAtmBundlesNeeded) PickedBundlesForAtm(*c);
         }
     }

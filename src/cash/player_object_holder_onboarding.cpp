@@ -6,6 +6,7 @@
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -40,7 +41,7 @@ int PlayerObjectHolderManager::Level() const {
     if (auto* level = v.Get<int>()) return *level;
     // Until the level bar exists, the level it keeps in the store.
     const SaveStore* store = services().store;
-    return store ? store->LoadInt("CurrentLevel", 1) : 1;
+    return store ? LoadSavedInt(*this, "CurrentLevel", 1) : 1;
 }
 
 void PlayerObjectHolderManager::AdvanceOnboarding() {

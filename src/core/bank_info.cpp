@@ -7,6 +7,7 @@
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -67,7 +68,7 @@ void BankInfo::Start() {
 void BankInfo::ShowAll() {
     const SaveStore* store = services().store;
     for (const Shown& s : kShownTotals) {
-        SetText(this->*s.text, std::to_string(store ? store->LoadInt(s.key, 0) : 0));
+        SetText(this->*s.text, std::to_string(store ? LoadSavedInt(*this, s.key, 0) : 0));
     }
     if (const auto* sm = scene().Instance<ScoreManager>()) {
         SetText(VaultAmount, CashText(sm->TotalCoins));
@@ -82,13 +83,8 @@ bool BankInfo::AddToTotal(const char* op, const std::string& key, int amount, Te
     }
     SaveStore* store = services().store;
     if (!store) return false;
-    const std::int64_t sum = static_cast<std::int64_t>(store->LoadInt(key, 0)) + amount;
-    if (sum > std::numeric_limits<int>::max()) {
-        log().Warning(key + " is at the largest whole-dollar total; it stops growing there.");
-    }
-    store->StoreInt(key,
-                    static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
-    SetText(shown, std::to_string(store->LoadInt(key, 0)));
+    store->StoreInt(key, GrowCounter(scene(), LoadSavedInt(*this, key, 0), amount, key.c_str()));
+    SetText(shown, std::to_string(LoadSavedInt(*this, key, 0)));
     return true;
 }
 
@@ -138,8 +134,7 @@ void BankInfo::AddBillReturn(int Billspaid) {
 
 void BankInfo::AddUsedcash(int value) {
     if (!AddToTotal("AddUsedcash", kUsedCashKey, value, nullptr)) return;
-    const SaveStore* store = services().store;
-    log().Info("Used cash total: " + std::to_string(store->LoadInt(kUsedCashKey, 0)));
+    log().Info("Used cash total: " + std::to_string(LoadSavedInt(*this, kUsedCashKey, 0)));
 }
 
 Counter* BankInfo::VaultCounter() const {
@@ -192,11 +187,11 @@ void BankInfo::ChargeForCleaning(int amount) {
 
 void BankInfo::GetCounter_Cash() {
     const SaveStore* store = services().store;
-    std::int64_t sum = store ? store->LoadInt(kUsedCashKey, 0) : 0;
+    std::int64_t sum = store ? LoadSavedInt(*this, kUsedCashKey, 0) : 0;
     if (const auto* rack = scene().Instance<RackManager>(); rack && store) {
         for (const Counter* c : {rack->Deposit_Counter, rack->Withdrawal_Counter,
                                  rack->Loan_Counter, rack->LoanRec_Counter, rack->BillsCounter}) {
-            if (c) sum += store->LoadInt(c->SavedMoneyKey, 0);
+            if (c) sum += LoadSavedInt(*this, c->SavedMoneyKey, 0, saved::kMoney);
         }
     } else {
         log().Warning("GetCounter_Cash: no counter registry; only the used cash is counted.");

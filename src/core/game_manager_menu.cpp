@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -159,7 +160,7 @@ void GameManager::SetTask(const std::string& task) {
 }
 
 void GameManager::VideoCounter() {
-    ++videoCounter;
+    videoCounter = GrowCounter(scene(), videoCounter, 1, "videoCounter");
     if (videoCountertxt) videoCountertxt->text = std::to_string(videoCounter);
 }
 

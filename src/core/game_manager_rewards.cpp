@@ -1,6 +1,7 @@
 #include "cash/counter.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -79,7 +80,7 @@ void GameManager::GetDiamond() {
 void GameManager::GetCoins2000_2Diamond() {
     Watch("2000CashDiamond_Reward", [this] {
         const bool pays = WatchCount1500_ + 1 >= kPaidEvery;
-        ++WatchCount1500_;
+        WatchCount1500_ = GrowCounter(scene(), WatchCount1500_, 1, "WatchCount1500");
         if (pays) {
             AddToVaultAndCash(2000);
             if (auto* score = scene().Instance<ScoreManager>()) score->AddDiamonds(2);
@@ -94,7 +95,7 @@ void GameManager::GetCoins2000_2Diamond() {
 void GameManager::GetCoins2500() {
     Watch("2500Cash_Reward", [this] {
         const bool pays = WatchCount2500_ + 1 >= kPaidEvery;
-        ++WatchCount2500_;
+        WatchCount2500_ = GrowCounter(scene(), WatchCount2500_, 1, "WatchCount2500");
         if (pays) {
             ShowCongratulation("Congratulations!!!\nYou have been Awarded 2500 Coins");
             // The cash alone: this reward never goes through the vault.

@@ -10,6 +10,7 @@
 #include "core/coin_animator.h"
 #include "core/money_ledger.h"
 #include "core/money_move.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -189,24 +190,12 @@ bool ScoreManager::SpendDiamonds(int amount) {
 }
 
 void ScoreManager::TextUpdate() {
-    float stored = 0.0f;
-    if (const SaveStore* store = services().store) stored = store->LoadFloat(kTotalMoneyKey, 0.0f);
-    if (!std::isfinite(stored)) {
-        log().Warning("TotalMoney holds " + FloatText(stored) + "; counting it as 0.");
-        stored = 0.0f;
-    }
-    TotalCoins = std::max(stored, 0.0f);
+    TotalCoins = LoadSavedFloat(*this, kTotalMoneyKey, 0.0f);
     ShowTotal();
 }
 
 void ScoreManager::LoadCurrencies() {
-    int stored = 0;
-    if (const SaveStore* store = services().store) stored = store->LoadInt(kDiamondsKey, 0);
-    if (stored < 0) {
-        log().Warning("Diamonds holds " + std::to_string(stored) + "; counting it as 0.");
-        stored = 0;
-    }
-    diamonds = stored;
+    diamonds = LoadSavedInt(*this, kDiamondsKey, 0);
     ShowDiamonds();
 }
 

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
 #include "customers/interactable_raycast.h"
 #include "customers/interaction_parts.h"
@@ -223,7 +224,7 @@ int Interactable::Level() const {
     if (level >= 0) return level;
     // Until the level bar exists, the level it keeps in the store.
     const SaveStore* store = services().store;
-    return store ? store->LoadInt("CurrentLevel", 1) : 1;
+    return store ? LoadSavedInt(*this, "CurrentLevel", 1) : 1;
 }
 
 bool Interactable::ScanDone() const {

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
 #include "customers/interactable_raycast.h"
@@ -201,7 +202,7 @@ void Interactable::SitDown(const Seat& seat) {
         if (Counter* k = DeskCounter()) Show(k->DisablePCArrow, false);
         if (services().store) {
             WritePart(scene(), "investment_pcdata", "Investment",
-                      Value(services().store->LoadInt("AllInvestments")));
+                      Value(LoadSavedInt(*this, "AllInvestments", 0)));
         }
         CallPart(scene(), "investment_pcdata", "UpdateInvestmentText");
     }
