@@ -122,25 +122,45 @@ float LoadSavedFloat(Scene& scene, const SaveStore& store, const std::string& ke
     return LoadSavedFloat(scene, store, key, def, range ? *range : SavedFloatRange{});
 }
 
+// A component's read also puts the clamped value back (unflushed, like any write), so the
+// save says what the game holds; the warning keeps the value it replaced.
 std::int32_t LoadSavedInt(const Component& c, const std::string& key, std::int32_t def,
                           SavedIntRange range) {
-    const SaveStore* store = c.services().store;
-    return store ? LoadSavedInt(c.scene(), *store, key, def, range) : def;
+    SaveStore* store = c.services().store;
+    if (!store) return def;
+    bool clamped = false;
+    const SavedNumberWarning warn = WarnOnce(c.scene(), key);
+    const std::int32_t v = LoadCheckedInt(*store, key, def, range, [&](const std::string& line) {
+        clamped = true;
+        warn(line);
+    });
+    if (clamped) store->StoreInt(key, v);
+    return v;
 }
 
 std::int32_t LoadSavedInt(const Component& c, const std::string& key, std::int32_t def) {
-    const SaveStore* store = c.services().store;
-    return store ? LoadSavedInt(c.scene(), *store, key, def) : def;
+    const SavedIntRange* range = FindSavedIntRange(key);
+    if (!range) Unlisted(c.scene(), key);
+    return LoadSavedInt(c, key, def, range ? *range : SavedIntRange{});
 }
 
 float LoadSavedFloat(const Component& c, const std::string& key, float def, SavedFloatRange range) {
-    const SaveStore* store = c.services().store;
-    return store ? LoadSavedFloat(c.scene(), *store, key, def, range) : def;
+    SaveStore* store = c.services().store;
+    if (!store) return def;
+    bool clamped = false;
+    const SavedNumberWarning warn = WarnOnce(c.scene(), key);
+    const float v = LoadCheckedFloat(*store, key, def, range, [&](const std::string& line) {
+        clamped = true;
+        warn(line);
+    });
+    if (clamped) store->StoreFloat(key, v);
+    return v;
 }
 
 float LoadSavedFloat(const Component& c, const std::string& key, float def) {
-    const SaveStore* store = c.services().store;
-    return store ? LoadSavedFloat(c.scene(), *store, key, def) : def;
+    const SavedFloatRange* range = FindSavedFloatRange(key);
+    if (!range) Unlisted(c.scene(), key);
+    return LoadSavedFloat(c, key, def, range ? *range : SavedFloatRange{});
 }
 
 std::int32_t GrowCounter(Scene& scene, std::int32_t value, std::int32_t by, const char* what) {

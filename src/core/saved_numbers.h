@@ -53,7 +53,8 @@ std::int32_t LoadSavedInt(Scene& scene, const SaveStore& store, const std::strin
                           std::int32_t def);
 float LoadSavedFloat(Scene& scene, const SaveStore& store, const std::string& key, float def);
 
-// Through a component's scene and store; `def` when the game runs without a store.
+// Through a component's scene and store; `def` when the game runs without a store. A clamped
+// value is written back (not flushed), so the save agrees with what the game holds.
 std::int32_t LoadSavedInt(const Component& c, const std::string& key, std::int32_t def,
                           SavedIntRange range);
 std::int32_t LoadSavedInt(const Component& c, const std::string& key, std::int32_t def);
