@@ -22,8 +22,7 @@ constexpr int kStockOnboardingTask = 1;
 
 void investment_pcdata::Awake() {
     scene().RegisterInstance<investment_pcdata>(this, InstancePolicy::FirstStays);
-    if (services().store)
-        Investment = LoadSavedInt(*this, I_key, 0, saved::kMoney);
+    if (services().store) Investment = LoadSavedInt(*this, I_key, 0, saved::kMoney);
     UpdateInvestmentText();
 }
 

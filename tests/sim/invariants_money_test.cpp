@@ -7,9 +7,10 @@
 #include <string>
 
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
+#include "core/money_ledger.h"
+#include "core/money_move.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
 #include "sim/case_label.h"
@@ -250,6 +251,53 @@ TEST(InvariantMoney, ANewSceneIsTakenAsItIs) {
     ASSERT_EQ(bank.Run("restart\nwait 1").exitCode, kScenarioPassed);
     EXPECT_EQ(bank.BrokenRule(), "") << bank.Report();
     EXPECT_EQ(PoolsOf(bank.scene()).deposit.Money, 700);
+}
+
+// The bank's own holders move through MoveMoney: each change lands in the ledger with its
+// counterpart, and a move between two holders keeps every rule without a named operation.
+TEST(InvariantMoney, TheBanksHoldersBookBothSidesOfEveryMove) {
+    WatchedBank bank;
+    bank.Wait(1.0);
+    Pools pools = PoolsOf(bank.scene());
+    ASSERT_EQ(bank.CheckNow(), "") << bank.Report();
+    MoneyLedger& ledger = bank.scene().System<MoneyLedger>();
+
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        MoneyPool fromPool, toPool;
+        const Component* from;
+        const Component* to;
+        const char* reason;
+    };
+    const Step steps[] = {
+        {"a drawer's own deposit", [&] { pools.deposit.Deposit(1000); }, MoneyPool::Outside,
+         MoneyPool::Drawer, nullptr, &pools.deposit, "Deposit"},
+        {"a bundle off the desk into the hands",
+         [&] { MoveMoney(bank.scene(), &pools.deposit, &pools.hands, 500, MoneyReason::Pick); },
+         MoneyPool::Drawer, MoneyPool::Carried, &pools.deposit, &pools.hands, "Pick"},
+        {"cash onto the total", [&] { pools.score.AddPoints(100.0f); }, MoneyPool::Outside,
+         MoneyPool::CashTotal, nullptr, &pools.score, "CashGain"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.label);
+        const std::size_t start = ledger.moves().size();
+        s.act();
+        ASSERT_EQ(ledger.moves().size(), start + 2);
+        const MoneyMove& given = ledger.moves()[start];
+        const MoneyMove& taken = ledger.moves()[start + 1];
+        EXPECT_EQ(given.pool, s.fromPool);
+        EXPECT_EQ(taken.pool, s.toPool);
+        EXPECT_EQ(given.holder, s.from);
+        EXPECT_EQ(taken.holder, s.to);
+        EXPECT_EQ(given.delta, -taken.delta);
+        EXPECT_STREQ(taken.op, s.reason);
+    }
+    EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
+    MoveMoney(bank.scene(), &pools.deposit, &pools.hands, 500, MoneyReason::Pick);
+    EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
+    EXPECT_EQ(pools.hands.Money, 1000);
+    EXPECT_EQ(bank.store().LoadInt("CashInHand"), 1000) << "each holder saves its side";
 }
 
 }  // namespace
