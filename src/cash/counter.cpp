@@ -106,7 +106,15 @@ void Counter::WithDraw(int amount) {
     TryWithdraw(amount);
 }
 
-bool Counter::TryDeposit(int amount) {
+bool Counter::DepositFor(int amount, MoneyReason why) {
+    return TryDeposit(amount, why);
+}
+
+bool Counter::WithDrawFor(int amount, MoneyReason why) {
+    return TryWithdraw(amount, why);
+}
+
+bool Counter::TryDeposit(int amount, MoneyReason why) {
     if (Islocked()) {
         log().Info("Deposit failed: Counter Is locked.");
         return false;
@@ -119,11 +127,10 @@ bool Counter::TryDeposit(int amount) {
         log().Info("Deposit failed: Exceeds money limit.");
         return false;
     }
-    return MoveMoney(scene(), nullptr, this, amount, MoneyReason::Deposit) ==
-           MoneyMoveResult::Moved;
+    return MoveMoney(scene(), nullptr, this, amount, why) == MoneyMoveResult::Moved;
 }
 
-bool Counter::TryWithdraw(int amount) {
+bool Counter::TryWithdraw(int amount, MoneyReason why) {
     if (Islocked()) {
         log().Info("Withdraw failed: Counter Is locked.");
         return false;
@@ -136,8 +143,7 @@ bool Counter::TryWithdraw(int amount) {
         log().Info("Withdraw failed: Not enough money.");
         return false;
     }
-    return MoveMoney(scene(), this, nullptr, amount, MoneyReason::Withdraw) ==
-           MoneyMoveResult::Moved;
+    return MoveMoney(scene(), this, nullptr, amount, why) == MoneyMoveResult::Moved;
 }
 
 void Counter::ApplyMoney(std::int64_t delta) {

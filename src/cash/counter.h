@@ -6,6 +6,7 @@
 
 #include "cash/countertype.h"
 #include "core/money_holder.h"
+#include "core/money_reason.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -78,6 +79,9 @@ class Counter : public Component, public MoneyHolder {
     void CanWithDraw(int amount);
     void Deposit(int amount);
     void WithDraw(int amount);
+    // The same, naming why the money comes or goes (a fee, a reward) for the ledger.
+    bool DepositFor(int amount, MoneyReason why);
+    bool WithDrawFor(int amount, MoneyReason why);
 
     // One served customer: drawer, fee, level points, running bonuses.
     void PerformOperation(int amount);
@@ -143,8 +147,8 @@ class Counter : public Component, public MoneyHolder {
     void ApplyMoney(std::int64_t delta) override;
 
   private:
-    bool TryDeposit(int amount);
-    bool TryWithdraw(int amount);
+    bool TryDeposit(int amount, MoneyReason why = MoneyReason::Deposit);
+    bool TryWithdraw(int amount, MoneyReason why = MoneyReason::Withdraw);
     void RefreshDisplays();
     void CommonUnlock();
     void RaiseLimit();

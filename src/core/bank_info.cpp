@@ -157,9 +157,9 @@ void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* sh
     vault->CanDeposit(fee);
     if (!vault->Depositlimit) return;  // a fee the vault cannot take is dropped
     const int before = vault->Money;
-    vault->Deposit(fee);
+    vault->DepositFor(fee, MoneyReason::Fee);
     if (vault->Money - before != fee) return;
-    sm->AddPoints(static_cast<float>(fee));
+    sm->AddPointsFor(static_cast<float>(fee), MoneyReason::Fee);
     AddToTotal(op, key, fee, shown);
 }
 
@@ -181,7 +181,7 @@ void BankInfo::ChargeForCleaning(int amount) {
         log().Info("ChargeForCleaning skipped: the cash total is below the charge.");
         return;
     }
-    sm->Subpoint(amount);
+    sm->SubpointFor(amount, MoneyReason::Charge);
     SetText(CleaningCharges, std::to_string(amount));
 }
 

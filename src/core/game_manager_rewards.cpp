@@ -38,12 +38,12 @@ void GameManager::ShowCongratulation(const std::string& message) {
 void GameManager::AddToVaultAndCash(int amount) {
     // No capacity test: a vault that refuses logs it, and the cash is raised all the same.
     if (Counter* vault = VaultCounter(scene())) {
-        vault->Deposit(amount);
+        vault->DepositFor(amount, MoneyReason::Reward);
     } else {
         log().Warning("GameManager: no vault counter for the reward");
     }
     if (auto* score = scene().Instance<ScoreManager>()) {
-        score->AddPoints(static_cast<float>(amount));
+        score->AddPointsFor(static_cast<float>(amount), MoneyReason::Reward);
     } else {
         log().Warning("GameManager: no currencies for the reward");
     }

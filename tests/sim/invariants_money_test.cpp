@@ -9,6 +9,7 @@
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
+#include "core/bank_info.h"
 #include "core/money_ledger.h"
 #include "core/money_move.h"
 #include "core/score_manager.h"
@@ -294,6 +295,25 @@ TEST(InvariantMoney, TheBanksHoldersBookBothSidesOfEveryMove) {
         EXPECT_STREQ(taken.op, s.reason);
     }
     EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
+
+    // A fee comes from outside into the vault and onto the cash total, booked as a fee.
+    auto* info = bank.scene().Instance<BankInfo>();
+    ASSERT_NE(info, nullptr);
+    const std::size_t start = ledger.moves().size();
+    info->AddWithdrawTax(50);
+    ASSERT_EQ(ledger.moves().size(), start + 4);
+    double intoVault = 0.0;
+    double ontoTotal = 0.0;
+    for (std::size_t i = start; i < ledger.moves().size(); ++i) {
+        const MoneyMove& m = ledger.moves()[i];
+        EXPECT_STREQ(m.op, "Fee");
+        if (m.holder == &pools.vault) intoVault += m.delta;
+        if (m.holder == &pools.score) ontoTotal += m.delta;
+    }
+    EXPECT_EQ(intoVault, 50.0);
+    EXPECT_EQ(ontoTotal, 50.0);
+    EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
+
     MoveMoney(bank.scene(), &pools.deposit, &pools.hands, 500, MoneyReason::Pick);
     EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
     EXPECT_EQ(pools.hands.Money, 1000);
