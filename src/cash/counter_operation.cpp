@@ -32,11 +32,11 @@ void Counter::PerformOperation(int amount) {
     const MoneyScope served(scene(), "PerformOperation", this, amount);
     const DepartmentRow& row = DepartmentOf(Department);
     if (row.flow == MoneyFlow::In) {
-        Deposit(amount);
+        TryDeposit(amount, MoneyReason::Served);
         ChargeFee(row.fee, amount);
     } else if (row.flow == MoneyFlow::Out) {
         // No payout, no fee: a refused withdrawal must not earn the bank anything.
-        if (TryWithdraw(amount)) ChargeFee(row.fee, amount);
+        if (TryWithdraw(amount, MoneyReason::Served)) ChargeFee(row.fee, amount);
     } else {
         log().Warning("PerformOperation failed: " + gameObject().name + " serves no customers.");
         return;
@@ -64,8 +64,8 @@ void Counter::PayBonus(int amount) {
     if (!vault || !score) return;
     vault->CanDeposit(amount);
     if (!vault->Depositlimit) return;
-    vault->Deposit(amount);
-    score->AddPoints(static_cast<float>(amount));
+    vault->DepositFor(amount, MoneyReason::Reward);
+    score->AddPointsFor(static_cast<float>(amount), MoneyReason::Reward);
 }
 
 bool Counter::FeeChargeable(const char* fee, int amount) const {

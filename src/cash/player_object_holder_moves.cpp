@@ -100,7 +100,7 @@ void PlayerObjectHolderManager::Pick() {
     }
 
     if (fromVault) {
-        score->Subpoint(kBundle);
+        score->SubpointFor(kBundle, MoneyReason::Pick);
         if (OnboardingStep() == kStepWithdrawBundles) {
             a = GrowCounter(scene(), a, 1, "a");
             if (AddcashToWithDraw && a >= kWithdrawBundlesNeeded) PickedBundlesForWithdrawDesk();
@@ -127,12 +127,14 @@ void PlayerObjectHolderManager::Drop() {
         if (IsPayingDrawer(*c)) c->Show_limitIncrease_when_hired();
         return;
     }
-    c->Deposit(kBundle);
+    c->DepositFor(kBundle, MoneyReason::Drop);
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
 
     const bool intoVault = c->Department == Countertype::BankVault;
     if (intoVault) {
-        if (auto* score = scene().Instance<ScoreManager>()) score->AddPoints(kBundle);
+        if (auto* score = scene().Instance<ScoreManager>()) {
+            score->AddPointsFor(kBundle, MoneyReason::Drop);
+        }
         if (OnboardingStep() == kStepGeneratedDrop) DroppedIntoVaultAfterTable();
     }
 
@@ -206,9 +208,9 @@ void PlayerObjectHolderManager::DeliverCash() {
         }
         vault->CanDeposit(amount);
         if (!vault->Depositlimit) return;
-        vault->Deposit(amount);
+        vault->DepositFor(amount, MoneyReason::Delivery);
         if (auto* score = scene().Instance<ScoreManager>()) {
-            score->AddPoints(static_cast<float>(amount));
+            score->AddPointsFor(static_cast<float>(amount), MoneyReason::Delivery);
         }
         StoreCarried(0);
     };
