@@ -148,6 +148,8 @@ class Counter : public Component, public MoneyHolder, public BankDrawer {
     }
     void DrawerDeposit(int amount) override { Deposit(amount); }
     void DrawerWithdraw(int amount) override { WithDraw(amount); }
+    void DrawerDepositFor(int amount, MoneyReason why) override { DepositFor(amount, why); }
+    void DrawerWithdrawFor(int amount, MoneyReason why) override { WithDrawFor(amount, why); }
     void DrawerSetBlocked(bool blocked) override {
         if (blocked) {
             BlockCounter();

@@ -155,7 +155,7 @@ void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* sh
     }
     if (!vault->DrawerCanDeposit(fee)) return;  // a fee the vault cannot take is dropped
     const int before = vault->DrawerMoney();
-    vault->DrawerDeposit(fee);
+    vault->DrawerDepositFor(fee, MoneyReason::Fee);
     if (vault->DrawerMoney() - before != fee) return;
     sm->AddPointsFor(static_cast<float>(fee), MoneyReason::Fee);
     AddToTotal(op, key, fee, shown);

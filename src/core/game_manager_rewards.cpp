@@ -38,7 +38,7 @@ void GameManager::ShowCongratulation(const std::string& message) {
 void GameManager::AddToVaultAndCash(int amount) {
     // No capacity test: a vault that refuses logs it, and the cash is raised all the same.
     if (BankDrawer* vault = FindVaultDrawer(scene())) {
-        vault->DrawerDeposit(amount);
+        vault->DrawerDepositFor(amount, MoneyReason::Reward);
     } else {
         log().Warning("GameManager: no vault counter for the reward");
     }

@@ -123,7 +123,7 @@ void ScoreManager::SubpointFor(int pointsToAdd, MoneyReason why) {
     MoneySound();
     TextUpdate();
     if (BankDrawer* vault = VaultDrawer()) {
-        vault->DrawerWithdraw(pointsToAdd);
+        vault->DrawerWithdrawFor(pointsToAdd, why);
     } else {
         log().Warning("Subpoint: no vault counter to withdraw from.");
     }
