@@ -7,6 +7,7 @@
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/money_move.h"
+#include "core/saved_numbers.h"
 #include "core/video_reward.h"
 #include "platform/base/log.h"
 #include "platform/core/kind_lookup.h"
@@ -101,7 +102,15 @@ void Counter::WithDraw(int amount) {
     TryWithdraw(amount);
 }
 
-bool Counter::TryDeposit(int amount) {
+bool Counter::DepositFor(int amount, MoneyReason why) {
+    return TryDeposit(amount, why);
+}
+
+bool Counter::WithDrawFor(int amount, MoneyReason why) {
+    return TryWithdraw(amount, why);
+}
+
+bool Counter::TryDeposit(int amount, MoneyReason why) {
     if (Islocked()) {
         log().Info("Deposit failed: Counter Is locked.");
         return false;
@@ -114,11 +123,10 @@ bool Counter::TryDeposit(int amount) {
         log().Info("Deposit failed: Exceeds money limit.");
         return false;
     }
-    return MoveMoney(scene(), nullptr, this, amount, MoneyReason::Deposit) ==
-           MoneyMoveResult::Moved;
+    return MoveMoney(scene(), nullptr, this, amount, why) == MoneyMoveResult::Moved;
 }
 
-bool Counter::TryWithdraw(int amount) {
+bool Counter::TryWithdraw(int amount, MoneyReason why) {
     if (Islocked()) {
         log().Info("Withdraw failed: Counter Is locked.");
         return false;
@@ -131,8 +139,7 @@ bool Counter::TryWithdraw(int amount) {
         log().Info("Withdraw failed: Not enough money.");
         return false;
     }
-    return MoveMoney(scene(), this, nullptr, amount, MoneyReason::Withdraw) ==
-           MoneyMoveResult::Moved;
+    return MoveMoney(scene(), this, nullptr, amount, why) == MoneyMoveResult::Moved;
 }
 
 void Counter::ApplyMoney(std::int64_t delta) {
@@ -153,7 +160,9 @@ void Counter::Save() {
 
 void Counter::Load() {
     const SaveStore* store = services().store;
-    if (store && store->Contains(SavedMoneyKey)) Money = store->LoadInt(SavedMoneyKey, 0);
+    if (store && store->Contains(SavedMoneyKey)) {
+        Money = LoadSavedInt(*this, SavedMoneyKey, 0, saved::kMoney);
+    }
 }
 
 void Counter::SaveLimit() {
@@ -167,7 +176,9 @@ void Counter::SaveLimit() {
 void Counter::LoadLimit() {
     const SaveStore* store = services().store;
     if (!store || !store->Contains(SavedMoneyLimitKey)) return;
-    const int stored = store->LoadInt(SavedMoneyLimitKey, MoneyLimit);
+    // A limit is at least 1, as content must give it.
+    const int stored =
+        LoadSavedInt(*this, SavedMoneyLimitKey, MoneyLimit, SavedIntRange{1, saved::kIntMax});
     if (TimeStart) {
         CurruntLimit = stored;
     } else {

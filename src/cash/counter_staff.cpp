@@ -6,6 +6,7 @@
 #include "core/bank_info.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "platform/core/kind_lookup.h"
@@ -96,14 +97,14 @@ void Counter::UnblockCounter() {
 void Counter::ShowUnBlockpopup() {
     SetShown(UnBlocBlock_Popup, true);
     const SaveStore* store = services().store;
-    const int debt = store ? store->LoadInt("billpayfirst", 0) : 0;
+    const int debt = store ? LoadSavedInt(*this, "billpayfirst", 0) : 0;
     if (RemainingAmount) RemainingAmount->text = std::to_string(debt) + "$";
 }
 
 void Counter::UnblockCounter_on_Cash() {
     const SaveStore* store = services().store;
     if (!store) return;
-    const int debt = store->LoadInt("billpayfirst", 0);
+    const int debt = LoadSavedInt(*this, "billpayfirst", 0);
     auto* rack = scene().Instance<RackManager>();
     Counter* vault = rack ? rack->Vault : nullptr;
     auto* score = scene().Instance<ScoreManager>();

@@ -8,6 +8,7 @@
 #include "core/bank_info.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "core/task_arrows.h"
@@ -186,7 +187,8 @@ void Counter::RaiseLimit() {
 
 int Counter::GetCurruntLimitPrice() const {
     const SaveStore* store = services().store;
-    return store ? store->LoadInt(LimirPriceKey, kFirstLimitPrice) : kFirstLimitPrice;
+    return store ? LoadSavedInt(*this, LimirPriceKey, kFirstLimitPrice, saved::kMoney)
+                 : kFirstLimitPrice;
 }
 
 void Counter::IncreasetCurruntLimitPrice() {

@@ -1,5 +1,6 @@
 #include "cash/player_object_holder_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cash/cash_links.h"
@@ -9,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/look_source.h"
 #include "core/money_move.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
 #include "platform/core/first_part.h"
 #include "platform/core/scene.h"
@@ -121,14 +123,10 @@ void PlayerObjectHolderManager::Load() {
     const SaveStore* store = services().store;
     const int step = OnboardingStep();
     if (store && store->Contains(kCashInHandKey)) {
-        int saved = store->LoadInt(kCashInHandKey, 0);
-        if (saved < 0) {
-            // No move of ours carries less than nothing; do not hand the player a debt.
-            log().Warning("PlayerObjectHolderManager: saved CashInHand " + std::to_string(saved) +
-                          " read as 0");
-            saved = 0;
-        }
-        Money = saved;
+        // Whole bundles up to what the tray carries: no move of ours leaves less than
+        // nothing, a part bundle or more than the limit.
+        Money = LoadSavedInt(*this, kCashInHandKey, 0,
+                             SavedIntRange{0, std::max(MoneyLimit, 0), kBundle});
         SetShown(Delivery_button, Money >= kBundle && step >= kDeliveryFromStep);
     } else {
         Money = 0;

@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/money_move.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/video_reward.h"
 #include "platform/base/log.h"
@@ -101,13 +102,13 @@ void PlayerObjectHolderManager::Pick() {
     }
 
     if (fromVault) {
-        score->Subpoint(kBundle);
+        score->SubpointFor(kBundle, MoneyReason::Pick);
         if (OnboardingStep() == kStepWithdrawBundles) {
-            ++a;
+            a = GrowCounter(scene(), a, 1, "a");
             if (AddcashToWithDraw && a >= kWithdrawBundlesNeeded) PickedBundlesForWithdrawDesk();
         }
         if (OnboardingStep() == kStepAtmBundles) {
-            ++a;
+            a = GrowCounter(scene(), a, 1, "a");
             if (PickCashForAtm && a >= kAtmBundlesNeeded) PickedBundlesForAtm(*c);
         }
     }
@@ -128,12 +129,14 @@ void PlayerObjectHolderManager::Drop() {
         if (IsPayingDrawer(*c)) c->Show_limitIncrease_when_hired();
         return;
     }
-    c->Deposit(kBundle);
+    c->DepositFor(kBundle, MoneyReason::Drop);
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
 
     const bool intoVault = c->Department == Countertype::BankVault;
     if (intoVault) {
-        if (auto* score = scene().Instance<ScoreManager>()) score->AddPoints(kBundle);
+        if (auto* score = scene().Instance<ScoreManager>()) {
+            score->AddPointsFor(kBundle, MoneyReason::Drop);
+        }
         if (OnboardingStep() == kStepGeneratedDrop) DroppedIntoVaultAfterTable();
     }
 
@@ -208,9 +211,9 @@ void PlayerObjectHolderManager::DeliverCash() {
         }
         vault->CanDeposit(amount);
         if (!vault->Depositlimit) return;
-        vault->Deposit(amount);
+        vault->DepositFor(amount, MoneyReason::Delivery);
         if (auto* score = scene().Instance<ScoreManager>()) {
-            score->AddPoints(static_cast<float>(amount));
+            score->AddPointsFor(static_cast<float>(amount), MoneyReason::Delivery);
         }
         StoreCarried(0);
     };

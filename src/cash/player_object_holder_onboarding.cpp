@@ -7,6 +7,7 @@
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/level_bar_handling.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
 #include "core/task_arrows.h"
 #include "platform/core/first_part.h"
@@ -42,7 +43,7 @@ int PlayerObjectHolderManager::Level() const {
     if (const auto* bar = FirstPart<LevelBarHandling>(scene())) return bar->currentLevel;
     // Until the level bar exists, the level it keeps in the store.
     const SaveStore* store = services().store;
-    return store ? store->LoadInt("CurrentLevel", 1) : 1;
+    return store ? LoadSavedInt(*this, "CurrentLevel", 1) : 1;
 }
 
 void PlayerObjectHolderManager::AdvanceOnboarding() {

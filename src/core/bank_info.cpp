@@ -7,6 +7,7 @@
 
 #include "core/bank_drawer.h"
 #include "core/game_manager.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/kind_lookup.h"
@@ -57,7 +58,7 @@ void BankInfo::Start() {
 void BankInfo::ShowAll() {
     const SaveStore* store = services().store;
     for (const Shown& s : kShownTotals) {
-        SetText(this->*s.text, std::to_string(store ? store->LoadInt(s.key, 0) : 0));
+        SetText(this->*s.text, std::to_string(store ? LoadSavedInt(*this, s.key, 0) : 0));
     }
     if (const auto* sm = scene().Instance<ScoreManager>()) {
         SetText(VaultAmount, CashText(sm->TotalCoins));
@@ -72,13 +73,8 @@ bool BankInfo::AddToTotal(const char* op, const std::string& key, int amount, Te
     }
     SaveStore* store = services().store;
     if (!store) return false;
-    const std::int64_t sum = static_cast<std::int64_t>(store->LoadInt(key, 0)) + amount;
-    if (sum > std::numeric_limits<int>::max()) {
-        log().Warning(key + " is at the largest whole-dollar total; it stops growing there.");
-    }
-    store->StoreInt(key,
-                    static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
-    SetText(shown, std::to_string(store->LoadInt(key, 0)));
+    store->StoreInt(key, GrowCounter(scene(), LoadSavedInt(*this, key, 0), amount, key.c_str()));
+    SetText(shown, std::to_string(LoadSavedInt(*this, key, 0)));
     return true;
 }
 
@@ -128,8 +124,7 @@ void BankInfo::AddBillReturn(int Billspaid) {
 
 void BankInfo::AddUsedcash(int value) {
     if (!AddToTotal("AddUsedcash", kUsedCashKey, value, nullptr)) return;
-    const SaveStore* store = services().store;
-    log().Info("Used cash total: " + std::to_string(store->LoadInt(kUsedCashKey, 0)));
+    log().Info("Used cash total: " + std::to_string(LoadSavedInt(*this, kUsedCashKey, 0)));
 }
 
 BankDrawer* BankInfo::VaultDrawer() const {
@@ -151,9 +146,9 @@ void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* sh
     }
     if (!vault->DrawerCanDeposit(fee)) return;  // a fee the vault cannot take is dropped
     const int before = vault->DrawerMoney();
-    vault->DrawerDeposit(fee);
+    vault->DrawerDepositFor(fee, MoneyReason::Fee);
     if (vault->DrawerMoney() - before != fee) return;
-    sm->AddPoints(static_cast<float>(fee));
+    sm->AddPointsFor(static_cast<float>(fee), MoneyReason::Fee);
     AddToTotal(op, key, fee, shown);
 }
 
@@ -174,16 +169,16 @@ void BankInfo::ChargeForCleaning(int amount) {
         log().Info("ChargeForCleaning skipped: the cash total is below the charge.");
         return;
     }
-    sm->Subpoint(amount);
+    sm->SubpointFor(amount, MoneyReason::Charge);
     SetText(CleaningCharges, std::to_string(amount));
 }
 
 void BankInfo::GetCounter_Cash() {
     const SaveStore* store = services().store;
-    std::int64_t sum = store ? store->LoadInt(kUsedCashKey, 0) : 0;
+    std::int64_t sum = store ? LoadSavedInt(*this, kUsedCashKey, 0) : 0;
     if (const BankDesks* desks = FindBankDesks(scene()); desks && store) {
         for (const BankDrawer* c : desks->DepartmentDrawers()) {
-            if (c) sum += store->LoadInt(c->DrawerSavedKey(), 0);
+            if (c) sum += LoadSavedInt(*this, c->DrawerSavedKey(), 0, saved::kMoney);
         }
     } else {
         log().Warning("GetCounter_Cash: no counter registry; only the used cash is counted.");

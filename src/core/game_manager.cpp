@@ -5,6 +5,7 @@
 #include "core/bank_drawer.h"
 #include "core/game_events.h"
 #include "core/game_manager_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
@@ -129,10 +130,9 @@ void GameManager::RestoreDesks() {
 }
 
 void GameManager::RestoreWatchCounts() {
-    SaveStore& store = *services().store;
     // A count outside 0..2 is no progress we ever wrote; keep it in range.
-    WatchCount1500_ = std::clamp(store.LoadInt("WatchCount1500"), 0, 2);
-    WatchCount2500_ = std::clamp(store.LoadInt("WatchCount2500"), 0, 2);
+    WatchCount1500_ = LoadSavedInt(*this, "WatchCount1500", 0);
+    WatchCount2500_ = LoadSavedInt(*this, "WatchCount2500", 0);
     if (panels.text1500) panels.text1500->text = std::to_string(WatchCount1500_);
     if (panels.text2500) panels.text2500->text = std::to_string(WatchCount2500_);
 }

@@ -5,6 +5,7 @@
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
 #include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
@@ -158,7 +159,7 @@ void GameManager::SetTask(const std::string& task) {
 }
 
 void GameManager::VideoCounter() {
-    ++videoCounter;
+    videoCounter = GrowCounter(scene(), videoCounter, 1, "videoCounter");
     if (panels.videoCountertxt) panels.videoCountertxt->text = std::to_string(videoCounter);
 }
 

@@ -1,6 +1,7 @@
 #include "core/bank_drawer.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/video_reward.h"
 #include "platform/base/log.h"
@@ -38,12 +39,12 @@ void GameManager::ShowCongratulation(const std::string& message) {
 void GameManager::AddToVaultAndCash(int amount) {
     // No capacity test: a vault that refuses logs it, and the cash is raised all the same.
     if (BankDrawer* vault = FindVaultDrawer(scene())) {
-        vault->DrawerDeposit(amount);
+        vault->DrawerDepositFor(amount, MoneyReason::Reward);
     } else {
         log().Warning("GameManager: no vault counter for the reward");
     }
     if (auto* score = scene().Instance<ScoreManager>()) {
-        score->AddPoints(static_cast<float>(amount));
+        score->AddPointsFor(static_cast<float>(amount), MoneyReason::Reward);
     } else {
         log().Warning("GameManager: no currencies for the reward");
     }
@@ -80,7 +81,7 @@ void GameManager::GetDiamond() {
 void GameManager::GetCoins2000_2Diamond() {
     Watch("2000CashDiamond_Reward", [this] {
         const bool pays = WatchCount1500_ + 1 >= kPaidEvery;
-        ++WatchCount1500_;
+        WatchCount1500_ = GrowCounter(scene(), WatchCount1500_, 1, "WatchCount1500");
         if (pays) {
             AddToVaultAndCash(2000);
             if (auto* score = scene().Instance<ScoreManager>()) score->AddDiamonds(2);
@@ -95,7 +96,7 @@ void GameManager::GetCoins2000_2Diamond() {
 void GameManager::GetCoins2500() {
     Watch("2500Cash_Reward", [this] {
         const bool pays = WatchCount2500_ + 1 >= kPaidEvery;
-        ++WatchCount2500_;
+        WatchCount2500_ = GrowCounter(scene(), WatchCount2500_, 1, "WatchCount2500");
         if (pays) {
             ShowCongratulation("Congratulations!!!\nYou have been Awarded 2500 Coins");
             // The cash alone: this reward never goes through the vault.

@@ -9,6 +9,7 @@
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
 #include "core/task_arrows.h"
 #include "platform/base/analytics.h"
@@ -69,22 +70,10 @@ void LevelBarHandling::LoadProgress() {
     SaveStore* store = services().store;
     if (!store) return;
     if (!store->Get(kLevelKey)) store->StoreInt(kLevelKey, 1);
-    float points = store->LoadFloat(kPointsKey, 0.0f);
-    int level = store->LoadInt(kLevelKey, 1);
-
+    const float points = LoadSavedFloat(*this, kPointsKey, 0.0f);
     // A save from a longer table, or a damaged value, must not point past the table: the
     // level after the last entry is the final one.
-    const int finalLevel = LastLevel() + 1;
-    if (level < 1 || level > finalLevel) {
-        const int fixed = std::clamp(level, 1, finalLevel);
-        log().Warning("CurrentLevel holds " + std::to_string(level) + "; counting it as " +
-                      std::to_string(fixed) + ".");
-        level = fixed;
-    }
-    if (!std::isfinite(points) || points < 0.0f) {
-        log().Warning("CurrentPoints holds an invalid value; counting it as 0.");
-        points = 0.0f;
-    }
+    const int level = LoadSavedInt(*this, kLevelKey, 1, SavedIntRange{1, LastLevel() + 1});
     currentLevel = level;
     currentPoints = points;
     if (!HasEntry(currentLevel)) {
@@ -150,7 +139,7 @@ void LevelBarHandling::CompleteLevel() {
     if (AnalyticsSink* analytics = services().analytics) {
         analytics->SendEvent(AnalyticsEvent{"LevelCounts" + std::to_string(currentLevel), {}});
     }
-    ++currentLevel;
+    currentLevel = GrowCounter(scene(), currentLevel, 1, "CurrentLevel");
     CallPart(scene(), "ShowroomManager", "StartOnBoarding");
 
     if (HasEntry(currentLevel)) {

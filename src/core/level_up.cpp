@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/core/first_part.h"
 #include "platform/core/scene.h"
@@ -23,7 +24,7 @@ constexpr float kSoundDelay = 1.0f;
 
 void LevelUp::OnEnable() {
     const SaveStore* store = services().store;
-    level = store ? store->LoadInt("CurrentLevel", 1) : 1;
+    level = store ? LoadSavedInt(*this, "CurrentLevel", 1) : 1;
     if (levelText) levelText->text = std::to_string(level);
 
     auto* gm = scene().Instance<GameManager>();

@@ -6,6 +6,7 @@
 #include "core/bank_info.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
@@ -145,7 +146,7 @@ void TimerAndHealthManager::NextDay() {
         SetShown(gm->DOT, false);
     }
     const int endedDay = dayCount;
-    dayCount += 1;
+    dayCount = GrowCounter(scene(), dayCount, 1, "DayCount");
     if (SaveStore* store = services().store) {
         store->StoreInt("DayCount", dayCount);
         store->Flush();
@@ -180,7 +181,7 @@ int TimerAndHealthManager::ChargeCleaning() {
 
 bool TimerAndHealthManager::SettleBills(int& due) {
     SaveStore* store = services().store;
-    due = store ? store->LoadInt("TBillAmount", 0) : 0;
+    due = store ? LoadSavedInt(*this, "TBillAmount", 0) : 0;
     if (due < 0) {
         log().Warning("TBillAmount " + std::to_string(due) + " is below 0; nothing is due.");
         due = 0;
@@ -289,7 +290,7 @@ void TimerAndHealthManager::NewDayMorning() {
 
 void TimerAndHealthManager::CheckCounterBlockage() {
     const SaveStore* store = services().store;
-    const int debt = store ? store->LoadInt("billpayfirst", 0) : 0;
+    const int debt = store ? LoadSavedInt(*this, "billpayfirst", 0) : 0;
     BankDesks* desks = FindBankDesks(scene());
     BankDrawer* bills = desks ? desks->BillsDrawer() : nullptr;
     if (!bills) return;

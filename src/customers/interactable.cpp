@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
 #include "core/task_arrows.h"
 #include "customers/door.h"
@@ -126,7 +127,7 @@ int Interactable::Level() const {
     if (const auto* bar = FirstPart<LevelBarHandling>(scene())) return bar->currentLevel;
     // Until the level bar exists, the level it keeps in the store.
     const SaveStore* store = services().store;
-    return store ? store->LoadInt("CurrentLevel", 1) : 1;
+    return store ? LoadSavedInt(*this, "CurrentLevel", 1) : 1;
 }
 
 bool Interactable::ScanDone() const {

@@ -6,6 +6,7 @@
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
 #include "core/task_arrows.h"
 #include "customers/interactable.h"
@@ -211,7 +212,7 @@ void Interactable::SitDown(const Seat& seat) {
         if (Counter* k = DeskCounter()) Show(k->DisablePCArrow, false);
         if (services().store) {
             if (auto* pool = FirstPart<investment_pcdata>(scene()))
-                pool->Investment = services().store->LoadInt("AllInvestments");
+                pool->Investment = LoadSavedInt(*this, "AllInvestments", 0);
         }
         if (auto* pool = FirstPart<investment_pcdata>(scene())) pool->UpdateInvestmentText();
     }

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
+#include "core/saved_numbers.h"
 #include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -77,8 +78,8 @@ void EmployeesManager::UiUpdate() {
     int level = 1;
     if (const auto* bar = scene().Instance<LevelBarHandling>()) {
         level = bar->currentLevel;
-    } else if (const SaveStore* store = services().store) {
-        level = store->LoadInt("CurrentLevel", 1);
+    } else if (services().store) {
+        level = LoadSavedInt(*this, "CurrentLevel", 1);
     }
 
     const HireRow rows[] = {

@@ -182,9 +182,9 @@ int BotPlayer::Step() const {
     return tracker ? tracker->OnBoardingNumber : 0;
 }
 
-float BotPlayer::Cash() const {
+std::int64_t BotPlayer::Cash() const {
     auto* score = scene().Instance<ScoreManager>();
-    return score ? score->TotalCoins : 0.0f;
+    return score ? score->MoneyHeld() : 0;
 }
 
 bool BotPlayer::Seated() const {

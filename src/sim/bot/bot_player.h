@@ -103,7 +103,8 @@ class BotPlayer {
     GameObject* TrayOf(const Counter& desk) const;
     int Level() const;
     int Step() const;
-    float Cash() const;
+    // The cash total in whole dollars, as its holder reports it (never a stray float).
+    std::int64_t Cash() const;
     bool Seated() const;
     bool Shown(const GameObject* o) const;
     bool Pressable(const Button* b) const;

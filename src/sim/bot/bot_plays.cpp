@@ -229,7 +229,8 @@ BotTask BotPlayer::Work() {
             co_return ok;
         }
         // A bundle out of the vault is the player's own cash: it needs as much cash in hand.
-        const int affordable = std::min(vault->Money, static_cast<int>(Cash()));
+        const int affordable =
+            static_cast<int>(std::min<std::int64_t>(std::max(vault->Money, 0), Cash()));
         if (PaysMoney(c->Department) && (c->Money < kRefillBelow || blocked) &&
             affordable >= (blocked ? 500 : 1000)) {
             const int room = c->MoneyLimit - c->Money;
