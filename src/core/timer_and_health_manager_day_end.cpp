@@ -2,6 +2,7 @@
 // cleaning, the summary and the next morning.
 #include <string>
 
+#include "cash/cash_links.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
@@ -65,9 +66,7 @@ Value CallOn(Component& part, std::string_view operation, std::span<const Value>
     return op->invoke(part, args);
 }
 
-void SetShown(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using cash::SetShown;
 
 void SetShown(Component* widget, bool shown) {
     if (widget) widget->gameObject().SetActive(shown);

@@ -6,6 +6,7 @@
 #include "core/game_manager_parts.h"
 #include "core/store_purchase.h"
 #include "customers/door.h"
+#include "customers/interactable_raycast.h"
 #include "customers/task_arrows.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -20,11 +21,6 @@
 namespace vk {
 
 namespace {
-
-void SetHighlight(GameObject* object, bool on) {
-    if (!object) return;
-    if (auto* outline = object->GetComponent<Outline>()) outline->SetEnabled(on);
-}
 
 void SetTag(GameObject* object, const char* tag) {
     if (object) object->tag = tag;
