@@ -11,6 +11,7 @@
 #include "sim/invariants/invariant_checker.h"
 #include "sim/lib/scenario_numbers.h"
 #include "sim/lib/scenario_runner.h"
+#include "sim/lib/scenario_tokenizer.h"
 #include "sim/lib/sim_commands.h"
 #include "sim/lib/sim_options.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kScenarioPrefix = "vaultkeeper-sim scenario: ";
 
 int ScenarioUsageError(std::ostream& err, const std::string& message) {
-    err << kScenarioPrefix << message << "\n(see vaultkeeper-sim --help)\n";
+    err << kScenarioPrefix << CleanScenarioMessage(message) << "\n(see vaultkeeper-sim --help)\n";
     return kScenarioMalformed;
 }
 
@@ -81,19 +82,20 @@ int RunScenarioCommand(const std::vector<std::string>& args,
     std::error_code ec;
     std::ifstream in(file, std::ios::binary);
     if (!std::filesystem::is_regular_file(file, ec) || !in) {
-        err << kScenarioPrefix << "cannot read " << file << '\n';
+        err << kScenarioPrefix << "cannot read " << CleanScenarioMessage(file) << '\n';
         return kScenarioMalformed;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        err << kScenarioPrefix << "cannot read " << file << '\n';
+        err << kScenarioPrefix << "cannot read " << CleanScenarioMessage(file) << '\n';
         return kScenarioMalformed;
     }
 
     // A malformed script stops here, before a save file is opened or made.
     std::vector<ScenarioCommand> commands;
     if (auto bad = ParseScenario(text, {}, commands)) {
-        err << file << ":" << bad->line << ": " << bad->message << '\n';
+        err << CleanScenarioMessage(file + ":" + std::to_string(bad->line) + ": " + bad->message)
+            << '\n';
         return kScenarioMalformed;
     }
 
