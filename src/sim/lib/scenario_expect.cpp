@@ -134,7 +134,9 @@ ScenarioRunner::Failure ScenarioRunner::ExpectField(const ScenarioCommand& cmd) 
 ScenarioRunner::Failure ScenarioRunner::ExpectGone(const ScenarioCommand& cmd) {
     std::string error;
     GameObject* object = ResolveScenarioObject(scene(), cmd.arg(0), error);
-    // Not found, a destroyed object or a reference left null: all mean it is gone.
+    // Not found, destroyed, a reference left null, past the end of a list: all mean gone. A
+    // name that several objects share says nothing about the one meant.
+    if (!object && error.find("ambiguous") != std::string::npos) return "expect gone: " + error;
     if (!object || object->IsDestroyed()) return std::nullopt;
     return "expected " + cmd.arg(0) + " gone, got " + object->Path() + " still in the scene (" +
            (object->activeInHierarchy() ? "active" : "inactive") + ")";
