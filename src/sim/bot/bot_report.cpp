@@ -50,6 +50,7 @@ std::string FormatBotDay(const BotDay& d) {
     line +=
         ", fees " + std::to_string(d.fees) + ", bills settled " + std::to_string(d.billsSettled);
     if (d.billsUnpaid > 0) line += " (unpaid " + std::to_string(d.billsUnpaid) + ")";
+    if (!d.hash.empty()) line += ", hash " + d.hash;
     return line;
 }
 
@@ -76,17 +77,19 @@ std::string BotReportJson(const BotRunReport& r) {
         for (int i = 0; i < kBotDepartments; ++i) {
             served[BotDepartmentLabel(i)] = d.served[static_cast<std::size_t>(i)];
         }
-        days.push_back(Json{{"day", d.day},
-                            {"level", d.level},
-                            {"cash", d.cash},
-                            {"vault", d.vault},
-                            {"served", served},
-                            {"servedTotal", d.Served()},
-                            {"fees", d.fees},
-                            {"billsSettled", d.billsSettled},
-                            {"billsUnpaid", d.billsUnpaid},
-                            {"frames", d.frames},
-                            {"wallSeconds", d.wallSeconds}});
+        Json day{{"day", d.day},
+                 {"level", d.level},
+                 {"cash", d.cash},
+                 {"vault", d.vault},
+                 {"served", served},
+                 {"servedTotal", d.Served()},
+                 {"fees", d.fees},
+                 {"billsSettled", d.billsSettled},
+                 {"billsUnpaid", d.billsUnpaid},
+                 {"frames", d.frames},
+                 {"wallSeconds", d.wallSeconds}};
+        if (!d.hash.empty()) day["hash"] = d.hash;
+        days.push_back(std::move(day));
     }
     Json doc{{"seed", r.seed},
              {"start", Json{{"day", r.startDay},
@@ -102,6 +105,7 @@ std::string BotReportJson(const BotRunReport& r) {
              {"finished", r.finished},
              {"stopReason", r.stopReason},
              {"notes", r.notes}};
+    if (!r.hash.empty()) doc["hash"] = r.hash;
     return doc.dump(2) + "\n";
 }
 

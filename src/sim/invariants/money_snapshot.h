@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cash/countertype.h"
-#include "cash/money_ledger.h"
+#include "cash/departments.h"
+#include "core/money_ledger.h"
 
 namespace vk {
 
