@@ -81,6 +81,22 @@ Component* ComponentWithField(const ScenarioTarget& t, std::string_view name,
         [](const TypeInfo& ty) { return NameList(ty.fields); }, info, error);
 }
 
+bool IsLiveObject(const Scene& scene, const GameObject* object) {
+    for (const auto& o : scene.objects()) {
+        if (o.get() == object) return true;
+    }
+    return false;
+}
+
+bool IsLiveComponent(const Scene& scene, const Component* component) {
+    for (const auto& o : scene.objects()) {
+        for (const auto& c : o->components()) {
+            if (c.get() == component) return true;
+        }
+    }
+    return false;
+}
+
 // Entry N of a list of objects or components (a queue, a row of anchors).
 std::optional<Value> ListEntry(const Value& list, std::size_t index, const std::string& desc,
                                std::string& error) {
@@ -124,15 +140,18 @@ std::optional<ScenarioTarget> Follow(const ScenarioTarget& from, std::string_vie
         if (!entry) return std::nullopt;
         v = std::move(*entry);
     }
+    // A field may still hold an object the scene has freed since: look for it among the live
+    // ones before touching it.
+    Scene& scene = owner->gameObject().scene();
     if (auto* o = v.Get<GameObject*>(); o && *o) {
-        if ((*o)->IsDestroyed()) {
+        if (!IsLiveObject(scene, *o) || (*o)->IsDestroyed()) {
             error = desc + " refers to a destroyed object";
             return std::nullopt;
         }
         return ScenarioTarget{*o, nullptr, desc};
     }
     if (auto* c = v.Get<Component*>(); c && *c) {
-        if ((*c)->IsDestroyed()) {
+        if (!IsLiveComponent(scene, *c) || (*c)->IsDestroyed()) {
             error = desc + " refers to a destroyed component";
             return std::nullopt;
         }
