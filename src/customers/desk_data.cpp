@@ -1,4 +1,5 @@
 #include "customers/desk_data.h"
+#include "core/game_manager_parts.h"
 
 #include <cstddef>
 #include <iterator>
@@ -32,10 +33,6 @@ namespace {
 
 constexpr float kServeSeconds = 0.5f;
 constexpr const char* kFirstAmountKey = "FirstAmount";
-
-void Show(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;

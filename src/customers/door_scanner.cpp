@@ -7,6 +7,7 @@
 #include "core/store_purchase.h"
 #include "core/task_arrows.h"
 #include "customers/door.h"
+#include "customers/interactable_raycast.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/media/look.h"
@@ -20,11 +21,6 @@
 namespace vk {
 
 namespace {
-
-void SetHighlight(GameObject* object, bool on) {
-    if (!object) return;
-    if (auto* outline = object->GetComponent<Outline>()) outline->SetEnabled(on);
-}
 
 void SetTag(GameObject* object, const char* tag) {
     if (object) object->tag = tag;

@@ -1,4 +1,5 @@
 #include "customers/objectives_manager.h"
+#include "core/game_manager_parts.h"
 
 #include "core/saved_numbers.h"
 #include "platform/base/log.h"
@@ -11,10 +12,6 @@ namespace vk {
 namespace {
 
 constexpr const char* kObjectiveKey = "Objective";
-
-void Show(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "customers/pc_manager.h"
+#include "core/game_manager_parts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,10 +27,6 @@ namespace vk {
 namespace {
 
 constexpr const char* kPulse = "Pulse";
-
-void Show(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void ShowButton(Button* button, bool shown) {
     if (button) button->gameObject().SetActive(shown);

@@ -8,6 +8,7 @@
 
 #include "app/client/client_session.h"
 #include "app/client/message_box.h"
+#include "app/client/now_ms.h"
 #include "app/logic/png_image.h"
 #include "platform/engine/engine.h"
 #include "platform/store/save_lock.h"
@@ -23,11 +24,6 @@ namespace {
 // The sponsor break: ready a second after loading, 8 seconds long.
 constexpr float kSponsorLoadSeconds = 1.0f;
 constexpr float kSponsorBreakSeconds = 8.0f;
-
-double NowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/nav/nav_box_mesh.h"
+#include "platform/nav/nav_finite.h"
 
 namespace vk {
 namespace {
@@ -37,10 +38,6 @@ struct RecastDeleter {
 };
 template <class T>
 using RecastPtr = std::unique_ptr<T, RecastDeleter>;
-
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 NavBox Normalised(NavBox b) {
     b.rotation = glm::normalize(b.rotation);

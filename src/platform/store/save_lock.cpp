@@ -1,4 +1,5 @@
 #include "platform/store/save_lock.h"
+#include "platform/store/save_path.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,13 +16,6 @@ namespace vk {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quote(const fs::path& path) {
-    std::string quoted(1, '\'');
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
 
 // The pid the holder wrote; empty when it has not written it yet.
 std::string HolderPid(int fd) {
@@ -52,13 +46,14 @@ SaveLock SaveLock::Acquire(const fs::path& savePath) {
     std::error_code ec;
     const fs::path dir = savePath.parent_path();
     if (!dir.empty()) fs::create_directories(dir, ec);
-    if (ec) throw StoreError("cannot create save directory " + Quote(dir) + ": " + ec.message());
+    if (ec)
+        throw StoreError("cannot create save directory " + QuotedPath(dir) + ": " + ec.message());
     for (;;) {
         const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) {
             const int err = errno;
-            throw StoreError("cannot lock save file " + Quote(savePath) + ": " + Quote(lockPath) +
-                             ": " + std::generic_category().message(err));
+            throw StoreError("cannot lock save file " + QuotedPath(savePath) + ": " +
+                             QuotedPath(lockPath) + ": " + std::generic_category().message(err));
         }
         int rc;
         do {
@@ -71,9 +66,9 @@ SaveLock SaveLock::Acquire(const fs::path& savePath) {
             if (err == EWOULDBLOCK) {
                 throw StoreError("this save is in use by another game (pid " +
                                  (pid.empty() ? std::string("unknown") : pid) +
-                                 "): " + Quote(savePath));
+                                 "): " + QuotedPath(savePath));
             }
-            throw StoreError("cannot lock save file " + Quote(savePath) + ": " +
+            throw StoreError("cannot lock save file " + QuotedPath(savePath) + ": " +
                              std::generic_category().message(err));
         }
         // A holder removes the file as it lets go; a lock taken on the removed file guards

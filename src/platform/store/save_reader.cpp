@@ -1,4 +1,5 @@
 #include "platform/store/save_reader.h"
+#include "platform/store/save_path.h"
 
 #include <unistd.h>
 
@@ -16,13 +17,6 @@ namespace vk {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quote(const fs::path& path) {
-    std::string quoted(1, '\'');
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
 
 // A URI that SQLite reads as the path itself, whatever characters it holds.
 std::string FileUri(const fs::path& path, const char* query) {
@@ -51,7 +45,7 @@ class ScratchCopy {
         std::error_code ec;
         fs::remove_all(dir_, ec);
         if (!fs::create_directory(dir_, ec)) {
-            throw StoreError("cannot read save file " + Quote(save) +
+            throw StoreError("cannot read save file " + QuotedPath(save) +
                              ": no scratch folder to read its -wal in: " + ec.message());
         }
         file_ = dir_ / "save.sqlite3";
@@ -71,7 +65,7 @@ class ScratchCopy {
     static void Copy(const fs::path& from, const fs::path& to) {
         std::error_code ec;
         if (!fs::copy_file(from, to, ec)) {
-            throw StoreError("cannot read save file " + Quote(from) + ": " + ec.message());
+            throw StoreError("cannot read save file " + QuotedPath(from) + ": " + ec.message());
         }
     }
 
@@ -85,17 +79,17 @@ std::map<std::string, StoreValue> ReadDatabase(const fs::path& shown, const std:
         sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     sqlite::DbPtr db(raw);
     if (rc != SQLITE_OK) {
-        throw StoreError("cannot read save file " + Quote(shown) + ": " +
+        throw StoreError("cannot read save file " + QuotedPath(shown) + ": " +
                          (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
     }
     save_format::ProbeResult probe;
     try {
         probe = save_format::Probe(db.get());
     } catch (const sqlite::Failure& failure) {
-        throw StoreError("cannot read save file " + Quote(shown) + ": " + failure.what());
+        throw StoreError("cannot read save file " + QuotedPath(shown) + ": " + failure.what());
     }
     if (probe.state == save_format::FileState::Damaged) {
-        throw StoreError("save file " + Quote(shown) + " is damaged (" + probe.reason +
+        throw StoreError("save file " + QuotedPath(shown) + " is damaged (" + probe.reason +
                          "); it was left unchanged");
     }
     return std::move(probe.entries);
@@ -106,17 +100,17 @@ std::map<std::string, StoreValue> ReadDatabase(const fs::path& shown, const std:
 std::map<std::string, StoreValue> ReadSaveFile(const fs::path& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) throw StoreError("no such save file " + Quote(path));
+    if (!fs::exists(status)) throw StoreError("no such save file " + QuotedPath(path));
     if (!fs::is_regular_file(status))
-        throw StoreError("cannot use save file " + Quote(path) + ": not a regular file");
+        throw StoreError("cannot use save file " + QuotedPath(path) + ": not a regular file");
     {
         std::ifstream in(path, std::ios::binary);
-        if (!in) throw StoreError("cannot read save file " + Quote(path));
+        if (!in) throw StoreError("cannot read save file " + QuotedPath(path));
         char header[16] = {};
         in.read(header, sizeof header);
         if (in.gcount() == 0) return {};  // an empty file is an empty save
         if (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
-            throw StoreError("save file " + Quote(path) +
+            throw StoreError("save file " + QuotedPath(path) +
                              " is damaged (not a SQLite database); it was left unchanged");
         }
     }

@@ -14,7 +14,7 @@ namespace {
 constexpr double kWidth = 720.0;
 constexpr double kHeight = 360.0;
 constexpr double kLeft = 70.0;
-constexpr double kRight = 60.0;
+constexpr double kRightMargin = 60.0;
 constexpr double kTop = 56.0;
 constexpr double kBottom = 50.0;
 
@@ -146,7 +146,8 @@ std::string BotReportSvg(const BotRunReport& r) {
     const std::vector<double> dayTicks = WholeTicks(std::max(1.0, double(r.days.size())), 10);
     const Scale dx = RoundScale(dayTicks);
 
-    const double top = kTop, bottom = kHeight - kBottom, left = kLeft, right = kWidth - kRight;
+    const double top = kTop, bottom = kHeight - kBottom, left = kLeft,
+                 right = kWidth - kRightMargin;
     auto X = [&](double d) { return left + (d - dx.lo) / (dx.hi - dx.lo) * (right - left); };
     std::vector<double> xs, yc, yv, yl;
     for (std::size_t i = 0; i < days.size(); ++i) {
