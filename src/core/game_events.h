@@ -45,4 +45,25 @@ struct RobberyStarted {
     int thieves = 0;
 };
 
+// The day end asks whether the bank was cleaned today; the part that owns the dirt answers by
+// filling in `answer`. Nobody answering means there is nothing to clean.
+struct CleanlinessAnswer {
+    bool answered = false;
+    bool cleaned = true;
+};
+struct CleanlinessAsked {
+    CleanlinessAnswer* answer = nullptr;
+};
+
+// Thieves got away: `stolen` is what the counters and the carried stack lost together.
+struct RobberyEnded {
+    bool arrested = false;
+    int stolen = 0;
+};
+
+// A dirty spot was swept, by the player or by the automatic cleaner.
+struct SpotSwept {
+    bool byPlayer = true;
+};
+
 }  // namespace vk
