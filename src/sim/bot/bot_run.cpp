@@ -85,6 +85,9 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
     Reading before = first;
     Reading dayStart = first;
     std::array<int, kBotDepartments> servedAtStart{};
+    int sweptAtStart = 0;
+    int robberiesAtStart = 0;
+    int stolenAtStart = 0;
     const std::int64_t budget =
         static_cast<std::int64_t>(TimerAndHealthManager::totalMinutesInDay *
                                   TimerAndHealthManager::minuteDuration * 60.0f) +
@@ -113,6 +116,12 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
                 d.served[i] = bot.served()[i] - servedAtStart[i];
             }
             d.fees = now.fees - dayStart.fees;
+            d.swept = bot.swept() - sweptAtStart;
+            d.robberies = bot.robberies() - robberiesAtStart;
+            d.stolen = bot.stolen() - stolenAtStart;
+            sweptAtStart = bot.swept();
+            robberiesAtStart = bot.robberies();
+            stolenAtStart = bot.stolen();
             if (now.billDebt > before.billDebt) {
                 d.billsUnpaid = now.billDebt;
             } else {
