@@ -89,6 +89,8 @@ class BotPlayer {
     BotTask HireCleaner();
     BotTask HireGuards();
     bool RobberyUnderWay() const;
+    // Thieves could come today (a robbery day, a full vault, none yet, no guards).
+    bool RobberyBait() const;
     void WatchRobberies();
 
     // ---- Moving and looking (bot_motion.cpp) ----

@@ -26,6 +26,7 @@ namespace {
 // Cash the bot keeps after a hire.
 constexpr float kHireReserve = 2000.0f;
 constexpr float kOnSpot = 0.3f;
+constexpr int kBaitCarry = 1500;
 
 bool Sweepable(const Cleaning& spot, bool onboarding) {
     if (!spot.isActiveAndEnabled() || spot.sweeping() || spot.IsDestroyed()) return false;
@@ -39,6 +40,12 @@ bool Sweepable(const Cleaning& spot, bool onboarding) {
 bool BotPlayer::RobberyUnderWay() const {
     const auto* thieves = scene().Instance<TheifManager>();
     return thieves && thieves->robberyUnderWay();
+}
+
+bool BotPlayer::RobberyBait() const {
+    const auto* thieves = scene().Instance<TheifManager>();
+    return thieves && !thieves->RoberyOnceAday && !thieves->isEmployeHired &&
+           thieves->Day_IS_Even() && thieves->VaultHasCash();
 }
 
 void BotPlayer::WatchRobberies() {
@@ -73,6 +80,20 @@ BotTask BotPlayer::Chores() {
     if (manager && !manager->Trash.empty()) {
         const bool swept = co_await SweepSpots(false);
         if (swept) co_return true;
+    }
+    if (RobberyBait() && !Resting(&robberies_)) {
+        // A player carrying a paying desk's float back to the vault on a robbery day: three
+        // bundles off a desk, the kind of pick that lets thieves in.
+        Counter* vault = Vault();
+        for (Counter* c : parts_.counters) {
+            if (!vault || c->Islocked() || !TrayOf(*c) || c->Money < kBaitCarry) continue;
+            if (c->Department != Countertype::WithDraw && c->Department != Countertype::GiveLoan)
+                continue;
+            Rest(&robberies_, 60.0f);
+            Note("carried a paying desk's float to the vault on a robbery day");
+            const bool ok = co_await Carry(*c, *vault, kBaitCarry);
+            co_return ok;
+        }
     }
     const bool hiredCleaner = co_await HireCleaner();
     if (hiredCleaner) co_return true;
