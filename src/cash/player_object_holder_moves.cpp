@@ -7,10 +7,10 @@
 
 #include "cash/cash_links.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/money_move.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
@@ -84,8 +84,12 @@ void PlayerObjectHolderManager::Pick() {
         return;
     }
 
-    StoreCarried(Money + kBundle);
-    if (!fromVault) c->WithDraw(kBundle);
+    if (fromVault) {
+        // The vault gives its bundle through Subpoint below, with the cash total.
+        StoreCarried(Money + kBundle);
+    } else {
+        MoveMoney(scene(), c, this, kBundle, MoneyReason::Pick);
+    }
 
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
     SetButtonShown(false, true);
@@ -159,6 +163,14 @@ void PlayerObjectHolderManager::DropCashInAtm() {
     Component* atm = AtmInView();
     if (!atm) {
         log().Info("DropCashInAtm: no ATM in view.");
+        return;
+    }
+    if (auto* holder = dynamic_cast<MoneyHolder*>(atm)) {
+        // An ATM that holds its money as the bank's other holders do takes the bundle in one
+        // move; its own Deposit rules come first.
+        const std::array<Value, 1> bundle{Value(kBundle)};
+        if (!atm->CallOperation("CanDeposit", bundle) || !ReadBool(*atm, "Depositlimit")) return;
+        MoveMoney(scene(), this, holder, kBundle, MoneyReason::AtmDeposit);
         return;
     }
     const std::array<Value, 1> bundle{Value(kBundle)};

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
+#include "core/money_move.h"
+#include "core/money_reason.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
@@ -175,17 +177,18 @@ void TheifManager::StealEverything() {
     for (GameObject* o : AllCounters) {
         Counter* counter = o ? o->GetComponent<Counter>() : nullptr;
         if (!counter || counter->Money <= 0) continue;
-        const int before = counter->Money;
-        counter->WithDraw(counter->Money);
-        stolen += before - counter->Money;
+        const int amount = counter->Money;
+        if (MoveMoney(scene(), counter, nullptr, amount, MoneyReason::Theft) ==
+            MoneyMoveResult::Moved)
+            stolen += amount;
     }
     PlayerObjectHolderManager* hand =
         CashInHand ? CashInHand->GetComponent<PlayerObjectHolderManager>() : nullptr;
     if (hand && hand->Money > 0) {
         const int carried = hand->Money;
-        hand->Money = 0;
-        NoteMoney(scene(), MoneyPool::Carried, *hand, -carried, "Theft");
-        stolen += carried;
+        if (MoveMoney(scene(), hand, nullptr, carried, MoneyReason::Theft) ==
+            MoneyMoveResult::Moved)
+            stolen += carried;
         hand->Save();
         hand->Load();
         hand->UpdateCashBundles();

@@ -54,6 +54,7 @@ std::string FormatBotDay(const BotDay& d) {
     if (d.robberies > 0)
         line += ", robbed " + std::to_string(d.robberies) + " (stolen " + std::to_string(d.stolen) +
                 ")";
+    if (!d.hash.empty()) line += ", hash " + d.hash;
     return line;
 }
 
@@ -80,20 +81,22 @@ std::string BotReportJson(const BotRunReport& r) {
         for (int i = 0; i < kBotDepartments; ++i) {
             served[BotDepartmentLabel(i)] = d.served[static_cast<std::size_t>(i)];
         }
-        days.push_back(Json{{"day", d.day},
-                            {"level", d.level},
-                            {"cash", d.cash},
-                            {"vault", d.vault},
-                            {"served", served},
-                            {"servedTotal", d.Served()},
-                            {"fees", d.fees},
-                            {"billsSettled", d.billsSettled},
-                            {"swept", d.swept},
-                            {"robberies", d.robberies},
-                            {"stolen", d.stolen},
-                            {"billsUnpaid", d.billsUnpaid},
-                            {"frames", d.frames},
-                            {"wallSeconds", d.wallSeconds}});
+        Json day{{"day", d.day},
+                 {"level", d.level},
+                 {"cash", d.cash},
+                 {"vault", d.vault},
+                 {"served", served},
+                 {"servedTotal", d.Served()},
+                 {"fees", d.fees},
+                 {"billsSettled", d.billsSettled},
+                 {"swept", d.swept},
+                 {"robberies", d.robberies},
+                 {"stolen", d.stolen},
+                 {"billsUnpaid", d.billsUnpaid},
+                 {"frames", d.frames},
+                 {"wallSeconds", d.wallSeconds}};
+        if (!d.hash.empty()) day["hash"] = d.hash;
+        days.push_back(std::move(day));
     }
     Json doc{{"seed", r.seed},
              {"start", Json{{"day", r.startDay},
@@ -109,6 +112,7 @@ std::string BotReportJson(const BotRunReport& r) {
              {"finished", r.finished},
              {"stopReason", r.stopReason},
              {"notes", r.notes}};
+    if (!r.hash.empty()) doc["hash"] = r.hash;
     return doc.dump(2) + "\n";
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 #include "platform/store/save_store.h"
 #include "sim/invariants/money_snapshot.h"
 
@@ -48,12 +48,14 @@ std::string Describe(const PoolState& p) {
             return "PlayerObjectHolderManager.Money";
         case MoneyPool::Atm:
             return p.name + " Atm.Money";
+        default:
+            return p.name + " (" + MoneyPoolName(p.pool) + ")";
     }
-    return p.name;
 }
 
+// Cash the bank holds in hand; the cash total is a tally and the outside is not the bank's.
 bool Physical(MoneyPool pool) {
-    return pool != MoneyPool::CashTotal;
+    return pool != MoneyPool::CashTotal && pool != MoneyPool::Outside;
 }
 
 bool TakesFromCustomers(Countertype d) {

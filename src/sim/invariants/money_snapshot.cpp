@@ -2,6 +2,7 @@
 
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "core/money_holder.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_info.h"
@@ -39,6 +40,14 @@ Component* Live(Scene& scene, const PoolState& p) {
 }
 
 void Read(Component& c, PoolState& p) {
+    if (const auto* money = dynamic_cast<const MoneyHolder*>(&c)) {
+        p.value = static_cast<double>(money->MoneyHeld());
+        const std::int64_t cap = money->MoneyCapacity();
+        // The cash total's cap is what its float can hold, not a limit the game enforces.
+        p.limit =
+            p.pool == MoneyPool::CashTotal || cap == kNoMoneyLimit ? 0.0 : static_cast<double>(cap);
+        return;
+    }
     switch (p.pool) {
         case MoneyPool::Drawer: {
             auto& counter = static_cast<Counter&>(c);
@@ -58,6 +67,8 @@ void Read(Component& c, PoolState& p) {
         case MoneyPool::Atm:
             p.value = ReadNumber(c, "Money");
             p.limit = ReadNumber(c, "MoneyLimit");
+            break;
+        default:
             break;
     }
 }
@@ -92,7 +103,18 @@ void MoneySnapshot::Discover(Scene& scene) {
     }
     if (const TypeInfo* atm = TypeRegistry::Get().Find(kAtmKind)) {
         for (Component* c : scene.FindComponentsOfKind(*atm, true)) {
+            if (dynamic_cast<MoneyHolder*>(c)) continue;  // found below
             pools_.push_back(Make(MoneyPool::Atm, *c, ReadString(*c, "SavedMoneyKey"), false));
+        }
+    }
+    // Every other holder of money, whatever part it belongs to.
+    for (const auto& o : scene.objects()) {
+        if (o->IsDestroyed()) continue;
+        for (const auto& c : o->components()) {
+            auto* money = dynamic_cast<MoneyHolder*>(c.get());
+            if (!money || c->IsDestroyed() || Find(c.get())) continue;
+            pools_.push_back(
+                Make(money->MoneyKind(), *c, money->MoneySavedKey(), money->MoneySavedAsFloat()));
         }
     }
 }
