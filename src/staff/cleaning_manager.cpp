@@ -26,7 +26,11 @@ void CleaningManager::Awake() {
 
 void CleaningManager::Start() {
     hired = SavedCount(scene(), botkey) == 1;
-    GenerateTrash();
+    // Dirt is not saved: a bank that starts with no spot left to sweep is clean, so a restart
+    // is not charged for dirt nobody can see.
+    Cleaned = Trash.empty();
+    // Once every part has started, so the day is the saved one.
+    Invoke([this] { GenerateTrash(); }, 0.0f, "GenerateTrash");
 }
 
 void CleaningManager::GenerateTrash() {

@@ -1,10 +1,10 @@
 #include "staff/staff_parts.h"
 
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
+#include "core/money_ledger.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"

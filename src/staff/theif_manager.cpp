@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "cash/counter.h"
-#include "core/money_ledger.h"
-#include "core/money_move.h"
-#include "core/money_reason.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/money_ledger.h"
+#include "core/money_move.h"
+#include "core/money_reason.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/object_template.h"
@@ -51,9 +51,14 @@ void TheifManager::Awake() {
 
 void TheifManager::Start() {
     if (SavedCount(scene(), "thiefappeared") == 1) Show(HiringSecurityCheckPoint, true);
-    const int robbedOn = SavedCount(scene(), kRobberyDayKey);
-    if (robbedOn > 0 && robbedOn == DayNumber(scene())) RoberyOnceAday = true;
     CheckSecurityLock();
+    // Once the day has started from the save: a restart on a robbed day robs it no more.
+    Invoke(
+        [this] {
+            const int robbedOn = SavedCount(scene(), kRobberyDayKey);
+            if (robbedOn > 0 && robbedOn == DayNumber(scene())) RoberyOnceAday = true;
+        },
+        0.0f, "RestoreRobberyDay");
 }
 
 bool TheifManager::Day_IS_Even() const {
