@@ -65,8 +65,8 @@ TEST(BotReport, ADayCountsSweepsAndRobberies) {
     BotRunReport r = TwoDays();
     r.days[0] = d;
     const std::string json = BotReportJson(r);
-    EXPECT_NE(json.find("\"swept\":10"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"stolen\":3500"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"swept\": 10"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"stolen\": 3500"), std::string::npos) << json;
 }
 
 TEST(BotReport, TheSummarySaysHowFarAndHowFast) {

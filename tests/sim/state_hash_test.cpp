@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "4763f39df9abc176";
-constexpr const char* kBotDayHashes[] = {"45f34ba858053ad2", "b39685152d253603",
-                                         "6570455fb6e2a6c3"};
-constexpr const char* kBotEndHash = "6570455fb6e2a6c3";
+constexpr const char* kRunHash = "844eaae7c3bbd618";
+constexpr const char* kBotDayHashes[] = {"a57deaf347b14304", "9f8a9d17e012b7e6",
+                                         "0605159f0cd9f7c4"};
+constexpr const char* kBotEndHash = "0605159f0cd9f7c4";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
