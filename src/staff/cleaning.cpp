@@ -1,5 +1,7 @@
 #include "staff/cleaning.h"
 
+#include <cmath>
+
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/store_purchase.h"
@@ -80,6 +82,14 @@ void Cleaning::OnTriggerEnter(GameObject& other) {
 
 void Cleaning::OnTriggerExit(GameObject& other) {
     if (other.CompareTag("Player") && !sweeping_) StopListening();
+}
+
+void Cleaning::Update() {
+    // The broom sweeps to and fro while the spot is being cleaned.
+    if (!sweeping_ || !Broom) return;
+    sweepTime_ += deltaTime();
+    const float swing = 25.0f * std::sin(sweepTime_ * 9.0f);
+    Broom->transform().SetLocalEulerAngles(Vec3(0.0f, swing, 12.0f));
 }
 
 void Cleaning::OnDestroy() {

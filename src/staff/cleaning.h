@@ -32,6 +32,7 @@ class Cleaning : public Component {
 
     void OnTriggerEnter(GameObject& other) override;
     void OnTriggerExit(GameObject& other) override;
+    void Update() override;
     void OnDestroy() override;
 
     // Starts sweeping this spot (the clean button while the player stands on it).
@@ -54,6 +55,7 @@ class Cleaning : public Component {
 
     ListenerId listener_ = 0;
     bool sweeping_ = false;
+    float sweepTime_ = 0.0f;
 };
 
 }  // namespace vk
