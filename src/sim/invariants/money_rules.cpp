@@ -59,12 +59,11 @@ bool Physical(MoneyPool pool) {
 }
 
 bool TakesFromCustomers(Countertype d) {
-    return d == Countertype::Deposit || d == Countertype::Investment ||
-           d == Countertype::LoanRecovery || d == Countertype::BillPay;
+    return PaysIn(d);
 }
 
 bool PaysCustomers(Countertype d) {
-    return d == Countertype::WithDraw || d == Countertype::GiveLoan;
+    return PaysOut(d);
 }
 
 // What one named operation (or everything outside them) moved, pool by pool.
