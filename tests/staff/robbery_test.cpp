@@ -64,6 +64,30 @@ TEST_F(Robbery, OnlyEvenDaysOutsideTheSkipListWithEightThousandInTheVault) {
     }
 }
 
+TEST_F(Robbery, APickOffADeskWithAThousandInHandSetsItOff) {
+    struct Case {
+        const char* name;
+        int day;
+        int inHand;
+        bool robbery;
+    };
+    for (const Case c : {Case{"robbery day", 6, 1000, true}, Case{"odd day", 5, 1000, false},
+                         Case{"little in hand", 6, 500, false}}) {
+        SCOPED_TRACE(c.name);
+        Start(21, c.day, 9000, [c](MemoryStore& s) {
+            s.StoreInt("DepositMoney", 1200);
+            s.StoreInt("CashInHand", c.inHand);
+        });
+        const ScenarioOutcome pick = game->RunScenario(
+            "look Desks/DepositDesk/CashTray\ncall DepositPick SetActive true\ndown "
+            "DepositPick\nframes 2\nup DepositPick\n");
+        ASSERT_EQ(pick.exitCode, kScenarioPassed) << pick.message;
+        EXPECT_EQ(Hands().Money, c.inHand + 500) << "the bundle moves either way";
+        EXPECT_EQ(Thieves().robberies(), c.robbery ? 1 : 0);
+        EXPECT_EQ(Thieves().RoberyOnceAday, c.robbery);
+    }
+}
+
 TEST_F(Robbery, WithoutGuardsTheThievesTakeEveryDrawerAndTheHandsOnce) {
     StartLoaded(false);
     const float cash = Cash();
