@@ -1,6 +1,7 @@
 #include "staff/staff_parts.h"
 
 #include "cash/counter.h"
+#include "cash/rack_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cash/counter.h"
+#include "cash/rack_manager.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
