@@ -34,7 +34,9 @@ TEST_F(Cleaners, TheAutomaticCleanerSweepsTheBatchForFiveMinutesThenParks) {
     EXPECT_TRUE(Shown("BotTimer"));
     EXPECT_EQ(game->Text("BotTimerText"), "05:00");
 
-    ASSERT_TRUE(WaitFor([&] { return !Cleaner().Trash.empty(); }, 151.0));
+    Cleaner().generateTImes = {1};
+    Cleaner().GenerateTrash();
+    ASSERT_TRUE(WaitFor([&] { return !Cleaner().Trash.empty(); }, 2.0));
     const float cash = Cash();
     for (GameObject* spot : Cleaner().Trash)
         EXPECT_FALSE(spot->GetComponent<BoxCollider>()->enabled()) << "not the player's to sweep";
@@ -47,7 +49,12 @@ TEST_F(Cleaners, TheAutomaticCleanerSweepsTheBatchForFiveMinutesThenParks) {
     EXPECT_EQ(Bot().spotsSwept(), 10);
     EXPECT_FLOAT_EQ(Cash(), cash) << "its sweeping pays nothing";
 
-    ASSERT_TRUE(WaitFor([&] { return game->Text("BotTimerText") == "00:01"; }, 300.0));
+    // The rest of the five minutes, shortened: a hire of 12 seconds counts down the same way.
+    Bot().unlockDuration = 12.0f;
+    Bot().InitializeAfterHire();
+    game->Frames(1);
+    EXPECT_EQ(game->Text("BotTimerText"), "00:12");
+    ASSERT_TRUE(WaitFor([&] { return game->Text("BotTimerText") == "00:01"; }, 13.0));
     ASSERT_TRUE(WaitFor([&] { return !Shown("BotTimer"); }, 2.0));
     EXPECT_TRUE(Bot().isUnlocked) << "it walks back before it is let go";
     ASSERT_TRUE(WaitFor([&] { return !Bot().isUnlocked; }, 60.0));
@@ -60,8 +67,8 @@ TEST_F(Cleaners, TheAutomaticCleanerSweepsTheBatchForFiveMinutesThenParks) {
 
 TEST_F(Cleaners, ARestartDuringAHireGrantsAFullFiveMinutes) {
     Start(21, 2, 1000, [](MemoryStore& s) { s.StoreInt("CleaningBotHired", 1); });
-    game->Wait(100.0);
-    EXPECT_NE(game->Text("BotTimerText"), "05:00");
+    game->Wait(20.0);
+    EXPECT_EQ(game->Text("BotTimerText"), "04:40");
     game->Restart();
     game->Frames(2);
     EXPECT_TRUE(Bot().isUnlocked);

@@ -16,6 +16,21 @@ struct Sweeping : StaffBank {
     int Step() { return scene().Instance<storePurchase>()->OnBoardingNumber; }
     GameManager& Gm() { return *scene().Instance<GameManager>(); }
     std::vector<GameObject*> Batch() { return Cleaner().Trash; }
+    // Today's batch at once (the listed delays have a test of their own).
+    void BatchNow() {
+        Cleaner().generateTImes = {1};
+        Cleaner().GenerateTrash();
+        game->Wait(1.2);
+        // Random spots may overlap, and one press then sweeps both; laid out apart, each
+        // press sweeps one.
+        int i = 0;
+        for (GameObject* spot : Batch()) {
+            spot->transform().SetPosition(
+                Vec3(-7.0f + 3.0f * static_cast<float>(i % 5), 0.012f, i < 5 ? -8.0f : -4.0f));
+            ++i;
+        }
+        game->Frames(2);
+    }
 };
 
 TEST_F(Sweeping, TheOnboardingSpotsSweepInOrderPayAndOpenTheTicketMachine) {
@@ -107,7 +122,11 @@ TEST_F(Sweeping, NoBatchOnTheFirstDayOneOfTenLaterAtAListedMoment) {
         Start(21, c.day, 1000);
         const int delay = Cleaner().GenerateTime;
         EXPECT_EQ(Cleaner().batchPending(), c.batch);
-        game->Wait(151.0);
+        game->Wait(c.batch ? delay - 1.0 : 1.0);
+        if (c.batch) {
+            EXPECT_TRUE(Batch().empty()) << "not before its moment";
+            game->Wait(1.5);
+        }
         ASSERT_EQ(Batch().size(), c.batch ? 10u : 0u);
         if (!c.batch) continue;
         EXPECT_TRUE(delay == 50 || delay == 100 || delay == 150) << delay;
@@ -127,7 +146,7 @@ TEST_F(Sweeping, NoBatchOnTheFirstDayOneOfTenLaterAtAListedMoment) {
 
 TEST_F(Sweeping, AGeneratedSpotPaysAndTheLastOneCleansTheBank) {
     Start(21, 2, 1000);
-    game->Wait(151.0);
+    BatchNow();
     ASSERT_EQ(Batch().size(), 10u);
     const std::vector<GameObject*> batch = Batch();
     const float cash = Cash();
@@ -145,11 +164,10 @@ TEST_F(Sweeping, AGeneratedSpotPaysAndTheLastOneCleansTheBank) {
 
 TEST_F(Sweeping, YesterdaysLeftoversGoWhenTodaysBatchComes) {
     Start(21, 2, 1000);
-    game->Wait(151.0);
+    BatchNow();
     const std::vector<GameObject*> old = Batch();
     ASSERT_EQ(old.size(), 10u);
-    Cleaner().GenerateTrash();
-    game->Wait(151.0);
+    BatchNow();
     ASSERT_EQ(Batch().size(), 10u);
     for (GameObject* spot : old) EXPECT_FALSE(spot->activeInHierarchy());
     for (GameObject* spot : Batch()) EXPECT_TRUE(spot->activeInHierarchy());
@@ -184,7 +202,7 @@ TEST_F(DayCharge, ADirtySpotLeftCostsAHundredACleanDayNothing) {
          {Case{"none swept", 0, 100}, Case{"nine of ten", 9, 100}, Case{"all swept", 10, 0}}) {
         SCOPED_TRACE(c.name);
         Start(21, 2, 3000);
-        game->Wait(151.0);
+        BatchNow();
         const std::vector<GameObject*> batch = Batch();
         ASSERT_EQ(batch.size(), 10u);
         for (int i = 0; i < c.sweep; ++i) {

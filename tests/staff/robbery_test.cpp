@@ -102,6 +102,8 @@ TEST_F(Robbery, WithoutGuardsTheThievesTakeEveryDrawerAndTheHandsOnce) {
     EXPECT_EQ(ThievesInBank(), 5) << "one every half second after a second";
     EXPECT_EQ(Thieves().Theives.size(), 5u);
     EXPECT_EQ(Desk("DepositDesk").Money, 1200) << "nothing goes while they argue";
+    // Shorter arguing than the template's, so the test runs quickly.
+    for (TheifAI* thief : Thieves().Theives) thief->WaitBeforeReturning = 3.0f;
 
     ASSERT_TRUE(WaitFor([&] { return Desk("DepositDesk").Money == 0; }, 60.0));
     EXPECT_EQ(Desk("WithdrawDesk").Money, 0);
@@ -163,6 +165,8 @@ TEST_F(Robbery, WithGuardsTheSquadArrestsThemAndNothingIsStolen) {
 TEST_F(Robbery, AKilledGameResumesWithNoRobberyReplayedAndNoMoneyLost) {
     StartLoaded(false);
     Thieves().Start_Robbery();
+    game->Wait(3.6);
+    for (TheifAI* thief : Thieves().Theives) thief->WaitBeforeReturning = 3.0f;
     ASSERT_TRUE(WaitFor([&] { return Thieves().stolenTotal() > 0; }, 60.0));
     const int vault = Vault().Money;
     const float cash = Cash();
