@@ -4,10 +4,12 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/money_move.h"
-#include "core/optional_parts.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/slider.h"
@@ -67,7 +69,6 @@ void Counter::CanDeposit(int amount) {
             if (auto* gm = scene().Instance<GameManager>()) gm->UnlockCashWithdraw_OnBoard();
             store->StoreInt(kFirstLeaveKey, 1);
             store->Flush();
-            ShowHeldObject(scene(), "PcManager", "Interface", false);
             ResetTerminal();
             return;
         }
@@ -228,20 +229,20 @@ void Counter::CheckEmployee() {
 void Counter::Textupdate() {
     auto* gm = scene().Instance<GameManager>();
     if (!gm) return;
-    if (gm->Unlock_Text) gm->Unlock_Text->text.clear();
-    SetShown(gm->Unlock_Text_Bg, false);
+    if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text.clear();
+    SetShown(gm->notices.Unlock_Text_Bg, false);
 }
 
 void Counter::ShowNotice(const std::string& message, float seconds) {
     auto* gm = scene().Instance<GameManager>();
     if (!gm) return;
-    SetShown(gm->Unlock_Text_Bg, true);
-    if (gm->Unlock_Text) gm->Unlock_Text->text = message;
+    SetShown(gm->notices.Unlock_Text_Bg, true);
+    if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = message;
     Invoke([this] { Textupdate(); }, seconds, "Textupdate");
 }
 
 void Counter::ShowVideoNotAvailable() {
-    if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+    if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->panels.VideoNotAvailible, true);
 }
 
 void Counter::Watch(const std::string& placement, std::function<void()> watched,
@@ -251,11 +252,11 @@ void Counter::Watch(const std::string& placement, std::function<void()> watched,
         notWatched();
         return;
     }
-    video->WatchRewardedVideo(placement, std::move(watched), std::move(notWatched));
+    WatchForReward(scene(), *video, placement, std::move(watched), std::move(notWatched));
 }
 
 void Counter::ResetTerminal() {
-    CallPart(scene(), "PcManager", "Reset");
+    scene().events().Publish(TerminalResetAsked{});
 }
 
 }  // namespace vk

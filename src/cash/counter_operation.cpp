@@ -5,12 +5,14 @@
 
 #include "cash/cash_links.h"
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
-#include "core/optional_parts.h"
+#include "core/level_bar_handling.h"
+#include "core/money_ledger.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 
@@ -41,7 +43,7 @@ void Counter::PerformOperation(int amount) {
         return;
     }
 
-    CallPart(scene(), "LevelBarHandling", "AddPoints", {Value(kLevelPointsPerCustomer)});
+    if (auto* bar = FirstPart<LevelBarHandling>(scene())) bar->AddPoints(kLevelPointsPerCustomer);
     if (auto* rack = scene().Instance<RackManager>()) {
         if (rack->DoubleRewarad) PayBonus(rack->CashReward);
         if (rack->TrippleRewarad) PayBonus(rack->CashReward_3x);

@@ -4,10 +4,11 @@
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
@@ -55,10 +56,10 @@ void Counter::FinishHire() {
         store->Flush();
     }
     CheckEmployee();
-    CallPart(scene(), "EmployeesManager", "UiUpdate");
+    // The hiring popup refreshes to the new state and closes.
+    scene().events().Publish(CashierHired{static_cast<int>(Department)});
     Invoke([this] { CashGeneration_Introduce(); }, kCashGenerationDelay,
            "CashGeneration_Introduce");
-    CallPart(scene(), "EmployeesManager", "HidePopup");
     ShowNotice("Employee Hired", 2.0f);
 }
 

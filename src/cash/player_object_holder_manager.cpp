@@ -5,10 +5,12 @@
 #include "cash/cash_links.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/counter.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/look_source.h"
 #include "core/money_move.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -27,6 +29,22 @@ constexpr int kDeliveryFromStep = 13;
 constexpr int kNoDeliverySteps[] = {14, 15, 19};
 
 }  // namespace
+
+void PlayerObjectHolderManager::Awake() {
+    EventBus& events = scene().events();
+    auto mine = [this] { return FirstPart<PlayerObjectHolderManager>(scene()) == this; };
+    events.Subscribe<AtmDeskUnlocked>(this, [this, mine](const AtmDeskUnlocked&) {
+        if (!mine()) return;
+        PickCashForAtm = true;
+        a = 0;
+    });
+    events.Subscribe<AtmCashPickWanted>(this, [this, mine](const AtmCashPickWanted&) {
+        if (mine()) PickCashForAtm = true;
+    });
+    events.Subscribe<AtmCashPickAsked>(this, [this, mine](const AtmCashPickAsked& e) {
+        if (e.wanted && mine()) *e.wanted = PickCashForAtm;
+    });
+}
 
 void PlayerObjectHolderManager::Start() {
     BindHoldButtons();

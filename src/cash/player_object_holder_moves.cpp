@@ -9,12 +9,14 @@
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/money_move.h"
-#include "core/optional_parts.h"
 #include "core/score_manager.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/video/watch_video.h"
@@ -60,7 +62,7 @@ bool ReadBool(Component& c, const char* field) {
 }  // namespace
 
 void PlayerObjectHolderManager::TriggerTheifs() {
-    if (Money >= kRobberyFromCarried) CallPart(scene(), "TheifManager", "Start_Robbery");
+    if (Money >= kRobberyFromCarried) scene().events().Publish(RobberyAsked{});
 }
 
 void PlayerObjectHolderManager::Pick() {
@@ -192,7 +194,8 @@ void PlayerObjectHolderManager::DropCashInAtm() {
 
 void PlayerObjectHolderManager::DeliverCash() {
     auto notWatched = [this] {
-        if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+        if (auto* gm = scene().Instance<GameManager>())
+            SetShown(gm->panels.VideoNotAvailible, true);
     };
     auto watched = [this] {
         const MoneyScope move(scene(), "DeliverCash", this);
@@ -217,7 +220,7 @@ void PlayerObjectHolderManager::DeliverCash() {
         notWatched();
         return;
     }
-    video->WatchRewardedVideo("AutoDelivery_Reward", watched, notWatched);
+    WatchForReward(scene(), *video, "AutoDelivery_Reward", watched, notWatched);
 }
 
 }  // namespace vk

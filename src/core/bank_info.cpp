@@ -1,13 +1,15 @@
 #include "core/bank_info.h"
+#include "core/game_events.h"
+#include "core/task_arrows.h"
 
 #include <cstdint>
 #include <limits>
 
 #include "core/bank_drawer.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
@@ -37,20 +39,9 @@ void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;
 }
 
-void Hide(GameObject* object) {
-    if (object) object->SetActive(false);
-}
-
 void HideFirstChild(GameObject* desk) {
     if (!desk) return;
     if (Transform* child = desk->transform().GetChild(0)) child->gameObject().SetActive(false);
-}
-
-// A scene object held by a part that may not be built yet (the terminal's lock covers).
-GameObject* HeldObject(Scene& scene, std::string_view kind, std::string_view field) {
-    GameObject* object = nullptr;
-    ValueTraits<GameObject*>::From(ReadPart(scene, kind, field), object);
-    return object;
 }
 
 }  // namespace
@@ -210,10 +201,10 @@ bool BankInfo::AlreadyOpened(const char* op, const char* key) {
     return true;
 }
 
-void BankInfo::OpenDesk(GameObject* desk, const char* lockField, const char* key) {
+void BankInfo::OpenDesk(GameObject* desk, TerminalCover cover, const char* key) {
     GameManager::SetInteractable(desk, true);
     HideFirstChild(desk);
-    Hide(HeldObject(scene(), "PcManager", lockField));
+    scene().events().Publish(TerminalDeskOpened{cover});
     if (SaveStore* store = services().store) store->StoreInt(key, 1);
 }
 
@@ -227,10 +218,10 @@ void BankInfo::UnlockWithdrawDesk() {
     if (store) store->StoreInt("UnlockWithdrawDesk", 1);
     if (store && store->LoadInt("W_Unlock", 0) == 0) {
         if (gm) gm->SetTask("Unlock WithDraw Desk");
-        if (GameObject* arrow = HeldObject(scene(), "TaskArrows", "WithdrawPc_Arrow")) {
+        if (GameObject* arrow = TaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow)) {
             arrow->SetActive(true);
         }
-        Hide(HeldObject(scene(), "PcManager", "WithdrawPc_lock"));
+        scene().events().Publish(TerminalDeskOpened{TerminalCover::Withdraw});
         GameManager::SetIndicator(desk, true);
         store->StoreInt("W_Unlock", 1);
     }
@@ -239,8 +230,7 @@ void BankInfo::UnlockWithdrawDesk() {
 void BankInfo::UnlockAtmDesk() {
     if (AlreadyOpened("UnlockAtmDesk", "UnlocAtm")) return;
     if (SaveStore* store = services().store) store->StoreInt("UnlocAtm", 1);
-    WritePart(scene(), "PlayerObjectHolderManager", "PickCashForAtm", Value(true));
-    WritePart(scene(), "PlayerObjectHolderManager", "a", Value(0));
+    scene().events().Publish(AtmDeskUnlocked{});
     GameManager* gm = scene().Instance<GameManager>();
     GameManager::SetInteractable(gm ? gm->Atm_Machine : nullptr, true);
     CallPart(scene(), "Atm", "UnlockCounter");
@@ -251,21 +241,21 @@ void BankInfo::UnlockAtmDesk() {
 void BankInfo::UnlockLoanDesk() {
     if (AlreadyOpened("UnlockLoanDesk", "UnlockLoanDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->LoanDesk : nullptr, "LoanPc_lock", "UnlockLoanDesk");
+    OpenDesk(gm ? gm->LoanDesk : nullptr, TerminalCover::Loan, "UnlockLoanDesk");
     log().Info("You Have Unlocked Loan Dept");
 }
 
 void BankInfo::UnlockLoanRecDesk() {
     if (AlreadyOpened("UnlockLoanRecDesk", "UnlockLoanRecDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->RecoveryDesk : nullptr, "LoanRecPc_lock", "UnlockLoanRecDesk");
+    OpenDesk(gm ? gm->RecoveryDesk : nullptr, TerminalCover::LoanRecovery, "UnlockLoanRecDesk");
     log().Info("You Have Unlocked Recovery Dept");
 }
 
 void BankInfo::UnlockBillsDesk() {
     if (AlreadyOpened("UnlockBillsDesk", "UnlockBillsDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->BillsDesk : nullptr, "billsPc_lock", "UnlockBillsDesk");
+    OpenDesk(gm ? gm->BillsDesk : nullptr, TerminalCover::Bills, "UnlockBillsDesk");
 }
 
 void BankInfo::Reflect(TypeBuilder<BankInfo>& t) {

@@ -2,6 +2,7 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/score_manager.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -20,18 +21,18 @@ constexpr int kPaidEvery = 3;
 
 void GameManager::Watch(const std::string& placement, std::function<void()> watched) {
     ClickSound();
-    auto notWatched = [this] { Show(VideoNotAvailible, true); };
+    auto notWatched = [this] { Show(panels.VideoNotAvailible, true); };
     if (!services().video) {
         log().Warning("GameManager: no video service for " + placement);
         notWatched();
         return;
     }
-    services().video->WatchRewardedVideo(placement, std::move(watched), notWatched);
+    WatchForReward(scene(), *services().video, placement, std::move(watched), notWatched);
 }
 
 void GameManager::ShowCongratulation(const std::string& message) {
-    Show(Congratulation, true);
-    if (Congratulationtext) Congratulationtext->text = message;
+    Show(panels.Congratulation, true);
+    if (panels.Congratulationtext) panels.Congratulationtext->text = message;
 }
 
 void GameManager::AddToVaultAndCash(int amount) {
@@ -59,7 +60,7 @@ void GameManager::GetCoins() {
     Watch("2000Cash_Reward", [this] {
         AddToVaultAndCash(2000);
         ShowCongratulation("Congratulations!!! 2000 Cash Added In Bank Vault");
-        Show(shop, false);
+        Show(panels.shop, false);
     });
 }
 
@@ -71,8 +72,8 @@ void GameManager::GetDiamond() {
             log().Warning("GameManager: no currencies for the reward");
         }
         ShowCongratulation("Congratulations!!! 1 Diamond Added");
-        Show(shop, false);
-        Show(NotEnogh_Diamonds, false);
+        Show(panels.shop, false);
+        Show(panels.NotEnogh_Diamonds, false);
     });
 }
 
@@ -83,11 +84,11 @@ void GameManager::GetCoins2000_2Diamond() {
         if (pays) {
             AddToVaultAndCash(2000);
             if (auto* score = scene().Instance<ScoreManager>()) score->AddDiamonds(2);
-            Show(shop, false);
+            Show(panels.shop, false);
             ShowCongratulation("Congratulations!!! 2000 Cash And 2 Diamond Added");
             WatchCount1500_ = 0;
         }
-        SaveWatchCount("WatchCount1500", WatchCount1500_, text1500);
+        SaveWatchCount("WatchCount1500", WatchCount1500_, panels.text1500);
     });
 }
 
@@ -101,7 +102,7 @@ void GameManager::GetCoins2500() {
             if (auto* score = scene().Instance<ScoreManager>()) score->AddPoints(2500.0f);
             WatchCount2500_ = 0;
         }
-        SaveWatchCount("WatchCount2500", WatchCount2500_, text2500);
+        SaveWatchCount("WatchCount2500", WatchCount2500_, panels.text2500);
     });
 }
 

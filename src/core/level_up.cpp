@@ -5,10 +5,12 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/score_manager.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
 
 namespace vk {
 
@@ -28,7 +30,7 @@ void LevelUp::OnEnable() {
     Show(gm ? gm->PlayerCam : nullptr, false);
     Show(stillCamera, true);
     Show(mainCanvas, false);
-    SetKindEnabled(secondaryCanvas, "UIRect", false);
+    SetPartsEnabled<UIRect>(secondaryCanvas, false);
     Show(indicator, false);
     Show(particles, false);
     staged_ = true;
@@ -50,7 +52,7 @@ void LevelUp::OnDisable() {
     Show(gm ? gm->PlayerCam : nullptr, true);
     Show(stillCamera, false);
     Show(mainCanvas, true);
-    SetKindEnabled(secondaryCanvas, "UIRect", true);
+    SetPartsEnabled<UIRect>(secondaryCanvas, true);
     Show(indicator, true);
     Show(particles, false);
     if (auto* score = scene().Instance<ScoreManager>()) score->LevelUp_text();

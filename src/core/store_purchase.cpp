@@ -1,11 +1,12 @@
 #include "core/store_purchase.h"
 
 #include "core/bank_drawer.h"
+#include "core/game_events.h"
 #include "core/game_manager_parts.h"
 #include "core/money_ledger.h"
-#include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -63,6 +64,7 @@ void storePurchase::NextOnboarding() {
     ++OnBoardingNumber;
     if (services().store) services().store->StoreInt("num", OnBoardingNumber);
     if (OnBoardingNumber == kShopIntroStep) Show(SHop_onboarding, true);
+    scene().events().Publish(OnboardingStepAdvanced{OnBoardingNumber});
 }
 
 void storePurchase::Reflect(TypeBuilder<storePurchase>& t) {

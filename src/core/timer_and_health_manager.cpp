@@ -90,10 +90,10 @@ void TimerAndHealthManager::TimeUp() {
     DayEnd = true;
     phase_ = DayPhase::TimeUp;
     if (auto* gm = scene().Instance<GameManager>()) {
-        if (gm->DayEndPanel) gm->DayEndPanel->SetActive(true);
+        if (gm->panels.DayEndPanel) gm->panels.DayEndPanel->SetActive(true);
         // Every evening offers the clear-all video again; the day end and the new morning
         // hide it.
-        if (gm->b_instant_dayend) gm->b_instant_dayend->SetActive(true);
+        if (gm->panels.b_instant_dayend) gm->panels.b_instant_dayend->SetActive(true);
     }
     SetTask("Clear All Customers");
 }

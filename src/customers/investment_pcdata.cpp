@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cash/cash_links.h"
-#include "core/optional_parts.h"
 #include "customers/pc_manager.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
 #include "customers/interaction_parts.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -113,7 +114,7 @@ void Cleaning::Cleaing() {
     if (Broom) {
         if (auto* animator = Broom->GetComponent<Animator>()) animator->Play("Broom");
     }
-    Hide(gm->DayEndCover);
+    Hide(gm->panels.DayEndCover);
     if (!GeneratedCheckpoint) {
         scene().System<SweptOnboardingSpots>().count += 1;
         Hide(gm->GroundArrows);
@@ -155,7 +156,7 @@ void Cleaning::FinishGenerated() {
     sweeping_ = false;
     SetEnabled(false);
     if (auto* manager = scene().Instance<CleaningManager>()) manager->ChecKCleanness(&gameObject());
-    if (gm) Show(gm->DayEndCover, true);
+    if (gm) Show(gm->panels.DayEndCover, true);
     AddLevelPoints(scene(), kLevelPoints);
     PayReward();
     if (checkpoint) {
@@ -173,7 +174,7 @@ void Cleaning::FinishOnboarding() {
     if (gm) {
         Show(gm->Joystick, true);
         Show(gm->PlayerCam, true);
-        Show(gm->DayEndCover, true);
+        Show(gm->panels.DayEndCover, true);
     }
     if (count == 1) TurnViewToward(s, RotateTo1);
     if (count > 1) {
@@ -187,7 +188,7 @@ void Cleaning::FinishOnboarding() {
             gm->Clean = false;
             gm->Check = false;
         }
-        ShowPartObject(s, "TaskArrows", "TokenM_Arrow", true);
+        if (auto* arrows = s.FindObjectOfType<TaskArrows>(true)) Show(arrows->TokenM_Arrow, true);
         gameObject().tag = "Untagged";
         if (cleanedcheck) {
             if (auto* manager = s.Instance<CleaningManager>()) manager->Cleaned = true;

@@ -27,8 +27,8 @@ void OpenSecurityPurchasePanel::Hire() {
     const auto* score = scene().Instance<ScoreManager>();
     if (!gm) return;
     if (score && score->TotalCoins >= 100.0f) {
-        Show(gm->confettiParticle, false);
-        Show(gm->confettiParticle, true);
+        Show(gm->panels.confettiParticle, false);
+        Show(gm->panels.confettiParticle, true);
     } else {
         gm->openShop();
     }

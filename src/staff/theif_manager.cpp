@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cash/counter.h"
-#include "cash/rack_manager.h"
 #include "cash/player_object_holder_manager.h"
+#include "cash/rack_manager.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
@@ -48,6 +48,8 @@ void TheifManager::Awake() {
     scene().RegisterInstance<TheifManager>(this, InstancePolicy::FirstStays);
     scene().events().Subscribe<NewDayBegan>(this,
                                             [this](const NewDayBegan&) { RoberyOnceAday = false; });
+    scene().events().Subscribe<RobberyAsked>(this,
+                                             [this](const RobberyAsked&) { Start_Robbery(); });
 }
 
 void TheifManager::Start() {
@@ -143,7 +145,7 @@ void TheifManager::HireGuards() {
 void TheifManager::Unlock() {
     GameManager* gm = Manager(scene());
     auto notWatched = [this] {
-        if (GameManager* g = Manager(scene())) Show(g->VideoNotAvailible, true);
+        if (GameManager* g = Manager(scene())) Show(g->panels.VideoNotAvailible, true);
     };
     if (!services().video) {
         log().Warning("TheifManager: no video service for HireGuard_Reward");

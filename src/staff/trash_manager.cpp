@@ -32,7 +32,11 @@ void TrashManager::Awake() {
     });
 }
 
+void TrashManager::OnEnable() {}
+
 void TrashManager::Start() {
+    scene().events().Subscribe<TrashBinUsed>(
+        this, [this](const TrashBinUsed&) { removeTrashfromHand(); });
     isEmployeHired = SavedCount(scene(), employeeKeys) == 1;
     if (isEmployeHired) Show(CleanerEmployee, true);
 }
@@ -124,8 +128,8 @@ void OpenCleanerPurchasePanel::Hire() {
     if (trash->isEmployeHired) return;
     if (score->TotalCoins > static_cast<float>(trash->cleanerEmployeeP)) {
         if (gm) {
-            Show(gm->confettiParticle, false);
-            Show(gm->confettiParticle, true);
+            Show(gm->panels.confettiParticle, false);
+            Show(gm->panels.confettiParticle, true);
         }
         trash->Unlock();
         score->Subpoint(trash->cleanerEmployeeP);

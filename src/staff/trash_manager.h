@@ -27,6 +27,7 @@ class TrashManager : public Component {
     Vec3 scatterSize{10.0f, 0.0f, 6.0f};
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
 
     void Unlock();

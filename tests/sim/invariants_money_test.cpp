@@ -7,9 +7,9 @@
 #include <string>
 
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
+#include "core/money_ledger.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
 #include "sim/case_label.h"

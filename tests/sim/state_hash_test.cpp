@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "844eaae7c3bbd618";
-constexpr const char* kBotDayHashes[] = {"a57deaf347b14304", "9f8a9d17e012b7e6",
-                                         "0605159f0cd9f7c4"};
-constexpr const char* kBotEndHash = "0605159f0cd9f7c4";
+constexpr const char* kRunHash = "c2dd10bde785663d";
+constexpr const char* kBotDayHashes[] = {"3bde1557396e1ce3", "76445781610dc353",
+                                         "8c19aeee40ba7f21"};
+constexpr const char* kBotEndHash = "8c19aeee40ba7f21";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

@@ -1,5 +1,6 @@
 #include "platform/store/sqlite_store.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +88,16 @@ void RemoveSiblingsCreatedByProbe(const fs::path& path, const std::vector<fs::pa
     }
 }
 
+// SQLite reports a full disk as SQLITE_FULL when a page write runs out of room, but as a plain
+// I/O error when it cannot grow its -shm; the errno, or the free space, tells them apart.
+bool DiskFull(const sqlite::Failure& failure, const fs::path& dir) {
+    if (failure.primary() == SQLITE_FULL) return true;
+    if (failure.systemErrno() == ENOSPC || failure.systemErrno() == EDQUOT) return true;
+    if (failure.primary() != SQLITE_IOERR) return false;
+    struct statvfs fsStats {};
+    return statvfs(dir.c_str(), &fsStats) == 0 && fsStats.f_bavail == 0;
+}
+
 sqlite::DbPtr OpenDatabase(const fs::path& path) {
     sqlite3* raw = nullptr;
     int rc =
@@ -135,6 +146,21 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& path, StoreOpenMo
     std::vector<fs::path> siblings_before = ExistingSiblings(path);
     save_format::ProbeResult probe;
     sqlite::DbPtr db;
+    // A save that cannot be opened is left as it was found: no stray -wal or -shm, and no empty
+    // file where there was none.
+    auto fail = [&](const char* doing, const sqlite::Failure& failure) -> StoreError {
+        db.reset();
+        RemoveSiblingsCreatedByProbe(path, siblings_before);
+        std::error_code rm;
+        if (!existed && fs::file_size(path, rm) == 0 && !rm) fs::remove(path, rm);
+        const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+        if (DiskFull(failure, dir)) {
+            return StoreError(std::string("cannot ") + doing + " save file " + Quote(path) +
+                              ": the disk is full");
+        }
+        return StoreError(std::string("cannot ") + doing + " save file " + Quote(path) + ": " +
+                          failure.what());
+    };
     if (existed && !LooksLikeSqlite(path)) {
         probe.state = save_format::FileState::Damaged;
         probe.reason = "not a SQLite database";
@@ -143,7 +169,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& path, StoreOpenMo
         try {
             probe = save_format::Probe(db.get());
         } catch (const sqlite::Failure& failure) {
-            throw StoreError("cannot read save file " + Quote(path) + ": " + failure.what());
+            throw fail("read", failure);
         }
     }
 
@@ -174,7 +200,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& path, StoreOpenMo
         connection->remove = sqlite::Prepare(raw, save_format::kDeleteSql);
         connection->clear = sqlite::Prepare(raw, save_format::kClearSql);
     } catch (const sqlite::Failure& failure) {
-        throw StoreError("cannot set up save file " + Quote(path) + ": " + failure.what());
+        throw fail("set up", failure);
     }
     connection->db = std::move(db);
 

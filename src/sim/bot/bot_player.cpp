@@ -166,9 +166,8 @@ GameObject* ChildNamed(const GameObject& parent, std::string_view name) {
 
 GameObject* BotPlayer::SeatOf(const Counter& desk) const {
     // The desk's interaction point is the child that carries an Interactable.
-    const TypeInfo* kind = TypeRegistry::Get().Find("Interactable");
     for (Transform* t : desk.gameObject().transform().children()) {
-        if (kind && t->gameObject().GetComponent(*kind)) return &t->gameObject();
+        if (t->gameObject().GetComponent<Interactable>()) return &t->gameObject();
     }
     return nullptr;
 }

@@ -74,6 +74,8 @@ class BotPlayer {
     // ---- Carrying cash (bot_carry.cpp) ----
     BotTask Carry(Counter& from, Counter& to, int amount);
     BotTask Hold(GameObject* buttonObject, Counter& at, bool pick, int bundles);
+    // The carried stack to the vault by the delivery video, where the button is offered.
+    BotTask Deliver();
 
     // ---- Growing the bank (bot_grow.cpp) ----
     BotTask Unlock(Counter& desk);
@@ -145,6 +147,8 @@ class BotPlayer {
     BotParts parts_;
     int loads_ = -1;
     bool sprinting_ = false;
+    // Every other carry to the vault goes by the delivery video, so both ways get played.
+    int vaultCarries_ = 0;
     std::string doing_;
     std::array<int, 6> served_{};
     std::vector<std::string> notes_;

@@ -7,11 +7,11 @@
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/level_bar_handling.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "customers/customer_manager.h"
 #include "customers/door_scanner.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_info.h"
 #include "platform/ui/button.h"
@@ -92,11 +92,12 @@ BotTask BotPlayer::Dismiss() {
         co_await Wait(0.2f);
         co_return true;
     }
-    GameObject* panels[] = {g->Level1_Panel,      g->Level2_Panel,    g->Level3_Panel,
-                            g->Level4_Panel,      g->Level5_Panel,    g->Level6_Panel,
-                            g->Level7_Panel,      g->Level8_Panel,    g->Level9_Panel,
-                            g->Level10_Panel,     g->Congratulation,  g->VideoNotAvailible,
-                            g->NotEnogh_Diamonds, g->HirePanel_Panel, g->Ticket_Panel};
+    GameObject* panels[] = {
+        g->panels.Level1_Panel,      g->panels.Level2_Panel,    g->panels.Level3_Panel,
+        g->panels.Level4_Panel,      g->panels.Level5_Panel,    g->panels.Level6_Panel,
+        g->panels.Level7_Panel,      g->panels.Level8_Panel,    g->panels.Level9_Panel,
+        g->panels.Level10_Panel,     g->panels.Congratulation,  g->panels.VideoNotAvailible,
+        g->panels.NotEnogh_Diamonds, g->panels.HirePanel_Panel, g->Ticket_Panel};
     for (GameObject* p : panels) {
         if (!Shown(p)) continue;
         doing_ = "closing " + p->name;
@@ -131,7 +132,7 @@ BotTask BotPlayer::DayEnd() {
     if (clock->DayEnd) {
         if (timeUpFrame_ < 0) timeUpFrame_ = frame_;
         GameManager* g = gm();
-        Button* clearAll = g ? ButtonOf(g->b_instant_dayend) : nullptr;
+        Button* clearAll = g ? ButtonOf(g->panels.b_instant_dayend) : nullptr;
         if (frame_ - timeUpFrame_ > kClearAfterFrames && Pressable(clearAll)) {
             doing_ = "clearing the last customers by video";
             Note("cleared customers it could not serve by the evening's video");

@@ -59,6 +59,9 @@ std::string FormatBotDay(const BotDay& d);
 std::string FormatBotSummary(const BotRunReport& r);
 // The same as one JSON document.
 std::string BotReportJson(const BotRunReport& r);
+// Axis ticks from at or below `lo` to at or above `hi`, at most `most` steps apart, each step 1, 2
+// or 5 times a power of ten.
+std::vector<double> RoundTicks(double lo, double hi, int most);
 // Cash, vault and level over the days as an SVG line chart.
 std::string BotReportSvg(const BotRunReport& r);
 

@@ -1,8 +1,10 @@
 // `vaultkeeper-sim run`: the game at full speed over a real save file.
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/save_path.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/video/local_sponsor_service.h"
@@ -54,7 +56,13 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     SimHost::Options hostOptions;
     hostOptions.recordLog = false;
     if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
-    if (!opts.Flag("--quiet")) hostOptions.echo = &out;
+    if (opts.Flag("--quiet")) {
+        // Quiet drops the chatter, not the reason a save could not be written.
+        hostOptions.echo = &err;
+        hostOptions.echoLevel = LogLevel::Error;
+    } else {
+        hostOptions.echo = &out;
+    }
     InvariantChecker checker;
     if (opts.Flag("--invariants")) {
         hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {
@@ -65,11 +73,13 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     // Before the save is touched: a broken installation should leave no new file behind.
     const std::filesystem::path contentRoot = FindContentRoot(programPath);
 
+    std::optional<SaveLock> lock;  // released after the store's last flush
     std::unique_ptr<SqliteStore> store;
     std::filesystem::path savePath;
     try {
         savePath =
             opts.Value("--save") ? std::filesystem::path(*opts.Value("--save")) : DefaultSavePath();
+        lock.emplace(SaveLock::Acquire(savePath));
         std::string notice;
         store = SqliteStore::Open(savePath, StoreOpenMode::SetAsideDamaged, &notice);
         if (!notice.empty()) err << notice << '\n';

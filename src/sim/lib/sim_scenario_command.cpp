@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/store/memory_store.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scene/scene_catalog.h"
 #include "sim/invariants/invariant_checker.h"
@@ -95,9 +97,11 @@ int RunScenarioCommand(const std::vector<std::string>& args,
         return kScenarioMalformed;
     }
 
+    std::optional<SaveLock> lock;  // released after the store's last flush
     std::unique_ptr<SaveStore> store;
     if (const std::string* path = opts.Value("--save")) {
         try {
+            lock.emplace(SaveLock::Acquire(*path));
             std::string notice;
             auto sqlite = SqliteStore::Open(*path, StoreOpenMode::SetAsideDamaged, &notice);
             if (!notice.empty()) err << notice << '\n';
