@@ -9,6 +9,7 @@
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/money_move.h"
@@ -62,7 +63,7 @@ bool ReadBool(Component& c, const char* field) {
 }  // namespace
 
 void PlayerObjectHolderManager::TriggerTheifs() {
-    if (Money >= kRobberyFromCarried) CallPart(scene(), "TheifManager", "Start_Robbery");
+    if (Money >= kRobberyFromCarried) scene().events().Publish(RobberyAsked{});
 }
 
 void PlayerObjectHolderManager::Pick() {

@@ -50,6 +50,33 @@ struct RobberyStarted {
     int thieves = 0;
 };
 
+// The day end asks whether the bank was cleaned today; the part that owns the dirt answers by
+// filling in `answer`. Nobody answering means there is nothing to clean.
+struct CleanlinessAnswer {
+    bool answered = false;
+    bool cleaned = true;
+};
+struct CleanlinessAsked {
+    CleanlinessAnswer* answer = nullptr;
+};
+
+// Thieves got away: `stolen` is what the counters and the carried stack lost together.
+struct RobberyEnded {
+    bool arrested = false;
+    int stolen = 0;
+};
+
+// A pick off a desk with a lot of cash in hand: thieves may come.
+struct RobberyAsked {};
+
+// The player emptied a trash bag into the bin.
+struct TrashBinUsed {};
+
+// A dirty spot was swept, by the player or by the automatic cleaner.
+struct SpotSwept {
+    bool byPlayer = true;
+};
+
 // The day end asks how many customers still wait in the spawner's queues; each queue owner
 // adds its own to `queued`.
 struct QueuedCustomersAsked {

@@ -104,8 +104,6 @@ void GameManager::RestoreStart() {
 
     if (store->LoadInt("actionBTNonboard") == 0) Show(actionbtnOnboard, true);
 
-    if (store->LoadInt("customer") == 1) SetKindEnabled(&gameObject(), "TrashManager", true);
-
     if (store->LoadInt("Clean") == 1) {
         Show(Cleaning, false);
         Clean = false;

@@ -167,10 +167,10 @@ void TimerAndHealthManager::NextDay() {
 }
 
 int TimerAndHealthManager::ChargeCleaning() {
-    // Without a cleaning manager there is nothing the player could have cleaned.
-    const Value cleaned = ReadPart(scene(), "CleaningManager", "Cleaned");
-    const bool* isClean = cleaned.Get<bool>();
-    if (!isClean || *isClean || OnboardingStep(scene()) <= 2) return 0;
+    // Without a part that owns the dirt there is nothing the player could have cleaned.
+    CleanlinessAnswer answer;
+    scene().events().Publish(CleanlinessAsked{&answer});
+    if (!answer.answered || answer.cleaned || OnboardingStep(scene()) <= 2) return 0;
     auto* bank = scene().Instance<BankInfo>();
     auto* score = scene().Instance<ScoreManager>();
     if (!bank || !score) return 0;
@@ -269,9 +269,7 @@ void TimerAndHealthManager::NewDayMorning() {
     }
     SetShown(NextDay_Btn, false);
     SetTask("Deal With Customers");
-    WritePart(scene(), "TheifManager", "RoberyOnceAday", Value(false));
     CheckCounterBlockage();
-    CallPart(scene(), "CleaningManager", "GenerateTrash");
     if (auto* bank = scene().Instance<BankInfo>()) {
         SetText(bank->BillsReturn, "0");
         SetText(bank->CleaningCharges, "0");

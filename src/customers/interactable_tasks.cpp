@@ -1,6 +1,7 @@
 // The tasks of the machines and the side businesses: ticket machine, ATM, trash, the box,
 // the laptops and the shirts rack.
 #include "cash/player_object_holder_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/store_purchase.h"
@@ -53,7 +54,7 @@ void Interactable::AtmMachine() {
 
 void Interactable::trashDestroy() {
     if (SaveStore* store = services().store) store->StoreInt("trashOnboard", 1);
-    CallPart(scene(), "TrashManager", "removeTrashfromHand");
+    scene().events().Publish(TrashBinUsed{});
     GameManager::SetIndicator(&gameObject(), false);
 }
 

@@ -55,6 +55,21 @@ TEST(BotReport, ADayIsOneLineWithEveryFigure) {
               "bills settled 0 (unpaid 700)");
 }
 
+TEST(BotReport, ADayCountsSweepsAndRobberies) {
+    BotDay d = TwoDays().days[0];
+    d.swept = 10;
+    d.robberies = 1;
+    d.stolen = 3500;
+    EXPECT_EQ(FormatBotDay(d),
+              "day 1: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, "
+              "bills settled 0, swept 10, robbed 1 (stolen 3500)");
+    BotRunReport r = TwoDays();
+    r.days[0] = d;
+    const std::string json = BotReportJson(r);
+    EXPECT_NE(json.find("\"swept\": 10"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"stolen\": 3500"), std::string::npos) << json;
+}
+
 TEST(BotReport, TheSummarySaysHowFarAndHowFast) {
     BotRunReport r = TwoDays();
     EXPECT_EQ(FormatBotSummary(r),

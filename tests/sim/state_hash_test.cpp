@@ -12,12 +12,10 @@
 namespace vk {
 namespace {
 
-// The HUD's delivery video button (hidden until cash is carried past onboarding step 13) is
-// among the widgets hashed.
-constexpr const char* kRunHash = "9e2d1ba76d6046f1";
-constexpr const char* kBotDayHashes[] = {"256d15719e700447", "00894cad342896a2",
-                                         "fdf42f545c4b1108"};
-constexpr const char* kBotEndHash = "fdf42f545c4b1108";
+constexpr const char* kRunHash = "c2dd10bde785663d";
+constexpr const char* kBotDayHashes[] = {"3bde1557396e1ce3", "76445781610dc353",
+                                         "8c19aeee40ba7f21"};
+constexpr const char* kBotEndHash = "8c19aeee40ba7f21";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

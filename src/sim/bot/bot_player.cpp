@@ -82,6 +82,8 @@ void BotPlayer::BeforeFrame() {
         queued_.clear();
         restUntil_.clear();
         drawerBlocked_.clear();
+        seenRobberies_ = 0;
+        seenStolen_ = 0;
         if (sprinting_) {
             in.SetButton("Sprint", false);
             sprinting_ = false;
@@ -100,6 +102,7 @@ void BotPlayer::BeforeFrame() {
 
 void BotPlayer::AfterFrame() {
     if (!host_.scene() || host_.scene() != scene_) return;
+    WatchRobberies();
     auto* manager = scene().Instance<CustomerManager>();
     if (!manager) return;
     std::unordered_map<std::uint64_t, Countertype> now;

@@ -17,6 +17,7 @@
 namespace vk {
 
 class Button;
+class Cleaning;
 class Counter;
 class CustomerAI;
 class GameManager;
@@ -43,6 +44,10 @@ class BotPlayer {
 
     // Customers who left their desk served, per department (Deposit ... BillPay, Investment).
     const std::array<int, 6>& served() const { return served_; }
+    // Dirty spots the bot swept; robberies seen and what the thieves took.
+    int swept() const { return swept_; }
+    int robberies() const { return robberies_; }
+    int stolen() const { return stolen_; }
     // What the bot could not do as a player would, or did in a missing part's place.
     const std::vector<std::string>& notes() const { return notes_; }
     // What it is doing, for a stuck run's message.
@@ -78,6 +83,17 @@ class BotPlayer {
     BotTask BuyTicketMachine();
     BotTask OpenBank();
     BotTask ScanIn();
+
+    // ---- Dirt, hires and robberies (bot_staff.cpp) ----
+    BotTask Chores();
+    BotTask SweepSpots(bool onboarding);
+    BotTask SweepSpot(Cleaning& spot);
+    BotTask HireCleaner();
+    BotTask HireGuards();
+    bool RobberyUnderWay() const;
+    // Thieves could come today (a robbery day, a full vault, none yet, no guards).
+    bool RobberyBait() const;
+    void WatchRobberies();
 
     // ---- Moving and looking (bot_motion.cpp) ----
     BotTask WalkTo(Vec3 goal, float within);
@@ -144,6 +160,11 @@ class BotPlayer {
     std::unordered_map<const void*, std::int64_t> restUntil_;
     // Desks whose drawer refused the customer in front: they are emptied (or filled) next.
     std::set<const Counter*> drawerBlocked_;
+    int swept_ = 0;
+    int robberies_ = 0;
+    int stolen_ = 0;
+    int seenRobberies_ = 0;
+    int seenStolen_ = 0;
     std::int64_t frame_ = 0;
     std::int64_t timeUpFrame_ = -1;
     bool trace_ = false;

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kCleaningStep = 1;
 constexpr int kSignStep = 3;
-constexpr int kCleaningPoints = 100;
 // Cash the bot keeps in hand before it buys anything.
 constexpr float kReserve = 300.0f;
 // A drawer that takes customers' money is emptied once it holds this much of its limit.
@@ -58,6 +57,9 @@ BotTask BotPlayer::Play() {
         bool did = co_await Dismiss();
         if (!did) {
             did = co_await DayEnd();
+        }
+        if (!did) {
+            did = co_await Chores();
         }
         if (!did) {
             did = co_await Onboard();
@@ -159,19 +161,8 @@ BotTask BotPlayer::Onboard() {
     if (!g) co_return false;
     const int step = Step();
     if (step == kCleaningStep) {
-        // Cleaning the bank is a part this build does not have; the bot stands in for the end
-        // of the cleaning as that part would report it, so the ticket machine can be bought.
-        doing_ = "standing in for the cleaning";
-        Note(
-            "stood in for the bank's cleaning at onboarding step 1 (no cleaning part in this "
-            "build): +100 level points, the next step, the ticket machine offered");
-        if (auto* bar = FirstPart<LevelBarHandling>(scene()))
-            bar->AddPoints(static_cast<float>(kCleaningPoints));
-        g->Check = false;
-        g->SetTask("Unlock Ticket Machine");
-        if (auto* tracker = FirstPart<storePurchase>(scene())) tracker->NextOnboarding();
-        co_await Frame();
-        co_return true;
+        const bool swept = co_await SweepSpots(true);
+        co_return swept;
     }
     if (!g->TicketM) {
         if (g->Check) co_return false;

@@ -23,6 +23,9 @@ struct BotDay {
     int fees = 0;          // fees booked into the vault during the day
     int billsSettled = 0;  // the bills paid at the settlement
     int billsUnpaid = 0;   // the bill debt left ("billpayfirst") when they could not be
+    int swept = 0;         // dirty spots the bot swept
+    int robberies = 0;
+    int stolen = 0;  // what thieves took from the drawers and the hands
     std::int64_t frames = 0;
     double wallSeconds = 0.0;
     std::string hash;  // of what the game showed and kept as the day ended, when asked for

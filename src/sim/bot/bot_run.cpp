@@ -98,6 +98,9 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
     Reading before = first;
     Reading dayStart = first;
     std::array<int, kBotDepartments> servedAtStart{};
+    int sweptAtStart = 0;
+    int robberiesAtStart = 0;
+    int stolenAtStart = 0;
     const std::int64_t budget =
         static_cast<std::int64_t>(TimerAndHealthManager::totalMinutesInDay *
                                   TimerAndHealthManager::minuteDuration * 60.0f) +
@@ -128,6 +131,12 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
             d.fees = static_cast<int>(std::clamp<std::int64_t>(now.fees - dayStart.fees,
                                                                std::numeric_limits<int>::min(),
                                                                std::numeric_limits<int>::max()));
+            d.swept = bot.swept() - sweptAtStart;
+            d.robberies = bot.robberies() - robberiesAtStart;
+            d.stolen = bot.stolen() - stolenAtStart;
+            sweptAtStart = bot.swept();
+            robberiesAtStart = bot.robberies();
+            stolenAtStart = bot.stolen();
             if (now.billDebt > before.billDebt) {
                 d.billsUnpaid = now.billDebt;
             } else {
