@@ -4,6 +4,7 @@
 
 #include "platform/media/animator.h"
 #include "platform/media/look.h"
+#include "platform/media/world_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "support/bare_scene.h"
@@ -130,6 +131,55 @@ TEST_F(RenderListTest, ACharacterIsDrawnAsLimbsAndSinksWhatItCarriesWhenSitting)
     ASSERT_NE(builder.PoseOf(person.id()), nullptr);
     EXPECT_NEAR(standing - sitting, builder.PoseOf(person.id())->drop, 1e-5f);
     EXPECT_GT(standing - sitting, 0.2f);
+}
+
+TEST_F(RenderListTest, SurfaceWordsShowTheirMirrorsWhileShownElseTheirOwnLines) {
+    GameObject& panel = bare.scene.Spawn("Panel");
+    panel.AddComponent<UIRect>();
+    GameObject& title = bare.scene.Spawn("Title", &panel.transform());
+    title.AddComponent<UIRect>();
+    title.AddComponent<Text>().text = "Deposit";
+    GameObject& name = bare.scene.Spawn("Name", &panel.transform());
+    name.AddComponent<UIRect>();
+    Text& nameText = name.AddComponent<Text>();
+
+    GameObject& screen = bare.scene.Spawn("Screen");
+    screen.transform().localPosition = Vec3(1, 2, 3);
+    WorldText& words = screen.AddComponent<WorldText>();
+    words.text = "Deposit\nReady";
+    words.size = Vec3(0.5f, 0.3f, 0.0f);
+    words.offset = Vec3(0, 0, -0.01f);
+    words.mirror = {&title, &name};
+    words.labels = {"", "Name: "};
+
+    struct Case {
+        bool panelShown;
+        std::string name;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {true, "Ann", {"Deposit", "Name: Ann"}},
+        {true, "", {"Deposit"}},  // an empty text adds no line
+        {false, "Ann", {"Deposit", "Ready"}},
+    };
+    for (const Case& c : cases) {
+        panel.SetActive(c.panelShown);
+        nameText.text = c.name;
+        Build();
+        ASSERT_EQ(list.texts.size(), 1u);
+        EXPECT_EQ(list.texts[0].lines, c.want);
+        EXPECT_NEAR(list.texts[0].world[3].z, 2.99f, 1e-5f);
+        EXPECT_EQ(list.texts[0].size, glm::vec2(0.5f, 0.3f));
+    }
+    // A box with no room, or nothing to say, is left out.
+    words.mirror.clear();
+    words.text.clear();
+    Build();
+    EXPECT_TRUE(list.texts.empty());
+    words.text = "X";
+    words.size = Vec3(0.0f, 1.0f, 0.0f);
+    Build();
+    EXPECT_TRUE(list.texts.empty());
 }
 
 }  // namespace

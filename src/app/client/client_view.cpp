@@ -16,7 +16,8 @@
 namespace vk {
 namespace {}  // namespace
 
-ClientView::ClientView(ClientWindow& window) : window_(window), hud_(window.fonts()) {}
+ClientView::ClientView(ClientWindow& window)
+    : window_(window), world_(window.boldFontPath()), hud_(window.fonts()) {}
 
 ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, float dt,
                                     bool finish) {

@@ -106,8 +106,8 @@ std::unique_ptr<ClientWindow> ClientWindow::Open(const Settings& settings, std::
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6.0f;
     ImGui::GetStyle().FrameRounding = 6.0f;
-    window->fonts_.Load(FindFontFile(VK_FONT_REGULAR, "DejaVuSans.ttf"),
-                        FindFontFile(VK_FONT_BOLD, "DejaVuSans-Bold.ttf"));
+    window->boldFont_ = FindFontFile(VK_FONT_BOLD, "DejaVuSans-Bold.ttf");
+    window->fonts_.Load(FindFontFile(VK_FONT_REGULAR, "DejaVuSans.ttf"), window->boldFont_);
     ImGui_ImplGlfw_InitForOpenGL(w, true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -49,6 +49,8 @@ class ClientWindow {
     double time() const { return glfwGetTime(); }
     const HudFonts& fonts() const { return fonts_; }
     const std::string& renderer() const { return renderer_; }
+    // The bold face the words in the world are drawn with; empty when it is missing.
+    const std::string& boldFontPath() const { return boldFont_; }
 
     // ImGui's frame around the HUD and overlay drawing.
     void BeginUi();
@@ -70,6 +72,7 @@ class ClientWindow {
     bool fullscreen_ = false;
     int windowedX_ = 100, windowedY_ = 100, windowedW_ = 1280, windowedH_ = 720;
     std::string renderer_;
+    std::string boldFont_;
 };
 
 }  // namespace vk

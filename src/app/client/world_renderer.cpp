@@ -192,8 +192,11 @@ ViewMatrices ViewOf(const Camera& camera, float aspect) {
     return m;
 }
 
-WorldRenderer::WorldRenderer()
-    : lit_("world", kLitVs, kLitFs), sky_("sky", kSkyVs, kSkyFs), rain_("rain", kRainVs, kRainFs) {
+WorldRenderer::WorldRenderer(const std::string& fontPath)
+    : texts_(fontPath),
+      lit_("world", kLitVs, kLitFs),
+      sky_("sky", kSkyVs, kSkyFs),
+      rain_("rain", kRainVs, kRainFs) {
     glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -300,6 +303,11 @@ int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices
     glCullFace(GL_BACK);
     glUniform1i(lit_.Uniform("uUnlit"), 0);
 
+    calls +=
+        texts_.Draw(list.texts, view.viewProjection, view.position, Finite(s.fogColor, Vec3(0.6f)),
+                    s.fog && std::isfinite(s.fogDensity) ? std::max(s.fogDensity, 0.0f) : 0.0f);
+
+    lit_.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

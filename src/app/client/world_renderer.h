@@ -6,6 +6,7 @@
 
 #include "app/client/gl_program.h"
 #include "app/client/mesh_library.h"
+#include "app/client/surface_text_renderer.h"
 #include "app/logic/render_list.h"
 
 namespace vk {
@@ -29,7 +30,7 @@ ViewMatrices ViewOf(const Camera& camera, float aspect);
 // RenderSettings.
 class WorldRenderer {
   public:
-    WorldRenderer();
+    explicit WorldRenderer(const std::string& fontPath);
 
     // Draws into the current framebuffer of `width` x `height` pixels; returns draw calls.
     int Draw(Scene& scene, const RenderList& list, const ViewMatrices& view, int width, int height,
@@ -41,6 +42,7 @@ class WorldRenderer {
     int DrawRain(Scene& scene, const RenderSettings& s, const ViewMatrices& view, double time);
 
     MeshLibrary meshes_;
+    SurfaceTextRenderer texts_;
     GlProgram lit_;
     GlProgram sky_;
     GlProgram rain_;

@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/media/look.h"
+#include "platform/media/world_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 
@@ -55,6 +56,30 @@ void AddShape(const Look& look, const glm::mat4& world, const glm::vec4& colour,
     }
 }
 
+// What a surface text shows now: the texts of its shown mirrors, else its own lines.
+std::vector<std::string> SurfaceLines(const WorldText& wt) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < wt.mirror.size(); ++i) {
+        const GameObject* source = wt.mirror[i];
+        if (!source || source->IsDestroyed() || !source->activeInHierarchy()) continue;
+        const Text* t = source->GetComponent<Text>();
+        if (!t || !t->enabled() || t->text.empty()) continue;
+        lines.push_back(i < wt.labels.size() ? wt.labels[i] + t->text : t->text);
+    }
+    if (!lines.empty()) return lines;
+    std::string line;
+    for (char ch : wt.text) {
+        if (ch == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (ch != '\r') {
+            line += ch;
+        }
+    }
+    if (!line.empty() || !lines.empty()) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 void RenderList::Clear() {
@@ -62,6 +87,7 @@ void RenderList::Clear() {
     for (auto& v : transparent) v.clear();
     for (auto& v : outlines) v.clear();
     labels.clear();
+    texts.clear();
     indicators.clear();
     looks = 0;
     characters = 0;
@@ -159,6 +185,19 @@ void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, 
         label.objectId = object.id();
         label.bold = text->bold;
         out.labels.push_back(std::move(label));
+    }
+    if (const WorldText* wt = object.GetComponent<WorldText>(); wt && wt->enabled()) {
+        SurfaceText t;
+        t.lines = SurfaceLines(*wt);
+        const glm::vec2 size(wt->size.x, wt->size.y);
+        if (!t.lines.empty() && std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0.0f &&
+            size.y > 0.0f) {
+            t.world = glm::translate(placed, wt->offset);
+            t.size = size;
+            t.colour = glm::vec4(wt->color, 1.0f);
+            t.objectId = object.id();
+            out.texts.push_back(std::move(t));
+        }
     }
     if (const Indicator* ind = object.GetComponent<Indicator>(); ind && ind->enabled()) {
         out.indicators.push_back({Vec3(placed[3]), ind->color, ind->icon, object.name});

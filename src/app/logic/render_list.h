@@ -36,6 +36,16 @@ struct WorldLabel {
     bool bold = false;
 };
 
+// Words on a surface (a WorldText): the lines to draw, fitted in `size` metres in the plane of
+// `world` (x along the line, y up, facing -z).
+struct SurfaceText {
+    glm::mat4 world{1.0f};
+    std::vector<std::string> lines;
+    glm::vec2 size{1.0f};
+    glm::vec4 colour{1.0f};
+    std::uint64_t objectId = 0;
+};
+
 // An enabled Indicator on an active object.
 struct IndicatorMark {
     Vec3 position{0.0f};
@@ -52,6 +62,7 @@ struct RenderList {
     // outline's colour).
     std::array<std::vector<DrawInstance>, kMeshKinds> outlines;
     std::vector<WorldLabel> labels;
+    std::vector<SurfaceText> texts;
     std::vector<IndicatorMark> indicators;
     int looks = 0;       // Looks drawn
     int characters = 0;  // posed characters among them
