@@ -1,5 +1,8 @@
 #include "app/logic/render_list.h"
 
+#include <algorithm>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "platform/media/animator.h"
@@ -112,25 +115,110 @@ TEST_F(RenderListTest, OutlinesIndicatorsAndWorldTextsAreGathered) {
     EXPECT_TRUE(list.indicators.empty());
 }
 
-TEST_F(RenderListTest, ACharacterIsDrawnAsLimbsAndSinksWhatItCarriesWhenSitting) {
+// The drawn parts of one colour, e.g. the whites of the eyes.
+std::vector<glm::vec3> PlacesOf(const std::vector<DrawInstance>& parts, const glm::vec3& colour) {
+    std::vector<glm::vec3> at;
+    for (const DrawInstance& d : parts)
+        if (glm::length(glm::vec3(d.colour) - colour) < 1e-4f) at.push_back(glm::vec3(d.model[3]));
+    return at;
+}
+
+TEST_F(RenderListTest, ACharacterIsADressedPersonWithAFaceAndSinksWhenSitting) {
     GameObject& person = WithLook("Person", LookShape::Capsule);
     person.GetComponent<Look>()->size = Vec3(0.6f, 1.8f, 0.6f);
     person.GetComponent<Look>()->offset = Vec3(0, 0.9f, 0);
+    person.GetComponent<Look>()->color = Vec3(0.8f, 0.3f, 0.2f);
     Animator& animator = person.AddComponent<Animator>();
     GameObject& head = WithLook("Head", LookShape::Sphere, &person.transform());
     head.transform().localPosition = Vec3(0, 1.62f, 0);
+    head.GetComponent<Look>()->size = Vec3(0.32f);
+    head.GetComponent<Look>()->color = Vec3(0.9f, 0.7f, 0.55f);
     Build();
     EXPECT_EQ(list.characters, 1);
-    EXPECT_EQ(Count(list.opaque, MeshKind::Box), kLimbCount);
-    EXPECT_EQ(Count(list.opaque, MeshKind::Cylinder), 0u);
-    EXPECT_EQ(Count(list.transparent, MeshKind::Cylinder), 1u);  // its shadow
-    const float standing = list.opaque[static_cast<std::size_t>(MeshKind::Sphere)][0].model[3].y;
+    // Trunk, hips, two sleeves and two trouser legs are smooth pills; no block limbs.
+    EXPECT_EQ(Count(list.opaque, MeshKind::Capsule), 6u);
+    const auto& capsules = list.opaque[static_cast<std::size_t>(MeshKind::Capsule)];
+    EXPECT_EQ(capsules[0].colour, glm::vec4(0.8f, 0.3f, 0.2f, 1.0f));  // clothes in its colour
+    EXPECT_EQ(Count(list.transparent, MeshKind::Cylinder), 1u);        // its shadow
+    const auto& spheres = list.opaque[static_cast<std::size_t>(MeshKind::Sphere)];
+    // The plain ball is not drawn: the skull (in the head's skin colour) stands in its place.
+    const auto skull = PlacesOf(spheres, glm::vec3(0.9f, 0.7f, 0.55f));
+    ASSERT_EQ(skull.size(), 3u);  // the skull and two hands
+    const glm::vec3 skullAt = *std::max_element(
+        skull.begin(), skull.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    EXPECT_NEAR(skullAt.y, 1.62f, 1e-4f);
+    // A face: two eyes with pupils in front of them, on the front (+z) of the head.
+    const auto eyes = PlacesOf(spheres, glm::vec3(0.97f));
+    const auto pupils = PlacesOf(spheres, glm::vec3(0.07f, 0.06f, 0.08f));
+    ASSERT_EQ(eyes.size(), 2u);
+    ASSERT_EQ(pupils.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(eyes[i].z, skullAt.z + 0.1f);
+        EXPECT_GT(pupils[i].z, eyes[i].z);
+        EXPECT_NEAR(eyes[i].y, skullAt.y, 0.05f);
+    }
+    EXPECT_NEAR(std::abs(eyes[0].x - eyes[1].x), 0.11f, 0.01f);
+    const auto mouth = PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Box)],
+                                glm::vec3(0.55f, 0.2f, 0.2f));
+    ASSERT_EQ(mouth.size(), 1u);
+    EXPECT_LT(mouth[0].y, eyes[0].y - 0.04f);
+
     animator.SetTrigger("sit");
     Build();
-    const float sitting = list.opaque[static_cast<std::size_t>(MeshKind::Sphere)][0].model[3].y;
+    const auto seated =
+        PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Sphere)], glm::vec3(0.97f));
+    ASSERT_EQ(seated.size(), 2u);
     ASSERT_NE(builder.PoseOf(person.id()), nullptr);
-    EXPECT_NEAR(standing - sitting, builder.PoseOf(person.id())->drop, 1e-5f);
-    EXPECT_GT(standing - sitting, 0.2f);
+    EXPECT_NEAR(eyes[0].y - seated[0].y, builder.PoseOf(person.id())->drop, 1e-4f);
+    EXPECT_GT(eyes[0].y - seated[0].y, 0.2f);
+}
+
+TEST_F(RenderListTest, AHeadlessCharacterGetsAHeadAndTheManagerASuit) {
+    struct Case {
+        const char* tag;
+        std::size_t ties;
+    };
+    for (const Case c : {Case{"Untagged", 0u}, Case{"Player", 1u}}) {
+        test::BareScene scene;
+        GameObject& person = scene.scene.Spawn("Cashier");
+        person.tag = c.tag;
+        Look& look = person.AddComponent<Look>();
+        look.shape = LookShape::Capsule;
+        look.size = Vec3(0.5f, 1.4f, 0.5f);
+        look.offset = Vec3(0, 0.7f, 0);
+        person.AddComponent<Animator>();
+        RenderListBuilder b;
+        b.Build(scene.scene, 1.0f / 60.0f, list);
+        const auto eyes =
+            PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Sphere)], glm::vec3(0.97f));
+        ASSERT_EQ(eyes.size(), 2u) << c.tag;
+        EXPECT_GT(eyes[0].y, 1.2f);  // above the shoulders, within a person's height
+        EXPECT_LT(eyes[0].y, 1.6f);
+        EXPECT_EQ(PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Box)],
+                           glm::vec3(0.7f, 0.1f, 0.12f))
+                      .size(),
+                  c.ties)
+            << c.tag;
+    }
+}
+
+TEST(FigureStyle, PeopleVaryBySeedAndStayTheSamePerSeed) {
+    std::set<float> builds;
+    std::set<int> hair;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const FigureStyle s = StyleFor(glm::vec3(0.2f, 0.4f, 0.6f), seed, false);
+        EXPECT_EQ(s.shirt, glm::vec3(0.2f, 0.4f, 0.6f));
+        EXPECT_FALSE(s.suit);
+        const FigureStyle again = StyleFor(glm::vec3(0.2f, 0.4f, 0.6f), seed, false);
+        EXPECT_EQ(again.build, s.build);
+        EXPECT_EQ(again.hairStyle, s.hairStyle);
+        EXPECT_EQ(again.trousers, s.trousers);
+        builds.insert(s.build);
+        hair.insert(s.hairStyle);
+    }
+    EXPECT_EQ(builds.size(), 3u);
+    EXPECT_EQ(hair.size(), 4u);
+    EXPECT_TRUE(StyleFor(glm::vec3(0.1f), 5, true).suit);
 }
 
 TEST_F(RenderListTest, SurfaceWordsShowTheirMirrorsWhileShownElseTheirOwnLines) {

@@ -15,6 +15,9 @@
 namespace vk {
 namespace {
 
+constexpr const char* kPlayerTag = "Player";
+constexpr const char* kHeadName = "Head";
+
 glm::mat4 LocalMatrix(const Transform& t) {
     return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
            glm::scale(glm::mat4(1.0f), t.localScale);
@@ -113,12 +116,31 @@ void RenderListBuilder::Build(Scene& scene, float dt, RenderList& out) {
     std::erase_if(characters_, [&](const auto& entry) { return entry.second.seenBuild != build_; });
 }
 
+void RenderListBuilder::AddParts(const std::vector<FigurePart>& parts, float alpha,
+                                 const Walk& walk, RenderList& out) const {
+    auto& bucket = alpha < 0.999f ? out.transparent : out.opaque;
+    for (const FigurePart& part : parts) {
+        const auto kind = static_cast<std::size_t>(part.mesh);
+        bucket[kind].push_back({part.model, glm::vec4(part.colour, alpha)});
+        if (walk.outline && part.outlined) {
+            // Grow the part by the outline width on every side.
+            const glm::mat4& m = part.model;
+            const Vec3 len(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                           glm::length(glm::vec3(m[2])));
+            const Vec3 grow = (len + Vec3(2.0f * walk.outlineWidth)) / glm::max(len, Vec3(1e-4f));
+            out.outlines[kind].push_back({glm::scale(m, grow), *walk.outline});
+        }
+    }
+}
+
 void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, RenderList& out) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     // The interface draws itself.
     if (object.GetComponent<UIRect>()) return;
 
     Walk walk = parent;
+    // A character's styling reaches its own children only (its head), not what they hold.
+    walk.figure = nullptr;
     walk.world = parent.world * LocalMatrix(object.transform());
     glm::vec4 outlineColour;
     if (const Outline* outline = object.GetComponent<Outline>(); outline && outline->enabled()) {
@@ -140,24 +162,33 @@ void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, 
         if (colour.a <= 0.0f) continue;
         auto& bucket = colour.a < 0.999f ? out.transparent : out.opaque;
         if (animator && animator->enabled() && look->shape == LookShape::Capsule) {
-            Character& c = characters_[object.id()];
+            auto [entry, added] = characters_.try_emplace(object.id());
+            Character& c = entry->second;
+            if (added) {
+                c.style = StyleFor(look->color, object.id(), object.CompareTag(kPlayerTag));
+                for (Transform* child : object.transform().children()) {
+                    const Look* head = child->gameObject().GetComponent<Look>();
+                    if (child->gameObject().name == kHeadName && head &&
+                        head->shape == LookShape::Sphere) {
+                        c.style.skin = head->color;
+                        c.ownHead = true;
+                    }
+                }
+            }
             c.seenBuild = build_;
             c.pose = PoseCharacter(*animator, c.memory, *look, object.transform().position(), dt);
             ++out.characters;
-            for (std::size_t i = 0; i < kLimbCount; ++i) {
-                const glm::mat4 m = placed * c.pose.limbs[i];
-                bucket[static_cast<std::size_t>(MeshKind::Box)].push_back(
-                    {m, glm::vec4(c.pose.colours[i], colour.a)});
-                if (walk.outline) {
-                    // Grow each limb box by the outline width on every side.
-                    const Vec3 len(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                   glm::length(glm::vec3(m[2])));
-                    const Vec3 grow =
-                        (len + Vec3(2.0f * walk.outlineWidth)) / glm::max(len, Vec3(1e-4f));
-                    out.outlines[static_cast<std::size_t>(MeshKind::Box)].push_back(
-                        {glm::scale(m, grow), *walk.outline});
-                }
+            parts_.clear();
+            DressBody(c.pose, c.style, placed, parts_);
+            if (!c.ownHead) {
+                const float h = std::max(look->size.y, 0.1f);
+                const float size = std::clamp(look->size.x * 0.62f, 0.2f, 0.4f);
+                const float base = look->offset.y - h * 0.5f;
+                const Vec3 at(look->offset.x, base + 0.88f * h + 0.5f * size - c.pose.drop,
+                              look->offset.z);
+                DressHead(c.style, glm::translate(placed, at), size, parts_);
             }
+            AddParts(parts_, colour.a, walk, out);
             // A soft round shadow at the feet keeps the figure on the floor.
             const float w = look->size.x * 1.5f;
             const Vec3 feet(look->offset.x, look->offset.y - look->size.y * 0.5f + 0.015f,
@@ -166,6 +197,15 @@ void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, 
                 {walk.world * ShapeMatrix(feet, Vec3(w, 0.01f, w)),
                  glm::vec4(0.0f, 0.0f, 0.0f, 0.28f * colour.a)});
             walk.drop = parent.drop + c.pose.drop;
+            walk.figure = &c.style;
+            continue;
+        }
+        if (parent.figure && look->shape == LookShape::Sphere && object.name == kHeadName) {
+            FigureStyle style = *parent.figure;
+            style.skin = look->color;
+            parts_.clear();
+            DressHead(style, glm::translate(placed, look->offset), look->size.x, parts_);
+            AddParts(parts_, colour.a, walk, out);
             continue;
         }
         AddShape(*look, placed, colour, 0.0f, bucket);

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/logic/character_figure.h"
 #include "app/logic/character_pose.h"
 
 namespace vk {
@@ -16,10 +17,11 @@ namespace vk {
 class GameObject;
 class Scene;
 
-// The meshes the 3D view is drawn from. A capsule is a cylinder and two spheres, so that a
-// stretched capsule keeps round ends.
-enum class MeshKind { Box, Cylinder, Sphere, Plane };
-constexpr std::size_t kMeshKinds = 4;
+// The meshes the 3D view is drawn from. A capsule look is a cylinder and two spheres, so that a
+// stretched capsule keeps round ends; the Capsule mesh (a pill of size 1 with short round ends)
+// is for people's limbs, which are never stretched far.
+enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule };
+constexpr std::size_t kMeshKinds = 5;
 
 struct DrawInstance {
     glm::mat4 model{1.0f};  // unit mesh -> world
@@ -90,6 +92,8 @@ class RenderListBuilder {
     struct Character {
         PoseMemory memory;
         CharacterPose pose;
+        FigureStyle style;
+        bool ownHead = false;  // a child "Head" sphere places the head; else it sits on the trunk
         std::int64_t seenBuild = 0;
     };
     struct Walk {
@@ -97,10 +101,14 @@ class RenderListBuilder {
         float drop = 0.0f;  // a sitting character lowers everything under it
         const glm::vec4* outline = nullptr;
         float outlineWidth = 0.0f;
+        const FigureStyle* figure = nullptr;  // set for a character's own children
     };
+    void AddParts(const std::vector<FigurePart>& parts, float alpha, const Walk& walk,
+                  RenderList& out) const;
     void Visit(GameObject& object, const Walk& parent, float dt, RenderList& out);
 
     std::unordered_map<std::uint64_t, Character> characters_;
+    std::vector<FigurePart> parts_;
     std::int64_t build_ = 0;
 };
 
