@@ -13,9 +13,9 @@ namespace vk {
 namespace {
 
 constexpr const char* kRunHash = "c2dd10bde785663d";
-constexpr const char* kBotDayHashes[] = {"3bde1557396e1ce3", "76445781610dc353",
-                                         "8c19aeee40ba7f21"};
-constexpr const char* kBotEndHash = "8c19aeee40ba7f21";
+constexpr const char* kBotDayHashes[] = {"49ac0cda34fa0be8", "f74b2165b45eb5aa",
+                                         "f0d1a516e8a0b38c"};
+constexpr const char* kBotEndHash = "f0d1a516e8a0b38c";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
