@@ -202,6 +202,42 @@ TEST_F(RenderListTest, AHeadlessCharacterGetsAHeadAndTheManagerASuit) {
     }
 }
 
+TEST_F(RenderListTest, APersonNextToTheEyeFadesOutWithWhatItHolds) {
+    GameObject& person = WithLook("Person", LookShape::Capsule);
+    person.GetComponent<Look>()->size = Vec3(0.6f, 1.8f, 0.6f);
+    person.GetComponent<Look>()->offset = Vec3(0, 0.9f, 0);
+    person.AddComponent<Animator>();
+    WithLook("Phone", LookShape::Box, &person.transform());
+    struct Case {
+        std::optional<Vec3> eye;
+        bool drawn;
+        bool solid;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, true},              // no eye known: as before
+        {Vec3(0.0f, 1.6f, -4.0f), true, true},   // at the follow distance
+        {Vec3(0.0f, 1.6f, -0.7f), true, false},  // close: see-through
+        {Vec3(0.2f, 1.6f, 0.1f), false, false},  // inside the body: not drawn
+    };
+    for (const Case& c : cases) {
+        builder.viewer = c.eye;
+        Build();
+        const std::size_t solid =
+            Count(list.opaque, MeshKind::Capsule) + Count(list.opaque, MeshKind::Box);
+        const std::size_t faded =
+            Count(list.transparent, MeshKind::Capsule) + Count(list.transparent, MeshKind::Box);
+        EXPECT_EQ(solid > 0, c.drawn && c.solid);
+        EXPECT_EQ(faded > 0, c.drawn && !c.solid);
+        if (c.drawn && !c.solid) {
+            // The phone it holds fades with it.
+            const auto& boxes = list.transparent[static_cast<std::size_t>(MeshKind::Box)];
+            EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const DrawInstance& d) {
+                return d.colour == glm::vec4(glm::vec3(0.8f), d.colour.a) && d.colour.a < 0.99f;
+            }));
+        }
+    }
+}
+
 TEST(FigureStyle, PeopleVaryBySeedAndStayTheSamePerSeed) {
     std::set<float> builds;
     std::set<int> hair;

@@ -133,6 +133,21 @@ void RenderListBuilder::AddParts(const std::vector<FigurePart>& parts, float alp
     }
 }
 
+float RenderListBuilder::FadeNearViewer(const glm::mat4& placed, const Look& look) const {
+    if (!viewer) return 1.0f;
+    // Distance from the eye to the body's upright axis, between the feet and the crown.
+    const Vec3 feet(placed * glm::vec4(look.offset - Vec3(0.0f, look.size.y * 0.5f, 0.0f), 1.0f));
+    const Vec3 crown(placed * glm::vec4(look.offset + Vec3(0.0f, look.size.y * 0.5f, 0.0f), 1.0f));
+    const Vec3 axis = crown - feet;
+    const float len2 = glm::dot(axis, axis);
+    const float t =
+        len2 > 1e-8f ? std::clamp(glm::dot(*viewer - feet, axis) / len2, 0.0f, 1.0f) : 0.0f;
+    const float d = glm::length(*viewer - (feet + axis * t));
+    if (!std::isfinite(d)) return 1.0f;
+    const float u = std::clamp((d - kFadeNear) / (kFadeFar - kFadeNear), 0.0f, 1.0f);
+    return u * u * (3.0f - 2.0f * u);
+}
+
 void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, RenderList& out) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     // The interface draws itself.
@@ -158,10 +173,14 @@ void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, 
     for (const Look* look : object.GetComponents<Look>()) {
         if (!look->enabled()) continue;
         ++out.looks;
-        const glm::vec4 colour(look->color, std::clamp(look->alpha, 0.0f, 1.0f));
+        glm::vec4 colour(look->color, std::clamp(look->alpha, 0.0f, 1.0f) * parent.fade);
         if (colour.a <= 0.0f) continue;
         auto& bucket = colour.a < 0.999f ? out.transparent : out.opaque;
         if (animator && animator->enabled() && look->shape == LookShape::Capsule) {
+            const float fade = FadeNearViewer(placed, *look);
+            walk.fade = parent.fade * fade;
+            if (fade <= 0.0f) continue;
+            colour.a *= fade;
             auto [entry, added] = characters_.try_emplace(object.id());
             Character& c = entry->second;
             if (added) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +85,11 @@ class RenderListBuilder {
     static constexpr float kLabelMetresPerFontUnit = 0.01f;
 
     void Build(Scene& scene, float dt, RenderList& out);
+    // Where the eye is, when known: a person within reach of it fades out instead of filling
+    // the picture from the inside.
+    std::optional<Vec3> viewer;
+    static constexpr float kFadeNear = 0.45f;  // metres from the eye: gone
+    static constexpr float kFadeFar = 1.0f;    // metres from the eye: fully drawn
     // The pose drawn last for a character, or nullptr.
     const CharacterPose* PoseOf(std::uint64_t objectId) const;
     void Reset() { characters_.clear(); }
@@ -102,7 +108,9 @@ class RenderListBuilder {
         const glm::vec4* outline = nullptr;
         float outlineWidth = 0.0f;
         const FigureStyle* figure = nullptr;  // set for a character's own children
+        float fade = 1.0f;                    // a character near the eye and all it holds
     };
+    float FadeNearViewer(const glm::mat4& placed, const Look& look) const;
     void AddParts(const std::vector<FigurePart>& parts, float alpha, const Walk& walk,
                   RenderList& out) const;
     void Visit(GameObject& object, const Walk& parent, float dt, RenderList& out);
