@@ -8,7 +8,7 @@ namespace {
 TEST(AppOptions, ReadsEveryOption) {
     std::string error;
     auto o = ParseAppOptions({"--script", "a.vks", "--screenshot", "out.png", "--frames", "5",
-                              "--size", "800x600", "--seed", "9"},
+                              "--size", "800x600", "--seed", "9", "--quality", "high"},
                              error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->script, "a.vks");
@@ -17,11 +17,28 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o->width, 800);
     EXPECT_EQ(o->height, 600);
     EXPECT_EQ(o->seed, 9u);
+    EXPECT_EQ(o->quality, RenderQuality::High);
     auto plain = ParseAppOptions({}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->width, 1280);
     EXPECT_EQ(plain->height, 720);
     EXPECT_TRUE(plain->script.empty());
+    EXPECT_EQ(plain->quality, RenderQuality::Default);
+}
+
+TEST(RenderQualities, EachStepUpSpendsAtLeastAsMuch) {
+    const QualitySettings low = SettingsFor(RenderQuality::Low);
+    const QualitySettings normal = SettingsFor(RenderQuality::Default);
+    const QualitySettings high = SettingsFor(RenderQuality::High);
+    EXPECT_EQ(low.shadowMapSize, 0);
+    EXPECT_GT(normal.shadowMapSize, 0);
+    EXPECT_GE(high.shadowMapSize, normal.shadowMapSize);
+    EXPECT_GE(high.shadowTaps, normal.shadowTaps);
+    EXPECT_GE(high.msaaSamples, normal.msaaSamples);
+    EXPECT_GE(normal.msaaSamples, low.msaaSamples);
+    for (RenderQuality q : {RenderQuality::Low, RenderQuality::Default, RenderQuality::High})
+        EXPECT_EQ(ParseQuality(QualityName(q)), q);
+    EXPECT_EQ(ParseQuality("ultra"), std::nullopt);
 }
 
 TEST(AppOptions, RefusesBadCommandLines) {
@@ -36,6 +53,8 @@ TEST(AppOptions, RefusesBadCommandLines) {
         {"--script", "a", "--bench-frames", "5"},
         {"--script", "a", "--script", "b"},
         {"--wat"},
+        {"--quality", "ultra"},
+        {"--quality"},
     };
     for (const auto& args : bad) {
         std::string error;

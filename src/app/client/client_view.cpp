@@ -17,7 +17,7 @@ namespace vk {
 namespace {}  // namespace
 
 ClientView::ClientView(ClientWindow& window)
-    : window_(window), world_(window.boldFontPath()), hud_(window.fonts()) {}
+    : window_(window), world_(window.boldFontPath(), window.quality()), hud_(window.fonts()) {}
 
 ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, float dt,
                                     bool finish) {

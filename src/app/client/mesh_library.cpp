@@ -191,6 +191,10 @@ MeshLibrary::MeshLibrary() {
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                               reinterpret_cast<const void*>(offsetof(DrawInstance, colour)));
         glVertexAttribDivisor(6, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<const void*>(offsetof(DrawInstance, material)));
+        glVertexAttribDivisor(7, 1);
     }
     glBindVertexArray(0);
 }

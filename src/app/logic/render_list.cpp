@@ -31,8 +31,9 @@ glm::mat4 ShapeMatrix(const Vec3& offset, const Vec3& size) {
 void AddShape(const Look& look, const glm::mat4& world, const glm::vec4& colour, float grow,
               std::array<std::vector<DrawInstance>, kMeshKinds>& into) {
     const Vec3 size = glm::max(look.size + Vec3(2.0f * grow), Vec3(0.0f));
+    const float material = static_cast<float>(look.material);
     auto add = [&](MeshKind kind, const glm::mat4& local) {
-        into[static_cast<std::size_t>(kind)].push_back({world * local, colour});
+        into[static_cast<std::size_t>(kind)].push_back({world * local, colour, material});
     };
     switch (look.shape) {
         case LookShape::Box:
@@ -121,7 +122,11 @@ void RenderListBuilder::AddParts(const std::vector<FigurePart>& parts, float alp
     auto& bucket = alpha < 0.999f ? out.transparent : out.opaque;
     for (const FigurePart& part : parts) {
         const auto kind = static_cast<std::size_t>(part.mesh);
-        bucket[kind].push_back({part.model, glm::vec4(part.colour, alpha)});
+        // Clothes (the pills) show their weave; skin, hair and shoes are smooth.
+        const float material = part.mesh == MeshKind::Capsule
+                                   ? static_cast<float>(LookMaterial::Fabric)
+                                   : static_cast<float>(LookMaterial::Plain);
+        bucket[kind].push_back({part.model, glm::vec4(part.colour, alpha), material});
         if (walk.outline && part.outlined) {
             // Grow the part by the outline width on every side.
             const glm::mat4& m = part.model;

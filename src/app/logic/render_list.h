@@ -27,6 +27,7 @@ constexpr std::size_t kMeshKinds = 5;
 struct DrawInstance {
     glm::mat4 model{1.0f};  // unit mesh -> world
     glm::vec4 colour{1.0f};
+    float material = 0.0f;  // a LookMaterial, as the shader's texture layer
 };
 
 // A Text on an object outside the interface: drawn where the object stands, facing the camera.
