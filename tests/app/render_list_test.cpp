@@ -141,15 +141,16 @@ TEST_F(RenderListTest, ACharacterIsADressedPersonWithAFaceAndSinksWhenSitting) {
     EXPECT_EQ(capsules[0].colour, glm::vec4(0.8f, 0.3f, 0.2f, 1.0f));  // clothes in its colour
     EXPECT_EQ(Count(list.transparent, MeshKind::Cylinder), 1u);        // its shadow
     const auto& spheres = list.opaque[static_cast<std::size_t>(MeshKind::Sphere)];
+    const auto& beads = list.opaque[static_cast<std::size_t>(MeshKind::Bead)];
     // The plain ball is not drawn: the skull (in the head's skin colour) stands in its place.
     const auto skull = PlacesOf(spheres, glm::vec3(0.9f, 0.7f, 0.55f));
-    ASSERT_EQ(skull.size(), 3u);  // the skull and two hands
-    const glm::vec3 skullAt = *std::max_element(
-        skull.begin(), skull.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    ASSERT_EQ(skull.size(), 1u);
+    EXPECT_EQ(PlacesOf(beads, glm::vec3(0.9f, 0.7f, 0.55f)).size(), 2u);  // the hands
+    const glm::vec3 skullAt = skull[0];
     EXPECT_NEAR(skullAt.y, 1.62f, 1e-4f);
     // A face: two eyes with pupils in front of them, on the front (+z) of the head.
-    const auto eyes = PlacesOf(spheres, glm::vec3(0.97f));
-    const auto pupils = PlacesOf(spheres, glm::vec3(0.07f, 0.06f, 0.08f));
+    const auto eyes = PlacesOf(beads, glm::vec3(0.97f));
+    const auto pupils = PlacesOf(beads, glm::vec3(0.07f, 0.06f, 0.08f));
     ASSERT_EQ(eyes.size(), 2u);
     ASSERT_EQ(pupils.size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -166,7 +167,7 @@ TEST_F(RenderListTest, ACharacterIsADressedPersonWithAFaceAndSinksWhenSitting) {
     animator.SetTrigger("sit");
     Build();
     const auto seated =
-        PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Sphere)], glm::vec3(0.97f));
+        PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Bead)], glm::vec3(0.97f));
     ASSERT_EQ(seated.size(), 2u);
     ASSERT_NE(builder.PoseOf(person.id()), nullptr);
     EXPECT_NEAR(eyes[0].y - seated[0].y, builder.PoseOf(person.id())->drop, 1e-4f);
@@ -190,7 +191,7 @@ TEST_F(RenderListTest, AHeadlessCharacterGetsAHeadAndTheManagerASuit) {
         RenderListBuilder b;
         b.Build(scene.scene, 1.0f / 60.0f, list);
         const auto eyes =
-            PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Sphere)], glm::vec3(0.97f));
+            PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Bead)], glm::vec3(0.97f));
         ASSERT_EQ(eyes.size(), 2u) << c.tag;
         EXPECT_GT(eyes[0].y, 1.2f);  // above the shoulders, within a person's height
         EXPECT_LT(eyes[0].y, 1.6f);

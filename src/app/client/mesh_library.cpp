@@ -157,7 +157,7 @@ Builder Plane() {
 
 MeshLibrary::MeshLibrary() {
     const std::array<Builder, kMeshKinds> shapes{Box(), Cylinder(20), Sphere(12, 18), Plane(),
-                                                 Capsule(4, 14)};
+                                                 Capsule(4, 14), Sphere(5, 8)};
     for (std::size_t k = 0; k < kMeshKinds; ++k) {
         Mesh& m = meshes_[k];
         const Builder& b = shapes[k];

@@ -103,7 +103,8 @@ void main() {
         int mat = int(vMaterial + 0.5);
         vec3 an = abs(n);
         vec2 uv = an.y > an.x && an.y > an.z ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
-        vec4 tex = texture(uMaterials, vec3(uv / uTileMetres[mat], float(mat)));
+        vec4 tex = mat == 0 ? vec4(0.5, 0.5, 0.5, 0.15)
+                            : texture(uMaterials, vec3(uv / uTileMetres[mat], float(mat)));
         c *= tex.rgb * 2.0;
         float gloss = tex.a;
         float up = n.y;
@@ -112,7 +113,8 @@ void main() {
         // corners and at the feet of walls and furniture.
         float ao = mix(1.0, mix(0.62, 1.0, smoothstep(0.0, 0.9, vWorld.y)), 1.0 - an.y);
         ao *= mix(0.85, 1.0, smoothstep(-0.2, 0.6, up));
-        float lit = max(dot(n, -uSunDir), 0.0) * Shadow(n);
+        float lit = max(dot(n, -uSunDir), 0.0);
+        if (lit > 0.0) lit *= Shadow(n);
         vec3 toCam = normalize(uCamPos - vWorld);
         float shine = mix(8.0, 64.0, gloss);
         float spec = pow(max(dot(reflect(uSunDir, n), toCam), 0.0), shine) * (0.04 + 0.5 * gloss);
@@ -293,8 +295,8 @@ WorldRenderer::WorldRenderer(const std::string& fontPath, const QualitySettings&
                  kLookMaterials, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     for (int m = 0; m < kLookMaterials; ++m) {
         const auto layer = MakeMaterialLayer(static_cast<LookMaterial>(m));
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, m, kMaterialTextureSize,
-                        kMaterialTextureSize, 1, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, m, kMaterialTextureSize, kMaterialTextureSize,
+                        1, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -360,9 +362,9 @@ int WorldRenderer::DrawShadows(const RenderList& list, const ViewMatrices& view,
     const float texel = 2.0f * kRadius / static_cast<float>(quality_.shadowMapSize);
     centre.x = std::floor(centre.x / texel) * texel;
     centre.y = std::floor(centre.y / texel) * texel;
-    const glm::mat4 ortho = glm::orthoLH_NO(centre.x - kRadius, centre.x + kRadius,
-                                            centre.y - kRadius, centre.y + kRadius,
-                                            centre.z - kDepth * 0.5f, centre.z + kDepth * 0.5f);
+    const glm::mat4 ortho =
+        glm::orthoLH_NO(centre.x - kRadius, centre.x + kRadius, centre.y - kRadius,
+                        centre.y + kRadius, centre.z - kDepth * 0.5f, centre.z + kDepth * 0.5f);
     lightViewProj_ = ortho * lightView;
     Cull(lightViewProj_, list.opaque, casters_);
 
@@ -494,6 +496,14 @@ int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices
     SetLighting(lit_, s, view);
     glUniform1i(lit_.Uniform("uUnlit"), 0);
     Cull(view.viewProjection, list.opaque, visible_);
+    // Near things first, so the depth test spares the shading of what they hide (the software
+    // renderer tests depth before shading).
+    for (auto& batch : visible_) {
+        std::sort(batch.begin(), batch.end(), [&](const DrawInstance& a, const DrawInstance& b) {
+            const Vec3 da = Vec3(a.model[3]) - view.position, db = Vec3(b.model[3]) - view.position;
+            return glm::dot(da, da) < glm::dot(db, db);
+        });
+    }
     for (std::size_t k = 0; k < kMeshKinds; ++k) {
         // Planes are seen from both sides.
         if (static_cast<MeshKind>(k) == MeshKind::Plane) glDisable(GL_CULL_FACE);

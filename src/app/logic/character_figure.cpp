@@ -75,14 +75,14 @@ void DressBody(const CharacterPose& pose, const FigureStyle& style, const glm::m
         out.push_back({MeshKind::Capsule, At(a, {0, 0.02f, 0}, {1.0f, 1.04f, 1.0f}),
                        style.suit ? style.shirt : style.shirt * 0.92f, true});
         out.push_back(
-            {MeshKind::Sphere, At(a, {0, -0.56f, 0.05f}, {0.8f, 0.2f, 0.75f}), style.skin, false});
+            {MeshKind::Bead, At(a, {0, -0.56f, 0.05f}, {0.8f, 0.2f, 0.75f}), style.skin, false});
     }
     for (Limb leg : {Limb::LeftLeg, Limb::RightLeg}) {
         const glm::mat4 l = limb(leg);
         out.push_back(
             {MeshKind::Capsule, At(l, {0, 0.02f, 0}, {1.0f, 1.04f, 1.0f}), style.trousers, true});
         out.push_back(
-            {MeshKind::Sphere, At(l, {0, -0.5f, 0.28f}, {1.05f, 0.14f, 1.9f}), style.shoes, true});
+            {MeshKind::Bead, At(l, {0, -0.5f, 0.28f}, {1.05f, 0.14f, 1.9f}), style.shoes, true});
     }
 }
 
@@ -92,18 +92,17 @@ void DressHead(const FigureStyle& style, const glm::mat4& placed, float size,
     const glm::vec3 skin = style.skin;
     out.push_back({MeshKind::Sphere, At(m, {0, 0, 0}, {0.88f, 1.02f, 0.94f}), skin, true});
     for (float side : {-1.0f, 1.0f}) {
-        out.push_back({MeshKind::Sphere, At(m, {side * 0.44f, -0.02f, 0.0f}, {0.1f, 0.2f, 0.12f}),
+        out.push_back({MeshKind::Bead, At(m, {side * 0.44f, -0.02f, 0.0f}, {0.1f, 0.2f, 0.12f}),
                        skin * 0.94f, false});
-        out.push_back({MeshKind::Sphere, At(m, {side * 0.17f, 0.04f, 0.4f}, {0.15f, 0.12f, 0.1f}),
+        out.push_back({MeshKind::Bead, At(m, {side * 0.17f, 0.04f, 0.4f}, {0.15f, 0.12f, 0.1f}),
                        glm::vec3(0.97f), false});
-        out.push_back({MeshKind::Sphere,
-                       At(m, {side * 0.17f, 0.04f, 0.445f}, {0.07f, 0.07f, 0.04f}),
+        out.push_back({MeshKind::Bead, At(m, {side * 0.17f, 0.04f, 0.445f}, {0.07f, 0.07f, 0.04f}),
                        glm::vec3(0.07f, 0.06f, 0.08f), false});
         out.push_back({MeshKind::Box, At(m, {side * 0.17f, 0.15f, 0.42f}, {0.17f, 0.035f, 0.05f}),
                        style.hairStyle == 2 ? style.hair * 0.7f : style.hair * 0.85f, false});
     }
     out.push_back(
-        {MeshKind::Sphere, At(m, {0, -0.06f, 0.46f}, {0.09f, 0.14f, 0.1f}), skin * 0.93f, false});
+        {MeshKind::Bead, At(m, {0, -0.06f, 0.46f}, {0.09f, 0.14f, 0.1f}), skin * 0.93f, false});
     out.push_back({MeshKind::Box, At(m, {0, -0.22f, 0.415f}, {0.17f, 0.03f, 0.04f}),
                    glm::vec3(0.55f, 0.2f, 0.2f), false});
     switch (style.hairStyle) {

@@ -19,12 +19,13 @@ float Hash(int x, int y, int seed) {
     return static_cast<float>(h & 0xFFFFu) / 65535.0f;
 }
 
-float Noise(float x, float y, int period, int seed) {
+float Noise(float x, float y, int periodX, int periodY, int seed) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    const auto wrap = [period](int v) { return ((v % period) + period) % period; };
-    const float a = Hash(wrap(x0), wrap(y0), seed), b = Hash(wrap(x0 + 1), wrap(y0), seed);
-    const float c = Hash(wrap(x0), wrap(y0 + 1), seed), d = Hash(wrap(x0 + 1), wrap(y0 + 1), seed);
+    const auto wx = [periodX](int v) { return ((v % periodX) + periodX) % periodX; };
+    const auto wy = [periodY](int v) { return ((v % periodY) + periodY) % periodY; };
+    const float a = Hash(wx(x0), wy(y0), seed), b = Hash(wx(x0 + 1), wy(y0), seed);
+    const float c = Hash(wx(x0), wy(y0 + 1), seed), d = Hash(wx(x0 + 1), wy(y0 + 1), seed);
     const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
@@ -34,7 +35,7 @@ float Fbm(float u, float v, int cells, int octaves, int seed) {
     float sum = 0.0f, amp = 0.5f, norm = 0.0f;
     for (int o = 0; o < octaves; ++o) {
         const int p = cells << o;
-        sum += amp * Noise(u * static_cast<float>(p), v * static_cast<float>(p), p, seed + o);
+        sum += amp * Noise(u * static_cast<float>(p), v * static_cast<float>(p), p, p, seed + o);
         norm += amp;
         amp *= 0.5f;
     }
@@ -80,15 +81,15 @@ Texel Shade(LookMaterial m, float u, float v) {
             return {0.95f + 0.06f * turb - 0.2f * std::pow(1.0f - vein, 28.0f), 0.75f};
         }
         case LookMaterial::Glass:
-            return {1.0f + 0.06f * (Fbm(u * 0.2f + v, v, 4, 2, 13) - 0.5f), 0.95f};
+            return {1.0f + 0.06f * (Fbm(u, v, 4, 2, 13) - 0.5f), 0.95f};
         case LookMaterial::Metal: {
             // Brushed along u.
             const float brush =
-                Noise(u * 2.0f, v * 256.0f, 256, 17) * 0.5f + Fbm(u, v, 4, 2, 19) * 0.5f;
+                Noise(u * 2.0f, v * 256.0f, 2, 256, 17) * 0.5f + Fbm(u, v, 4, 2, 19) * 0.5f;
             return {0.9f + 0.2f * brush, 0.8f};
         }
         case LookMaterial::Asphalt: {
-            const float grit = Noise(u * 128.0f, v * 128.0f, 128, 23);
+            const float grit = Noise(u * 128.0f, v * 128.0f, 128, 128, 23);
             return {0.86f + 0.12f * Fbm(u, v, 8, 3, 29) + (grit > 0.85f ? 0.25f : 0.0f), 0.1f};
         }
         case LookMaterial::Paving: {

@@ -21,8 +21,9 @@ class Scene;
 // The meshes the 3D view is drawn from. A capsule look is a cylinder and two spheres, so that a
 // stretched capsule keeps round ends; the Capsule mesh (a pill of size 1 with short round ends)
 // is for people's limbs, which are never stretched far.
-enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule };
-constexpr std::size_t kMeshKinds = 5;
+// Bead is a coarse sphere for the small round parts of people (eyes, ears, hands).
+enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule, Bead };
+constexpr std::size_t kMeshKinds = 6;
 
 struct DrawInstance {
     glm::mat4 model{1.0f};  // unit mesh -> world

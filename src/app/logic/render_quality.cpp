@@ -11,14 +11,14 @@ QualitySettings SettingsFor(RenderQuality quality) {
             s.clouds = false;
             break;
         case RenderQuality::Default:
-            s.shadowMapSize = 2048;
+            s.shadowMapSize = 1024;
             s.shadowTaps = 1;
-            s.msaaSamples = 4;
+            s.msaaSamples = 0;
             break;
         case RenderQuality::High:
-            s.shadowMapSize = 4096;
+            s.shadowMapSize = 2048;
             s.shadowTaps = 4;
-            s.msaaSamples = 8;
+            s.msaaSamples = 4;
             break;
     }
     return s;
