@@ -9,8 +9,9 @@ namespace vk {
 class Component;
 
 // Where the bank's money sits: a counter's drawer (desks, vault, cash table), the player's
-// cash total, the carried stack, the ATM.
-enum class MoneyPool { Drawer, CashTotal, Carried, Atm };
+// cash total, the carried stack, the ATM; and the gold the bank owns (not cash: its value
+// changes only by a purchase or a video).
+enum class MoneyPool { Drawer, CashTotal, Carried, Atm, Gold };
 
 // One change of one pool, as its owner made it.
 struct MoneyMove {

@@ -1,10 +1,10 @@
 // The carried stack's bundle moves: picks and drops at the counter in view, the ATM, and the
 // video delivery to the vault.
 
-#include <array>
 #include <cstdint>
-#include <optional>
 
+#include "cash/atm.h"
+#include "cash/cash_generator.h"
 #include "cash/cash_links.h"
 #include "cash/counter.h"
 #include "cash/money_ledger.h"
@@ -38,22 +38,6 @@ constexpr int kWithdrawDropLevel = 2;
 
 bool IsPayingDrawer(const Counter& c) {
     return c.Department == Countertype::WithDraw || c.Department == Countertype::GiveLoan;
-}
-
-std::optional<int> ReadInt(Component& c, const char* field) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f) return std::nullopt;
-    const Value v = f->get(c);
-    if (auto* i = v.Get<int>()) return *i;
-    return std::nullopt;
-}
-
-bool ReadBool(Component& c, const char* field) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f) return false;
-    const Value v = f->get(c);
-    auto* b = v.Get<bool>();
-    return b && *b;
 }
 
 }  // namespace
@@ -90,6 +74,9 @@ void PlayerObjectHolderManager::Pick() {
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
     SetButtonShown(false, true);
 
+    if (fromTable) {
+        if (auto* loose = scene().Instance<CashGenerator>()) loose->PickNearestCash();
+    }
     if (fromTable && OnboardingStep() == kStepGeneratedPick && PickGenerated) {
         PickedGeneratedCash();
     }
@@ -126,6 +113,7 @@ void PlayerObjectHolderManager::Drop() {
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
 
     const bool intoVault = c->Department == Countertype::BankVault;
+    LooseCashLeavesHand(intoVault);
     if (intoVault) {
         if (auto* score = scene().Instance<ScoreManager>()) score->AddPoints(kBundle);
         if (OnboardingStep() == kStepGeneratedDrop) DroppedIntoVaultAfterTable();
@@ -143,38 +131,41 @@ void PlayerObjectHolderManager::Drop() {
     }
 }
 
-// Found by its kind's name, as the ATM is a part not every build has.
-Component* PlayerObjectHolderManager::AtmInView() const {
+Atm* PlayerObjectHolderManager::AtmInView() const {
     GameObject* item = LookedAt();
-    if (!item) return nullptr;
-    for (const auto& c : item->components()) {
-        if (!c->IsDestroyed() && c->Type().name == "Atm") return c.get();
-    }
-    return nullptr;
+    return item ? item->GetComponent<Atm>() : nullptr;
 }
 
 void PlayerObjectHolderManager::DropCashInAtm() {
     const MoneyScope move(scene(), "DropCashInAtm", this);
     if (Money < kBundle) return;
-    Component* atm = AtmInView();
+    Atm* atm = AtmInView();
     if (!atm) {
         log().Info("DropCashInAtm: no ATM in view.");
         return;
     }
-    const std::array<Value, 1> bundle{Value(kBundle)};
-    if (!atm->CallOperation("CanDeposit", bundle) || !ReadBool(*atm, "Depositlimit")) return;
-    const std::optional<int> before = ReadInt(*atm, "Money");
-    atm->CallOperation("Deposit", bundle);
-    const std::optional<int> after = ReadInt(*atm, "Money");
-    if (before && after) {
-        NoteMoney(scene(), MoneyPool::Atm, *atm, static_cast<double>(*after) - *before, "Deposit");
-    }
-    if (before && after && static_cast<std::int64_t>(*after) != *before + std::int64_t{kBundle}) {
+    atm->CanDeposit(kBundle);
+    if (!atm->Depositlimit) return;
+    const int before = atm->Money;
+    atm->Deposit(kBundle);
+    if (static_cast<std::int64_t>(atm->Money) != before + std::int64_t{kBundle}) {
         // The machine said yes and then did not take it: the bundle stays in the hand.
         log().Warning("DropCashInAtm: the ATM did not take the bundle; it stays carried.");
         return;
     }
+    LooseCashLeavesHand(false);
     StoreCarried(Money - kBundle);
+}
+
+// Cash picked off the generated-cash table is stacked in the vault; when the vault's places
+// are full, or the bundle goes anywhere else, it joins the bundles there and leaves the hand.
+void PlayerObjectHolderManager::LooseCashLeavesHand(bool intoVault) {
+    auto* loose = scene().Instance<CashGenerator>();
+    if (!loose) return;
+    const int held = loose->HeldCount();
+    if (held == 0) return;
+    if (intoVault) loose->DropCashAtVault();
+    if (loose->HeldCount() == held) loose->RemovePickedCash();
 }
 
 void PlayerObjectHolderManager::DeliverCash() {

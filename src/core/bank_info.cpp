@@ -5,6 +5,7 @@
 
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
@@ -247,7 +248,7 @@ void BankInfo::UnlockAtmDesk() {
     WritePart(scene(), "PlayerObjectHolderManager", "a", Value(0));
     GameManager* gm = scene().Instance<GameManager>();
     GameManager::SetInteractable(gm ? gm->Atm_Machine : nullptr, true);
-    CallPart(scene(), "Atm", "UnlockCounter");
+    scene().events().Publish(AtmDeskUnlocked{});
     const auto* sm = scene().Instance<ScoreManager>();
     GameManager::SetIndicator(sm ? sm->Vault : nullptr, true);
 }

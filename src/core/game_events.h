@@ -45,4 +45,7 @@ struct RobberyStarted {
     int thieves = 0;
 };
 
+// The ledger opened the ATM (level 3, or a saved game resuming there); the machine unlocks.
+struct AtmDeskUnlocked {};
+
 }  // namespace vk

@@ -1,5 +1,6 @@
 #include "customers/interactable.h"
 
+#include "cash/cash_generator.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
@@ -72,7 +73,7 @@ void Interactable::RunTask() {
             door2();
             break;
         case task::trashPick:
-            CallPart(scene(), "CashGenerator", "PickNearestCash");
+            if (auto* loose = scene().Instance<CashGenerator>()) loose->PickNearestCash();
             break;
         case task::trashbin:
             if (GameManager* gm = Manager()) gm->droptrashSound();

@@ -8,6 +8,7 @@
 
 #include "cash/money_ledger.h"
 #include "platform/store/save_store.h"
+#include "sim/invariants/cash_beyond_desks_rules.h"
 #include "sim/invariants/money_snapshot.h"
 
 namespace vk {
@@ -48,12 +49,15 @@ std::string Describe(const PoolState& p) {
             return "PlayerObjectHolderManager.Money";
         case MoneyPool::Atm:
             return p.name + " Atm.Money";
+        case MoneyPool::Gold:
+            return "CashToGoldConversion.CashAmount";
     }
     return p.name;
 }
 
+// Cash that sits somewhere; the cash total is a figure, and gold is not cash.
 bool Physical(MoneyPool pool) {
-    return pool != MoneyPool::CashTotal;
+    return pool != MoneyPool::CashTotal && pool != MoneyPool::Gold;
 }
 
 bool TakesFromCustomers(Countertype d) {
@@ -65,14 +69,7 @@ bool PaysCustomers(Countertype d) {
     return d == Countertype::WithDraw || d == Countertype::GiveLoan;
 }
 
-// What one named operation (or everything outside them) moved, pool by pool.
-struct Flow {
-    std::unordered_map<const Component*, double> byHolder;
-    double physical = 0.0;
-    double vault = 0.0;
-    double cashTotal = 0.0;
-    double carried = 0.0;
-};
+using Flow = OperationFlow;
 
 std::optional<RuleBreak> Break(std::string rule, std::string detail) {
     return RuleBreak{std::move(rule), std::move(detail)};
@@ -188,6 +185,8 @@ std::optional<RuleBreak> Balanced(const MoneySnapshot& after, const MoneyLedger&
         if (Physical(m.pool)) f.physical += m.delta;
         if (m.pool == MoneyPool::CashTotal) f.cashTotal += m.delta;
         if (m.pool == MoneyPool::Carried) f.carried += m.delta;
+        if (m.pool == MoneyPool::Gold) f.gold += m.delta;
+        if (m.pool == MoneyPool::Atm) f.atm += m.delta;
         if (p && p->isVault) f.vault += m.delta;
     }
     for (std::size_t i = 0; i < flows.size(); ++i) {
@@ -202,6 +201,8 @@ std::optional<RuleBreak> Balanced(const MoneySnapshot& after, const MoneyLedger&
             broken = Spent(s, flows[i]);
         } else if (name == "Grant") {
             broken = Granted(s, flows[i]);
+        } else if (auto b = CashBeyondDesks(s, flows[i], after); b.judged) {
+            broken = std::move(b.broken);
         }
         if (broken) return broken;
     }
@@ -253,6 +254,10 @@ std::optional<RuleBreak> Saved(const MoneySnapshot& after, const SaveStore* stor
         const double saved = p.savedAsFloat
                                  ? static_cast<double>(store->LoadFloat(p.savedKey, 0.0f))
                                  : static_cast<double>(store->LoadInt(p.savedKey, 0));
+        // A saved value outside what the holder may hold was read as its default (with a
+        // warning) and stays in the store until the owner writes a sound one.
+        if (p.pool != MoneyPool::CashTotal && (saved < 0.0 || (p.limit > 0.0 && saved > p.limit)))
+            continue;
         // The cash total is saved as the larger of it and 0.
         const double expected = p.pool == MoneyPool::CashTotal ? std::max(p.value, 0.0) : p.value;
         if (!Same(saved, expected)) {
@@ -270,6 +275,7 @@ std::optional<RuleBreak> CheckMoneyRules(const MoneySnapshot& before, const Mone
     if (auto b = Explained(before, after, ledger)) return b;
     if (auto b = Balanced(after, ledger)) return b;
     if (auto b = Limits(before, after)) return b;
+    if (auto b = GoldHeld(before, after)) return b;
     return Saved(after, store);
 }
 

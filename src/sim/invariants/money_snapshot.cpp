@@ -1,32 +1,14 @@
 #include "sim/invariants/money_snapshot.h"
 
+#include "cash/atm.h"
+#include "cash/cash_to_gold_conversion.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
-#include "platform/core/type_info.h"
 
 namespace vk {
 namespace {
-
-constexpr const char* kAtmKind = "Atm";
-
-double ReadNumber(Component& c, const char* field) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f) return 0.0;
-    const Value v = f->get(c);
-    if (auto* i = v.Get<int>()) return *i;
-    if (auto* x = v.Get<float>()) return *x;
-    return 0.0;
-}
-
-std::string ReadString(Component& c, const char* field) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f) return {};
-    const Value v = f->get(c);
-    auto* s = v.Get<std::string>();
-    return s ? *s : std::string();
-}
 
 // The component again, if its object is still in the scene and still holds it.
 Component* Live(Scene& scene, const PoolState& p) {
@@ -55,9 +37,15 @@ void Read(Component& c, PoolState& p) {
             p.limit = holder.MoneyLimit;
             break;
         }
-        case MoneyPool::Atm:
-            p.value = ReadNumber(c, "Money");
-            p.limit = ReadNumber(c, "MoneyLimit");
+        case MoneyPool::Atm: {
+            auto& atm = static_cast<Atm&>(c);
+            p.value = atm.Money;
+            p.limit = atm.MoneyLimit;
+            break;
+        }
+        case MoneyPool::Gold:
+            p.value = static_cast<CashToGoldConversion&>(c).CashAmount;
+            p.limit = CashToGoldConversion::kGoldCap;
             break;
     }
 }
@@ -90,10 +78,11 @@ void MoneySnapshot::Discover(Scene& scene) {
     for (auto* h : scene.FindObjectsOfType<PlayerObjectHolderManager>(true)) {
         pools_.push_back(Make(MoneyPool::Carried, *h, "CashInHand", false));
     }
-    if (const TypeInfo* atm = TypeRegistry::Get().Find(kAtmKind)) {
-        for (Component* c : scene.FindComponentsOfKind(*atm, true)) {
-            pools_.push_back(Make(MoneyPool::Atm, *c, ReadString(*c, "SavedMoneyKey"), false));
-        }
+    for (Atm* atm : scene.FindObjectsOfType<Atm>(true)) {
+        pools_.push_back(Make(MoneyPool::Atm, *atm, atm->SavedMoneyKey, false));
+    }
+    for (auto* gold : scene.FindObjectsOfType<CashToGoldConversion>(true)) {
+        pools_.push_back(Make(MoneyPool::Gold, *gold, "money", false));
     }
 }
 
