@@ -149,6 +149,7 @@ void CashToGoldConversion::GenerateCash() {
         return;
     }
     table->Deposit(CashGernated);
+    IncomeLaid = cash::SaturatingAdd(IncomeLaid, CashGernated);
     // The income lies on the table as loose cash, one object per 500, on the deposit meter.
     auto* loose = scene().Instance<CashGenerator>();
     auto* meters = scene().Instance<CashDepositFiller>();
@@ -323,6 +324,7 @@ void CashToGoldConversion::Reflect(TypeBuilder<CashToGoldConversion>& t) {
         .field("currentTimer", &CashToGoldConversion::currentTimer)
         .field("CashGernated", &CashToGoldConversion::CashGernated)
         .field("num", &CashToGoldConversion::num)
+        .field("IncomeLaid", &CashToGoldConversion::IncomeLaid)
         .field("GoldPlates", &CashToGoldConversion::GoldPlates)
         .field("CashGeneratedTable", &CashToGoldConversion::CashGeneratedTable)
         .field("Timer", &CashToGoldConversion::Timer)

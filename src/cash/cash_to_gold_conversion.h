@@ -28,6 +28,8 @@ class CashToGoldConversion : public Component {
     float currentTimer = 60.0f;
     int CashGernated = 0;
     int num = 0;
+    // Income laid on the table since the scene started (for reports; not saved).
+    int IncomeLaid = 0;
 
     std::vector<GameObject*> GoldPlates;
     Counter* CashGeneratedTable = nullptr;

@@ -16,7 +16,9 @@
 
 namespace vk {
 
+class Atm;
 class Button;
+class CashToGoldConversion;
 class Counter;
 class CustomerAI;
 class GameManager;
@@ -76,6 +78,14 @@ class BotPlayer {
     BotTask BuyTicketMachine();
     BotTask OpenBank();
     BotTask ScanIn();
+
+    // ---- Cash beyond the desks (bot_cash.cpp) ----
+    BotTask OnboardCash();  // the onboarding's carries to the withdrawal desk and the ATM
+    BotTask BeyondDesks();  // the generated-cash table, gold bars, the ATM's balance
+    BotTask BuyGoldBar();
+    BotTask FillAtm();
+    CashToGoldConversion* GoldStation() const;
+    Atm* Machine() const;
 
     // ---- Moving and looking (bot_motion.cpp) ----
     BotTask WalkTo(Vec3 goal, float within);

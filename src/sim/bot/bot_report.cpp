@@ -50,6 +50,8 @@ std::string FormatBotDay(const BotDay& d) {
     line +=
         ", fees " + std::to_string(d.fees) + ", bills settled " + std::to_string(d.billsSettled);
     if (d.billsUnpaid > 0) line += " (unpaid " + std::to_string(d.billsUnpaid) + ")";
+    line += ", gold bars " + std::to_string(d.goldBars) + ", gold income " +
+            std::to_string(d.goldIncome) + ", ATM fees " + std::to_string(d.atmFees);
     return line;
 }
 
@@ -85,6 +87,9 @@ std::string BotReportJson(const BotRunReport& r) {
                             {"fees", d.fees},
                             {"billsSettled", d.billsSettled},
                             {"billsUnpaid", d.billsUnpaid},
+                            {"goldBars", d.goldBars},
+                            {"goldIncome", d.goldIncome},
+                            {"atmFees", d.atmFees},
                             {"frames", d.frames},
                             {"wallSeconds", d.wallSeconds}});
     }

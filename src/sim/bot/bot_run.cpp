@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "cash/cash_to_gold_conversion.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/level_bar_handling.h"
@@ -29,6 +30,9 @@ struct Reading {
     int fees = 0;
     int billsDue = 0;
     int billDebt = 0;
+    int goldBars = 0;
+    int goldIncome = 0;  // since the scene started
+    int atmFees = 0;
 };
 
 Reading Read(SimHost& host, const BotParts& parts) {
@@ -39,9 +43,14 @@ Reading Read(SimHost& host, const BotParts& parts) {
     for (const char* key : kFeeKeys) r.fees += store.LoadInt(key, 0);
     r.billsDue = store.LoadInt("TBillAmount", 0);
     r.billDebt = store.LoadInt("billpayfirst", 0);
+    r.goldBars = store.LoadInt("money", 0) / CashToGoldConversion::kBarValue;
+    r.atmFees = store.LoadInt("AtmFee", 0);
     if (!scene) return r;
     if (parts.clock) r.day = parts.clock->dayCount;
     if (parts.levels) r.level = parts.levels->currentLevel;
+    if (auto* gold = scene->FindObjectOfType<CashToGoldConversion>(true)) {
+        r.goldIncome = gold->IncomeLaid;
+    }
     if (auto* score = scene->Instance<ScoreManager>()) r.cash = score->TotalCoins;
     if (auto* rack = scene->Instance<RackManager>(); rack && rack->Vault) {
         r.vault = rack->Vault->Money;
@@ -113,6 +122,12 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
                 d.served[i] = bot.served()[i] - servedAtStart[i];
             }
             d.fees = now.fees - dayStart.fees;
+            d.goldBars = now.goldBars;
+            // A new scene starts its income count afresh.
+            d.goldIncome = now.goldIncome >= dayStart.goldIncome
+                               ? now.goldIncome - dayStart.goldIncome
+                               : now.goldIncome;
+            d.atmFees = now.atmFees - dayStart.atmFees;
             if (now.billDebt > before.billDebt) {
                 d.billsUnpaid = now.billDebt;
             } else {
