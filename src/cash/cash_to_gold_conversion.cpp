@@ -162,7 +162,10 @@ void CashToGoldConversion::GenerateCash() {
 // ---- The popup --------------------------------------------------------------------------------
 
 void CashToGoldConversion::OnTriggerEnter(GameObject& other) {
-    if (!other.CompareTag("Player")) return;
+    if (other.CompareTag("Player")) EnterStation();
+}
+
+void CashToGoldConversion::EnterStation() {
     auto* tracker = scene().Instance<storePurchase>();
     if (!tracker || tracker->OnBoardingNumber < kStationStep) {
         SetShown(Popuplock, true);
@@ -189,7 +192,10 @@ void CashToGoldConversion::ShowPopupFor() {
 }
 
 void CashToGoldConversion::OnTriggerExit(GameObject& other) {
-    if (!other.CompareTag("Player")) return;
+    if (other.CompareTag("Player")) LeaveStation();
+}
+
+void CashToGoldConversion::LeaveStation() {
     SetShown(Popup, false);
     SetShown(Popuplock, false);
     if (b_Free) b_Free->onClick.RemoveAllListeners();
@@ -310,7 +316,9 @@ void CashToGoldConversion::pickCashOnboarding() {
     SetShown(tracker->CashPickTableArrow, true);
     GameObject* table = CashGeneratedTable ? &CashGeneratedTable->gameObject() : nullptr;
     TurnCamera(scene(), table);
-    if (auto* hands = scene().Instance<PlayerObjectHolderManager>()) hands->PickGenerated = true;
+    if (auto* hands = scene().FindObjectOfType<PlayerObjectHolderManager>(true)) {
+        hands->PickGenerated = true;
+    }
     tracker->NextOnboarding();
     TurnCamera(scene(), table);
 }
@@ -345,6 +353,8 @@ void CashToGoldConversion::Reflect(TypeBuilder<CashToGoldConversion>& t) {
         .op("StartOnboardingPurchase", &CashToGoldConversion::StartOnboardingPurchase)
         .op("pickCashOnboarding", &CashToGoldConversion::pickCashOnboarding)
         .op("GenerateCash", &CashToGoldConversion::GenerateCash)
+        .op("EnterStation", &CashToGoldConversion::EnterStation)
+        .op("LeaveStation", &CashToGoldConversion::LeaveStation)
         .op("UpdateGoldBundles", &CashToGoldConversion::UpdateGoldBundles);
 }
 

@@ -51,6 +51,10 @@ class CashToGoldConversion : public Component {
     void OnTriggerEnter(GameObject& other) override;
     void OnTriggerExit(GameObject& other) override;
 
+    // What the player's entering and leaving the station's volume does.
+    void EnterStation();
+    void LeaveStation();
+
     void AddCash();
     void AddCash_WatchVideo();
     void AddCash_WatchVideo_Two();
