@@ -5,9 +5,10 @@
 
 #include "cash/atm_customer_manager.h"
 #include "cash/cash_links.h"
-#include "cash/money_ledger.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "core/money_ledger.h"
+#include "core/money_move.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "platform/base/log.h"
@@ -79,11 +80,9 @@ void Atm::Deposit(int amount) {
         log().Info("Deposit failed: Exceeds money limit.");
         return;
     }
-    Money += amount;
-    NoteMoney(scene(), MoneyPool::Atm, *this, amount, "Deposit");
-    Save();
-    UpdateCounterText();
-    UpdateSlider();
+    // Cash from outside the bank's holders: a refill.
+    if (MoveMoney(scene(), nullptr, this, amount, MoneyReason::Refill) != MoneyMoveResult::Moved)
+        return;
     log().Info("Deposited " + std::to_string(amount) +
                ". Current Balance: " + std::to_string(Money));
 }
@@ -97,13 +96,23 @@ void Atm::WithDraw(int amount) {
         log().Info("Withdraw failed: Not enough money.");
         return;
     }
-    Money -= amount;
-    NoteMoney(scene(), MoneyPool::Atm, *this, -amount, "WithDraw");
+    if (MoveMoney(scene(), this, nullptr, amount, MoneyReason::AtmWithdraw) !=
+        MoneyMoveResult::Moved)
+        return;
+    log().Info("Withdrew " + std::to_string(amount) +
+               ". Current Balance: " + std::to_string(Money));
+}
+
+std::string Atm::MoneyRefusal(bool /*giving*/, std::int64_t /*amount*/) const {
+    return Islocked() ? "Counter Is locked." : std::string();
+}
+
+void Atm::ApplyMoney(std::int64_t delta) {
+    // MoveMoney keeps the balance within 0..MoneyLimit, an int.
+    Money = static_cast<int>(Money + delta);
     Save();
     UpdateCounterText();
     UpdateSlider();
-    log().Info("Withdrew " + std::to_string(amount) +
-               ". Current Balance: " + std::to_string(Money));
 }
 
 void Atm::UpdateCounterText() {

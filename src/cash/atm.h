@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/money_holder.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -12,7 +13,7 @@ class Slider;
 // The bank's cash machine: a balance of its own under a limit, and a lock that opens at
 // level 3 (or by video). Customers' withdrawals never draw on the balance; the player fills
 // it with carried bundles or a refill video.
-class Atm : public Component {
+class Atm : public Component, public MoneyHolder {
     VK_COMPONENT(Atm)
   public:
     static constexpr int kDefaultLimit = 1000;
@@ -54,6 +55,17 @@ class Atm : public Component {
     void Displaycanvasupdate();
 
     static void Reflect(TypeBuilder<Atm>& t);
+
+    // Its balance, as the bank's money moves see it.
+    MoneyPool MoneyKind() const override { return MoneyPool::Atm; }
+    const Component& MoneyOwner() const override { return *this; }
+    std::int64_t MoneyHeld() const override { return Money; }
+    std::int64_t MoneyCapacity() const override { return MoneyLimit; }
+    std::string MoneySavedKey() const override { return SavedMoneyKey; }
+    std::string MoneyRefusal(bool giving, std::int64_t amount) const override;
+
+  protected:
+    void ApplyMoney(std::int64_t delta) override;
 
   private:
     void Flush();

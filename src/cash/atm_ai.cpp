@@ -5,8 +5,9 @@
 #include "cash/atm_customer_manager.h"
 #include "cash/cash_links.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "core/bank_info.h"
+#include "core/money_ledger.h"
+#include "core/money_move.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
@@ -116,7 +117,8 @@ void ATM_AI::PayFee() {
     // A full vault takes nothing, and the visit earns nothing.
     vault->CanDeposit(perentage);
     if (!vault->Depositlimit) return;
-    vault->Deposit(perentage);
+    if (MoveMoney(scene(), nullptr, vault, perentage, MoneyReason::Fee) != MoneyMoveResult::Moved)
+        return;
     if (auto* score = scene().Instance<ScoreManager>())
         score->AddPoints(static_cast<float>(perentage));
     if (auto* ledger = scene().Instance<BankInfo>()) ledger->AddAtmTax(perentage);

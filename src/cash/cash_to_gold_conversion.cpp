@@ -8,9 +8,10 @@
 #include "cash/cash_generator.h"
 #include "cash/cash_links.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
+#include "core/money_ledger.h"
+#include "core/money_move.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
@@ -148,7 +149,9 @@ void CashToGoldConversion::GenerateCash() {
                    " lost: the generated-cash table is full.");
         return;
     }
-    table->Deposit(CashGernated);
+    if (MoveMoney(scene(), nullptr, table, CashGernated, MoneyReason::Generated) !=
+        MoneyMoveResult::Moved)
+        return;
     IncomeLaid = cash::SaturatingAdd(IncomeLaid, CashGernated);
     // The income lies on the table as loose cash, one object per 500, on the deposit meter.
     auto* loose = scene().Instance<CashGenerator>();
@@ -209,19 +212,18 @@ bool CashToGoldConversion::AtGoldLimit() {
     return true;
 }
 
-void CashToGoldConversion::SaveGold(int value) {
-    const int before = CashAmount;
+void CashToGoldConversion::ApplyMoney(std::int64_t delta) {
+    // MoveMoney keeps the value within 0..kGoldCap.
+    CashAmount = static_cast<int>(CashAmount + delta);
     if (SaveStore* store = services().store) {
-        store->StoreInt(kGoldKey, value);
+        store->StoreInt(kGoldKey, CashAmount);
         store->Flush();
     }
-    CashAmount = value;
-    NoteMoney(scene(), MoneyPool::Gold, *this, static_cast<double>(CashAmount) - before, "Gold");
     UpdateGoldBundles();
 }
 
-void CashToGoldConversion::GainBar() {
-    SaveGold(std::min(CashAmount, kGoldCap - kBarValue) + kBarValue);
+void CashToGoldConversion::GainBar(MoneyReason why) {
+    MoveMoney(scene(), nullptr, this, kBarValue, why);
 }
 
 void CashToGoldConversion::AddCash() {
@@ -235,7 +237,7 @@ void CashToGoldConversion::AddCash() {
     }
     {
         const MoneyScope purchase(scene(), "GoldPurchase", this, CashPerGoldBar);
-        GainBar();
+        GainBar(MoneyReason::GoldBuy);
         score->Subpoint(CashPerGoldBar);
     }
     Invoke([this] { pickCashOnboarding(); }, kOnboardingDelay, "pickCashOnboarding");
@@ -259,7 +261,7 @@ void CashToGoldConversion::AddCash_WatchVideo() {
         [this] {
             // The limit may have been reached while the video played.
             if (CashAmount >= kGoldCap) return;
-            GainBar();
+            GainBar(MoneyReason::Reward);
             SetShown(Popup, false);
             Invoke([this] { pickCashOnboarding(); }, kOnboardingDelay, "pickCashOnboarding");
         },
@@ -277,7 +279,7 @@ void CashToGoldConversion::AddCash_WatchVideo_Two() {
         "AddCash_Reward",
         [this] {
             if (num >= 1) {
-                if (CashAmount < kGoldCap) GainBar();
+                if (CashAmount < kGoldCap) GainBar(MoneyReason::Reward);
                 num = 0;
                 SetShown(Popup, false);
             } else {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/money_holder.h"
+#include "core/money_reason.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -13,7 +15,7 @@ class Text;
 // The gold bar station in the vault: cash or videos buy bars, and once a minute the bars' income
 // ($500 each) is laid on the generated-cash table. Its object is the onboarding tracker's
 // GoldCheckpoint, hidden until the onboarding reaches it.
-class CashToGoldConversion : public Component {
+class CashToGoldConversion : public Component, public MoneyHolder {
     VK_COMPONENT(CashToGoldConversion)
   public:
     static constexpr int kBarValue = 10000;
@@ -74,11 +76,20 @@ class CashToGoldConversion : public Component {
 
     static void Reflect(TypeBuilder<CashToGoldConversion>& t);
 
+    // The gold's value, as the bank's money moves see it.
+    MoneyPool MoneyKind() const override { return MoneyPool::Gold; }
+    const Component& MoneyOwner() const override { return *this; }
+    std::int64_t MoneyHeld() const override { return CashAmount; }
+    std::int64_t MoneyCapacity() const override { return kGoldCap; }
+    std::string MoneySavedKey() const override { return "money"; }
+
+  protected:
+    void ApplyMoney(std::int64_t delta) override;
+
   private:
     void ShowPopupFor();
     bool AtGoldLimit();
-    void GainBar();
-    void SaveGold(int value);
+    void GainBar(MoneyReason why);
     void ShowTimerText();
     void ShowVideoNotAvailable();
 };

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cash/cash_links.h"
-#include "cash/money_ledger.h"
 #include "core/game_manager.h"
+#include "core/money_move.h"
 #include "core/optional_parts.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -118,11 +118,8 @@ bool Counter::TryDeposit(int amount) {
         log().Info("Deposit failed: Exceeds money limit.");
         return false;
     }
-    Money += amount;
-    NoteMoney(scene(), MoneyPool::Drawer, *this, amount, "Deposit");
-    Save();
-    RefreshDisplays();
-    return true;
+    return MoveMoney(scene(), nullptr, this, amount, MoneyReason::Deposit) ==
+           MoneyMoveResult::Moved;
 }
 
 bool Counter::TryWithdraw(int amount) {
@@ -138,11 +135,15 @@ bool Counter::TryWithdraw(int amount) {
         log().Info("Withdraw failed: Not enough money.");
         return false;
     }
-    Money -= amount;
-    NoteMoney(scene(), MoneyPool::Drawer, *this, -amount, "WithDraw");
+    return MoveMoney(scene(), this, nullptr, amount, MoneyReason::Withdraw) ==
+           MoneyMoveResult::Moved;
+}
+
+void Counter::ApplyMoney(std::int64_t delta) {
+    // MoveMoney keeps the result within 0..MoneyLimit, which is an int.
+    Money = static_cast<int>(Money + delta);
     Save();
     RefreshDisplays();
-    return true;
 }
 
 // ---- Saving ---------------------------------------------------------------------------------

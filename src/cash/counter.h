@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cash/countertype.h"
+#include "core/money_holder.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -19,7 +20,7 @@ class Button;
 //
 // Callers test before they act: CanDeposit / CanWithDraw set Depositlimit / WithDrawlimit,
 // which stay as the answer of the last test on this counter.
-class Counter : public Component {
+class Counter : public Component, public MoneyHolder {
     VK_COMPONENT(Counter)
   public:
     Countertype Department = Countertype::Deposit;
@@ -130,6 +131,16 @@ class Counter : public Component {
     int OwnLimit() const { return TimeStart ? CurruntLimit : MoneyLimit; }
 
     static void Reflect(TypeBuilder<Counter>& t);
+
+    // As a holder of money: the drawer's whole dollars up to its limit. The lock is tested by
+    // Deposit and WithDraw, which a video reward into the drawer does not go through.
+    MoneyPool MoneyKind() const override { return MoneyPool::Drawer; }
+    const Component& MoneyOwner() const override { return *this; }
+    std::int64_t MoneyHeld() const override { return Money; }
+    std::int64_t MoneyCapacity() const override { return MoneyLimit; }
+
+  protected:
+    void ApplyMoney(std::int64_t delta) override;
 
   private:
     bool TryDeposit(int amount);

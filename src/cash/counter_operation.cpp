@@ -3,9 +3,9 @@
 
 #include "cash/cash_links.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
+#include "core/money_ledger.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"

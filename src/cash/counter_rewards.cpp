@@ -4,9 +4,9 @@
 #include "cash/cash_links.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
+#include "core/money_move.h"
 #include "core/optional_parts.h"
 #include "core/store_purchase.h"
 #include "platform/core/scene.h"
@@ -31,10 +31,7 @@ void Counter::AddCash_WatchVideo() {
         "2000Cash_Reward",
         [this] {
             if (static_cast<std::int64_t>(Money) + kVideoCash > MoneyLimit) return;
-            Money += kVideoCash;
-            NoteMoney(scene(), MoneyPool::Drawer, *this, kVideoCash, "AddCash_WatchVideo");
-            Save();
-            RefreshDisplays();
+            MoveMoney(scene(), nullptr, this, kVideoCash, MoneyReason::Reward);
             SetShown(AddCashPopup, false);
             ShowNotice("Cash Added", 2.0f);
         },
@@ -49,10 +46,10 @@ void Counter::Refill_Counter_WatchVideo() {
         "AutoFillCounter_Reward",
         [this] {
             // A refill never takes away money a drawer holds above its limit.
-            const int before = Money;
-            Money = std::max(Money, MoneyLimit);
-            NoteMoney(scene(), MoneyPool::Drawer, *this, Money - before,
-                      "Refill_Counter_WatchVideo");
+            if (Money < MoneyLimit) {
+                MoveMoney(scene(), nullptr, this, std::int64_t{MoneyLimit} - Money,
+                          MoneyReason::Refill);
+            }
             Save();
             RefreshDisplays();
             SetShown(AddCashPopup, false);

@@ -5,8 +5,8 @@
 #include "cash/cash_links.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "core/game_manager.h"
+#include "core/money_move.h"
 #include "customers/interactable_raycast.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -135,9 +135,21 @@ void PlayerObjectHolderManager::UpdateCashBundles() {
     }
 }
 
+// Sets the stack to `money` against the outside: the caller moves the other side itself.
 void PlayerObjectHolderManager::StoreCarried(int money) {
-    NoteMoney(scene(), MoneyPool::Carried, *this, static_cast<double>(money) - Money, "Carried");
-    Money = money;
+    const std::int64_t delta = std::int64_t{money} - Money;
+    if (delta == 0) {
+        ApplyMoney(0);
+    } else if (delta > 0) {
+        MoveMoney(scene(), nullptr, this, delta, MoneyReason::Carry);
+    } else {
+        MoveMoney(scene(), this, nullptr, -delta, MoneyReason::Carry);
+    }
+}
+
+void PlayerObjectHolderManager::ApplyMoney(std::int64_t delta) {
+    // MoveMoney keeps the result within 0..MoneyLimit, which is an int.
+    Money = static_cast<int>(Money + delta);
     Save();
     Load();
     UpdateCashBundles();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/money_holder.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -13,7 +14,7 @@ class Counter;
 // Pick and drop move one bundle between the stack and the counter in view: the Counter on
 // the parent of the "CashTray" the look ray holds. Both repeat while their button is held.
 // The carried amount is kept under "CashInHand".
-class PlayerObjectHolderManager : public Component {
+class PlayerObjectHolderManager : public Component, public MoneyHolder {
     VK_COMPONENT(PlayerObjectHolderManager)
   public:
     static constexpr int kBundle = 500;
@@ -58,6 +59,15 @@ class PlayerObjectHolderManager : public Component {
     float dropHoldTime() const { return dropHoldTimer; }
 
     static void Reflect(TypeBuilder<PlayerObjectHolderManager>& t);
+
+    // As a holder of money: the carried stack up to its limit.
+    MoneyPool MoneyKind() const override { return MoneyPool::Carried; }
+    const Component& MoneyOwner() const override { return *this; }
+    std::int64_t MoneyHeld() const override { return Money; }
+    std::int64_t MoneyCapacity() const override { return MoneyLimit; }
+
+  protected:
+    void ApplyMoney(std::int64_t delta) override;
 
   private:
     // The desk drawer, vault or cash table in view; nullptr when the look ray holds no tray.

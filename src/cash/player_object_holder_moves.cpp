@@ -7,10 +7,10 @@
 #include "cash/cash_generator.h"
 #include "cash/cash_links.h"
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/money_move.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
@@ -68,8 +68,12 @@ void PlayerObjectHolderManager::Pick() {
         return;
     }
 
-    StoreCarried(Money + kBundle);
-    if (!fromVault) c->WithDraw(kBundle);
+    if (fromVault) {
+        // The vault gives its bundle through Subpoint below, with the cash total.
+        StoreCarried(Money + kBundle);
+    } else {
+        MoveMoney(scene(), c, this, kBundle, MoneyReason::Pick);
+    }
 
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
     SetButtonShown(false, true);
@@ -144,17 +148,14 @@ void PlayerObjectHolderManager::DropCashInAtm() {
         log().Info("DropCashInAtm: no ATM in view.");
         return;
     }
+    // The machine's own rules first (its lock and limit), then one move of the bundle.
     atm->CanDeposit(kBundle);
     if (!atm->Depositlimit) return;
-    const int before = atm->Money;
-    atm->Deposit(kBundle);
-    if (static_cast<std::int64_t>(atm->Money) != before + std::int64_t{kBundle}) {
-        // The machine said yes and then did not take it: the bundle stays in the hand.
+    if (MoveMoney(scene(), this, atm, kBundle, MoneyReason::AtmDeposit) != MoneyMoveResult::Moved) {
         log().Warning("DropCashInAtm: the ATM did not take the bundle; it stays carried.");
         return;
     }
     LooseCashLeavesHand(false);
-    StoreCarried(Money - kBundle);
 }
 
 // Cash picked off the generated-cash table is stacked in the vault; when the vault's places

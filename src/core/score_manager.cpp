@@ -7,8 +7,9 @@
 #include <limits>
 
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
 #include "core/coin_animator.h"
+#include "core/money_ledger.h"
+#include "core/money_move.h"
 #include "platform/base/log.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -68,21 +69,28 @@ Counter* ScoreManager::VaultCounter() const {
 }
 
 void ScoreManager::AddPoints(float pointsToAdd) {
-    // A loss must go through Subpoint so the vault moves with it; a NaN would stick forever.
+    // A loss must go through Subpoint so the vault moves with it; a NaN would stick forever;
+    // money is whole dollars.
     if (!std::isfinite(pointsToAdd) || pointsToAdd < 0.0f ||
-        !std::isfinite(TotalCoins + pointsToAdd)) {
+        !std::isfinite(TotalCoins + pointsToAdd) || std::floor(pointsToAdd) != pointsToAdd) {
         log().Error("AddPoints failed: invalid amount " + FloatText(pointsToAdd) + ".");
         return;
     }
     Coins = pointsToAdd;
-    const float before = TotalCoins;
-    TotalCoins += pointsToAdd;
-    NoteMoney(scene(), MoneyPool::CashTotal, *this, double{TotalCoins} - before, "AddPoints");
-    if (SaveStore* store = services().store) {
-        store->StoreFloat(kTotalMoneyKey, std::max(TotalCoins, 0.0f));
-        // Flushed at once: the vault the cash came into is already on disk, and a game killed
-        // before the next flush would come back with the cash total short of the vault.
-        store->Flush();
+    const std::int64_t room = kMaxCash - MoneyHeld();
+    std::int64_t amount = room;
+    if (static_cast<double>(pointsToAdd) <= static_cast<double>(room)) {
+        amount = static_cast<std::int64_t>(pointsToAdd);
+    } else if (!warnedFull_) {
+        warnedFull_ = true;
+        log().Warning("AddPoints: the cash total stops at " + std::to_string(kMaxCash) +
+                      "; the rest of " + FloatText(pointsToAdd) + " is not added.");
+    }
+    // Flushed at once: the vault the cash came into is already on disk, and a game killed
+    // before the next flush would come back with the cash total short of the vault.
+    if (amount == 0 || MoveMoney(scene(), nullptr, this, amount, MoneyReason::CashGain) !=
+                           MoneyMoveResult::Moved) {
+        SaveTotal();
     }
     if (animBoxTXT) animBoxTXT->text = CashText(pointsToAdd);
     MoneySound();
@@ -96,16 +104,13 @@ void ScoreManager::Subpoint(int pointsToAdd) {
         return;
     }
     const float amount = static_cast<float>(pointsToAdd);
-    if (TotalCoins < amount) return;  // the callers show their own messages
+    if (MoneyHeld() < pointsToAdd) return;  // the callers show their own messages
     const MoneyScope spent(scene(), "Subpoint", this, pointsToAdd);
     Coins = amount;
-    const float before = TotalCoins;
-    TotalCoins -= amount;
-    NoteMoney(scene(), MoneyPool::CashTotal, *this, double{TotalCoins} - before, "Subpoint");
     if (CoinText) CoinText->text = CashText(amount);
-    if (SaveStore* store = services().store) {
-        store->StoreFloat(kTotalMoneyKey, std::max(TotalCoins, 0.0f));
-        store->Flush();
+    if (pointsToAdd == 0 || MoveMoney(scene(), this, nullptr, pointsToAdd,
+                                      MoneyReason::CashSpend) != MoneyMoveResult::Moved) {
+        SaveTotal();
     }
     MoneySound();
     TextUpdate();
@@ -115,6 +120,25 @@ void ScoreManager::Subpoint(int pointsToAdd) {
         log().Warning("Subpoint: no vault counter to withdraw from.");
     }
     StartCoroutine(AmountRoutine(cashLossAmount, CcanvasRect, amount));
+}
+
+std::int64_t ScoreManager::MoneyHeld() const {
+    // Whole and within 0..kMaxCash once loaded; the guards keep a stray value from being UB.
+    if (!std::isfinite(TotalCoins) || TotalCoins <= 0.0f) return 0;
+    if (TotalCoins >= static_cast<float>(kMaxCash)) return kMaxCash;
+    return static_cast<std::int64_t>(TotalCoins);
+}
+
+void ScoreManager::ApplyMoney(std::int64_t delta) {
+    TotalCoins = static_cast<float>(MoneyHeld() + delta);
+    SaveTotal();
+}
+
+void ScoreManager::SaveTotal() {
+    if (SaveStore* store = services().store) {
+        store->StoreFloat(kTotalMoneyKey, std::max(TotalCoins, 0.0f));
+        store->Flush();
+    }
 }
 
 void ScoreManager::AddCash(int cash) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/money_holder.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -18,9 +19,14 @@ std::string CashText(float amount);
 // callers that bring cash in deposit into the vault themselves before AddPoints.
 //
 // Reached as scene().Instance<ScoreManager>(); the last one created wins.
-class ScoreManager : public Component {
+class ScoreManager : public Component, public MoneyHolder {
     VK_COMPONENT(ScoreManager)
   public:
+    // The cash total is whole dollars kept as the float "TotalMoney": a float holds every
+    // whole dollar up to 2^24 and no further, so the total stops there rather than losing
+    // a fee to rounding.
+    static constexpr std::int64_t kMaxCash = std::int64_t{1} << 24;
+
     float TotalCoins = 0.0f;
     int diamonds = 0;
     // The amount of the last cash addition or subtraction, shared by every instance.
@@ -77,7 +83,18 @@ class ScoreManager : public Component {
 
     static void Reflect(TypeBuilder<ScoreManager>& t);
 
+    // As a holder of money: the cash total.
+    MoneyPool MoneyKind() const override { return MoneyPool::CashTotal; }
+    const Component& MoneyOwner() const override { return *this; }
+    std::int64_t MoneyHeld() const override;
+    std::int64_t MoneyCapacity() const override { return kMaxCash; }
+
+  protected:
+    void ApplyMoney(std::int64_t delta) override;
+
   private:
+    void SaveTotal();
+    bool warnedFull_ = false;
     Routine CashGainRoutine();
     Routine DiamondGainRoutine(int icons);
     Routine AmountRoutine(const ObjectTemplate* effect, GameObject* canvas, float amount);

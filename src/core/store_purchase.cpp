@@ -1,7 +1,7 @@
 #include "core/store_purchase.h"
 
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 #include "core/game_manager_parts.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"

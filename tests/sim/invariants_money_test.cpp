@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cash/counter.h"
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
 #include "core/score_manager.h"

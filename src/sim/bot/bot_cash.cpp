@@ -57,7 +57,8 @@ BotTask BotPlayer::OnboardCash() {
         if (!ok) Rest(&hands->a, 20.0f);
         // A drawer too small for all six offers a higher limit; the rest went to the vault.
         if (Shown(withdraw->LimitIncreasePopup)) {
-            if (Button* close = PanelButton(withdraw->LimitIncreasePopup, {"CloseBtn"})) Click(close);
+            if (Button* close = PanelButton(withdraw->LimitIncreasePopup, {"CloseBtn"}))
+                Click(close);
             co_await Wait(0.2f);
         }
         co_return ok;

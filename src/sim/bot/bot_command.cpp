@@ -11,6 +11,7 @@
 #include "platform/video/local_sponsor_service.h"
 #include "scene/scene_catalog.h"
 #include "sim/bot/bot_run.h"
+#include "sim/hash/state_hash.h"
 #include "sim/invariants/invariant_checker.h"
 #include "sim/lib/scenario_numbers.h"
 #include "sim/lib/sim_host.h"
@@ -60,7 +61,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 
 void PrintBotUsage(std::ostream& out) {
     out << "usage: vaultkeeper-sim bot [--days N] [--seed S] [--save PATH] [--report FILE.json]\n"
-           "                           [--plot FILE.svg] [--invariants] [--quiet] [--log]\n"
+           "                           [--plot FILE.svg] [--invariants] [--quiet] [--log] "
+           "[--hash]\n"
            "\n"
            "  A bot plays N game days (default 1, at most 1000) through the player's controls:\n"
            "  it walks, opens the bank, sits at desks, serves customers on the terminal,\n"
@@ -71,14 +73,17 @@ void PrintBotUsage(std::ostream& out) {
            "  --invariants   check the bank's rules after every frame; stop at the first broken\n"
            "  --quiet        no line per day, only the summary\n"
            "  --log          echo the game's log\n"
+           "  --hash         a hash of what the game shows and keeps, each day and at the end\n"
+           "  --hash-lines FILE  also the hashed lines of the end, to compare two runs\n"
            "  Exit 0 when every day was played, 1 when the bot stopped early, 2 for bad usage.\n";
 }
 
 int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
                   std::ostream& out, std::ostream& err) {
     SimOptions opts;
-    if (auto bad = ParseSimOptions(args, {"--days", "--seed", "--save", "--report", "--plot"},
-                                   {"--invariants", "--quiet", "--log", "--help"}, opts)) {
+    if (auto bad = ParseSimOptions(
+            args, {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines"},
+            {"--invariants", "--quiet", "--log", "--help", "--hash"}, opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -138,18 +143,32 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
     if (!host.Start("MainScene", error)) return UsageError(err, error);
 
     const bool quiet = opts.Flag("--quiet");
+    const std::string* linesPath = opts.Value("--hash-lines");
+    run.hash = opts.Flag("--hash") || linesPath;
     BotRunReport report = PlayBotDays(host, run, [&](const BotDay& d) {
         if (!quiet) out << FormatBotDay(d) << std::endl;
     });
     if (checker.violation()) report.stopReason = checker.violation()->Text();
+    // The scene as the last frame left it, the store as the exit's flush keeps it.
+    StateDigest digest;
+    if (run.hash && host.scene()) digest.AddScene(*host.scene());
     host.Quit();
+    if (run.hash) {
+        digest.AddSaved(*store);
+        report.hash = digest.HashText();
+    }
 
     out << FormatBotSummary(report) << '\n';
+    if (run.hash) out << "state hash: " << report.hash << '\n';
     for (const std::string& note : report.notes) out << "  note: " << note << '\n';
     int code = report.finished && !checker.violation() ? 0 : 1;
     if (checker.violation()) err << kPrefix << checker.violation()->Text() << '\n';
     if (sqlite && sqlite->HasPendingChanges()) {
         err << kPrefix << "the save at " << *opts.Value("--save") << " could not be written\n";
+        code = 1;
+    }
+    if (linesPath && !WriteStateLines(digest, *linesPath, error)) {
+        err << kPrefix << error << '\n';
         code = 1;
     }
     if (const std::string* path = opts.Value("--report")) {

@@ -52,6 +52,7 @@ std::string FormatBotDay(const BotDay& d) {
     if (d.billsUnpaid > 0) line += " (unpaid " + std::to_string(d.billsUnpaid) + ")";
     line += ", gold bars " + std::to_string(d.goldBars) + ", gold income " +
             std::to_string(d.goldIncome) + ", ATM fees " + std::to_string(d.atmFees);
+    if (!d.hash.empty()) line += ", hash " + d.hash;
     return line;
 }
 
@@ -78,20 +79,22 @@ std::string BotReportJson(const BotRunReport& r) {
         for (int i = 0; i < kBotDepartments; ++i) {
             served[BotDepartmentLabel(i)] = d.served[static_cast<std::size_t>(i)];
         }
-        days.push_back(Json{{"day", d.day},
-                            {"level", d.level},
-                            {"cash", d.cash},
-                            {"vault", d.vault},
-                            {"served", served},
-                            {"servedTotal", d.Served()},
-                            {"fees", d.fees},
-                            {"billsSettled", d.billsSettled},
-                            {"billsUnpaid", d.billsUnpaid},
-                            {"goldBars", d.goldBars},
-                            {"goldIncome", d.goldIncome},
-                            {"atmFees", d.atmFees},
-                            {"frames", d.frames},
-                            {"wallSeconds", d.wallSeconds}});
+        Json day{{"day", d.day},
+                 {"level", d.level},
+                 {"cash", d.cash},
+                 {"vault", d.vault},
+                 {"served", served},
+                 {"servedTotal", d.Served()},
+                 {"fees", d.fees},
+                 {"billsSettled", d.billsSettled},
+                 {"billsUnpaid", d.billsUnpaid},
+                 {"goldBars", d.goldBars},
+                 {"goldIncome", d.goldIncome},
+                 {"atmFees", d.atmFees},
+                 {"frames", d.frames},
+                 {"wallSeconds", d.wallSeconds}};
+        if (!d.hash.empty()) day["hash"] = d.hash;
+        days.push_back(std::move(day));
     }
     Json doc{{"seed", r.seed},
              {"start", Json{{"day", r.startDay},
@@ -107,6 +110,7 @@ std::string BotReportJson(const BotRunReport& r) {
              {"finished", r.finished},
              {"stopReason", r.stopReason},
              {"notes", r.notes}};
+    if (!r.hash.empty()) doc["hash"] = r.hash;
     return doc.dump(2) + "\n";
 }
 

@@ -28,6 +28,7 @@ struct BotDay {
     int atmFees = 0;       // the ATM customers' fees booked during the day
     std::int64_t frames = 0;
     double wallSeconds = 0.0;
+    std::string hash;  // of what the game showed and kept as the day ended, when asked for
 
     int Served() const;
 };
@@ -45,6 +46,7 @@ struct BotRunReport {
     bool finished = false;           // every day asked for was played
     std::string stopReason;          // why not, when it was not
     std::vector<std::string> notes;  // what the bot stood in for or could not do
+    std::string hash;                // of the game as it was left and saved, when asked for
 
     int Served() const;
     // Game time over wall time.
@@ -52,7 +54,7 @@ struct BotRunReport {
 };
 
 // "day 3: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, bills settled
-// 0, gold bars 1, gold income 6000, ATM fees 120"
+// 0, gold bars 1, gold income 6000, ATM fees 120"; with ", hash 0123456789abcdef" when hashed
 std::string FormatBotDay(const BotDay& d);
 std::string FormatBotSummary(const BotRunReport& r);
 // The same as one JSON document.

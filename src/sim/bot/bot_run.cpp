@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/store/save_store.h"
 #include "sim/bot/bot_player.h"
+#include "sim/hash/state_hash.h"
 #include "sim/lib/sim_host.h"
 
 namespace vk {
@@ -140,6 +141,7 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
             dayFrames = 0;
             servedAtStart = bot.served();
             dayStart = now;
+            if (options.hash) d.hash = StateHashText(host.scene(), host.store());
             report.days.push_back(d);
             if (onDay) onDay(d);
         } else if (dayFrames > budget) {

@@ -14,6 +14,8 @@ struct BotRunOptions {
     int days = 1;
     // A day takes 13824 frames of clock; one that takes this many more is a stuck bot.
     std::int64_t spareFramesPerDay = 2 * 13824;
+    // Each day's report carries the state hash of the bank as the day ended.
+    bool hash = false;
 };
 
 // Plays days on a host whose scene is already started, one frame at a time, until it has

@@ -9,7 +9,7 @@
 #include "cash/atm_ai.h"
 #include "cash/cash_links.h"
 #include "cash/cash_to_gold_conversion.h"
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 #include "sim/invariants/money_snapshot.h"
 
 namespace vk {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"

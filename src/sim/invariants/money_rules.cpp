@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 #include "platform/store/save_store.h"
 #include "sim/invariants/cash_beyond_desks_rules.h"
 #include "sim/invariants/money_snapshot.h"
@@ -51,13 +51,15 @@ std::string Describe(const PoolState& p) {
             return p.name + " Atm.Money";
         case MoneyPool::Gold:
             return "CashToGoldConversion.CashAmount";
+        default:
+            return p.name + " (" + MoneyPoolName(p.pool) + ")";
     }
-    return p.name;
 }
 
-// Cash that sits somewhere; the cash total is a figure, and gold is not cash.
+// Cash the bank holds in hand; the cash total is a tally, the outside is not the bank's, and
+// gold is not cash.
 bool Physical(MoneyPool pool) {
-    return pool != MoneyPool::CashTotal && pool != MoneyPool::Gold;
+    return pool != MoneyPool::CashTotal && pool != MoneyPool::Outside && pool != MoneyPool::Gold;
 }
 
 bool TakesFromCustomers(Countertype d) {

@@ -1,9 +1,8 @@
 #include "sim/invariants/money_snapshot.h"
 
-#include "cash/atm.h"
-#include "cash/cash_to_gold_conversion.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "core/money_holder.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
 
@@ -21,6 +20,14 @@ Component* Live(Scene& scene, const PoolState& p) {
 }
 
 void Read(Component& c, PoolState& p) {
+    if (const auto* money = dynamic_cast<const MoneyHolder*>(&c)) {
+        p.value = static_cast<double>(money->MoneyHeld());
+        const std::int64_t cap = money->MoneyCapacity();
+        // The cash total's cap is what its float can hold, not a limit the game enforces.
+        p.limit =
+            p.pool == MoneyPool::CashTotal || cap == kNoMoneyLimit ? 0.0 : static_cast<double>(cap);
+        return;
+    }
     switch (p.pool) {
         case MoneyPool::Drawer: {
             auto& counter = static_cast<Counter&>(c);
@@ -37,15 +44,7 @@ void Read(Component& c, PoolState& p) {
             p.limit = holder.MoneyLimit;
             break;
         }
-        case MoneyPool::Atm: {
-            auto& atm = static_cast<Atm&>(c);
-            p.value = atm.Money;
-            p.limit = atm.MoneyLimit;
-            break;
-        }
-        case MoneyPool::Gold:
-            p.value = static_cast<CashToGoldConversion&>(c).CashAmount;
-            p.limit = CashToGoldConversion::kGoldCap;
+        default:
             break;
     }
 }
@@ -78,11 +77,15 @@ void MoneySnapshot::Discover(Scene& scene) {
     for (auto* h : scene.FindObjectsOfType<PlayerObjectHolderManager>(true)) {
         pools_.push_back(Make(MoneyPool::Carried, *h, "CashInHand", false));
     }
-    for (Atm* atm : scene.FindObjectsOfType<Atm>(true)) {
-        pools_.push_back(Make(MoneyPool::Atm, *atm, atm->SavedMoneyKey, false));
-    }
-    for (auto* gold : scene.FindObjectsOfType<CashToGoldConversion>(true)) {
-        pools_.push_back(Make(MoneyPool::Gold, *gold, "money", false));
+    // Every other holder of money, whatever part it belongs to: the ATM, gold, ...
+    for (const auto& o : scene.objects()) {
+        if (o->IsDestroyed()) continue;
+        for (const auto& c : o->components()) {
+            auto* money = dynamic_cast<MoneyHolder*>(c.get());
+            if (!money || c->IsDestroyed() || Find(c.get())) continue;
+            pools_.push_back(
+                Make(money->MoneyKind(), *c, money->MoneySavedKey(), money->MoneySavedAsFloat()));
+        }
     }
 }
 

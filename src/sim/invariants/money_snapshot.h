@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cash/countertype.h"
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 
 namespace vk {
 

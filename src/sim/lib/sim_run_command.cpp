@@ -7,6 +7,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/video/local_sponsor_service.h"
 #include "scene/scene_catalog.h"
+#include "sim/hash/state_hash.h"
 #include "sim/invariants/invariant_checker.h"
 #include "sim/lib/scenario_numbers.h"
 #include "sim/lib/sim_commands.h"
@@ -28,8 +29,9 @@ int UsageError(std::ostream& err, const std::string& message) {
 int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
                    std::ostream& out, std::ostream& err) {
     SimOptions opts;
-    if (auto bad = ParseSimOptions(args, {"--scene", "--seconds", "--save", "--seed"},
-                                   {"--quiet", "--help", "--invariants"}, opts)) {
+    if (auto bad =
+            ParseSimOptions(args, {"--scene", "--seconds", "--save", "--seed", "--hash-lines"},
+                            {"--quiet", "--help", "--invariants", "--hash"}, opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -93,13 +95,24 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     const bool gameQuit = host.quitRequested();
     const double gameSeconds = host.engine().clock().time();
     const std::string finalScene = host.sceneName();
+    // The scene as the last frame left it, the store as the exit's flush keeps it.
+    StateDigest digest;
+    const std::string* linesPath = opts.Value("--hash-lines");
+    const bool hash = opts.Flag("--hash") || linesPath;
+    if (hash && host.scene()) digest.AddScene(*host.scene());
     host.Quit();
+    if (hash) digest.AddSaved(*store);
 
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.3f", gameSeconds);
     out << "run finished: scene " << (finalScene.empty() ? "(none)" : finalScene) << ", " << frames
         << " frames, " << secondsText << " game seconds"
         << (gameQuit ? " (the game asked to quit)" : "") << '\n';
+    if (hash) out << "state hash: " << digest.HashText() << '\n';
+    if (linesPath && !WriteStateLines(digest, *linesPath, error)) {
+        err << kPrefix << error << '\n';
+        return 1;
+    }
     if (store->HasPendingChanges()) {
         err << kPrefix << "the save at " << savePath.string() << " could not be written\n";
         return 1;

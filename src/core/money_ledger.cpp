@@ -1,8 +1,32 @@
-#include "cash/money_ledger.h"
+#include "core/money_ledger.h"
 
 #include <algorithm>
 
 namespace vk {
+
+const char* MoneyPoolName(MoneyPool pool) {
+    switch (pool) {
+        case MoneyPool::Drawer:
+            return "Drawer";
+        case MoneyPool::CashTotal:
+            return "CashTotal";
+        case MoneyPool::Carried:
+            return "Carried";
+        case MoneyPool::Atm:
+            return "Atm";
+        case MoneyPool::Gold:
+            return "Gold";
+        case MoneyPool::Showroom:
+            return "Showroom";
+        case MoneyPool::Stocks:
+            return "Stocks";
+        case MoneyPool::Thieves:
+            return "Thieves";
+        case MoneyPool::Outside:
+            return "Outside";
+    }
+    return "?";
+}
 
 void MoneyLedger::Record(MoneyPool pool, const Component* holder, double delta, const char* op) {
     if (delta == 0.0) return;
