@@ -67,8 +67,8 @@ struct CrowdedBank {
 
     void LongerQueues() {
         vk::CustomerManager& m = manager();
-        for (auto* row : {&m.BillingPoints, &m.WithdrawPoints, &m.LoanPoints, &m.LoanRecPoints,
-                          &m.BillPoints, &m.InvestPoints}) {
+        for (vk::Countertype d : vk::kCustomerDepartments) {
+            std::vector<vk::GameObject*>* row = &m.spotRows[d];
             while (static_cast<int>(row->size()) < kSpotsPerQueue) {
                 vk::GameObject& spot = scene().Spawn("Spot", row->back()->transform().parent());
                 spot.transform().SetPosition(row->back()->transform().position() -
@@ -76,8 +76,7 @@ struct CrowdedBank {
                 row->push_back(&spot);
             }
         }
-        m.maxCustomers = m.maxWithdrawCustomers = m.maxLoanCustomers = m.maxLoanRecCustomers =
-            m.maxBillCustomers = m.maxInvestmentCustomers = kSpotsPerQueue;
+        for (vk::Countertype d : vk::kCustomerDepartments) m.capacities[d] = kSpotsPerQueue;
     }
 
     // Keeps the crowd at its size: the served and the turned away walk out, new ones come.

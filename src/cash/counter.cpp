@@ -71,10 +71,7 @@ void Counter::CanDeposit(int amount) {
             ResetTerminal();
             return;
         }
-        if (Department == Countertype::Deposit || Department == Countertype::LoanRecovery ||
-            Department == Countertype::BillPay) {
-            SetShown(StatusPicture, true);
-        }
+        if (FilledByCustomers(Department)) SetShown(StatusPicture, true);
         return;
     }
     Depositlimit = true;
@@ -88,9 +85,7 @@ void Counter::CanWithDraw(int amount) {
     }
     if (Money < amount) {
         WithDrawlimit = false;
-        if (Department == Countertype::WithDraw || Department == Countertype::GiveLoan) {
-            SetShown(StatusPicture, true);
-        }
+        if (PaysOut(Department)) SetShown(StatusPicture, true);
         return;
     }
     WithDrawlimit = true;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "core/money_holder.h"
 #include "platform/core/reflect.h"
 
@@ -153,6 +153,8 @@ class Counter : public Component, public MoneyHolder {
     void FinishHire();
     void ClearBillDebt();
     void PayBonus(int amount);
+    // The department's fee on a served customer's amount.
+    void ChargeFee(FeeRule fee, int amount);
     // The lock and limit tests every fee makes, logging "<fee> failed: ..." when it fails.
     bool FeeChargeable(const char* fee, int amount) const;
     void EndUnlimitedDeposit();

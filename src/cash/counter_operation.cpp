@@ -1,4 +1,6 @@
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "cash/cash_links.h"
@@ -27,31 +29,16 @@ constexpr int kLevelPointsPerCustomer = 100;
 
 void Counter::PerformOperation(int amount) {
     const MoneyScope served(scene(), "PerformOperation", this, amount);
-    switch (Department) {
-        case Countertype::Deposit:
-        case Countertype::Investment:
-            Deposit(amount);
-            break;
-        case Countertype::WithDraw:
-            // No payout, no fee: a refused withdrawal must not earn the bank anything.
-            if (TryWithdraw(amount)) WithdrawTax(amount);
-            break;
-        case Countertype::GiveLoan:
-            WithDraw(amount);
-            break;
-        case Countertype::LoanRecovery:
-            Deposit(amount);
-            LoanTax(amount);
-            break;
-        case Countertype::BillPay:
-            Deposit(amount);
-            BillTax(amount);
-            break;
-        case Countertype::BankVault:
-        case Countertype::GeneratedCashTable:
-            log().Warning("PerformOperation failed: " + gameObject().name +
-                          " serves no customers.");
-            return;
+    const DepartmentRow& row = DepartmentOf(Department);
+    if (row.flow == MoneyFlow::In) {
+        Deposit(amount);
+        ChargeFee(row.fee, amount);
+    } else if (row.flow == MoneyFlow::Out) {
+        // No payout, no fee: a refused withdrawal must not earn the bank anything.
+        if (TryWithdraw(amount)) ChargeFee(row.fee, amount);
+    } else {
+        log().Warning("PerformOperation failed: " + gameObject().name + " serves no customers.");
+        return;
     }
 
     CallPart(scene(), "LevelBarHandling", "AddPoints", {Value(kLevelPointsPerCustomer)});
@@ -59,6 +46,14 @@ void Counter::PerformOperation(int amount) {
         if (rack->DoubleRewarad) PayBonus(rack->CashReward);
         if (rack->TrippleRewarad) PayBonus(rack->CashReward_3x);
     }
+}
+
+void Counter::ChargeFee(FeeRule fee, int amount) {
+    // Indexed by FeeRule.
+    static constexpr void (Counter::*kFees[])(int) = {nullptr, &Counter::WithdrawTax,
+                                                      &Counter::LoanTax, &Counter::BillTax};
+    const auto i = static_cast<std::size_t>(fee);
+    if (i < std::size(kFees) && kFees[i]) (this->*kFees[i])(amount);
 }
 
 void Counter::PayBonus(int amount) {

@@ -37,7 +37,7 @@ constexpr int kAtmBundlesNeeded = 3;
 constexpr int kWithdrawDropLevel = 2;
 
 bool IsPayingDrawer(const Counter& c) {
-    return c.Department == Countertype::WithDraw || c.Department == Countertype::GiveLoan;
+    return PaysOut(c.Department);
 }
 
 }  // namespace

@@ -24,25 +24,6 @@ constexpr int kPhonePose = 3;
 
 const std::string kRandomIdle = "Randomidle";
 
-bool IsCustomerDepartment(Countertype d) {
-    switch (d) {
-        case Countertype::Deposit:
-        case Countertype::WithDraw:
-        case Countertype::GiveLoan:
-        case Countertype::LoanRecovery:
-        case Countertype::BillPay:
-        case Countertype::Investment:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Customers who bring money carry a bundle; those who come to take money do not.
-bool BringsMoney(Countertype d) {
-    return d != Countertype::WithDraw && d != Countertype::GiveLoan;
-}
-
 }  // namespace
 
 void CustomerAI::Awake() {
@@ -121,28 +102,11 @@ void CustomerAI::GetToken() {
 }
 
 void CustomerAI::CHeckRackStatus() {
-    switch (Department()) {
-        case Countertype::Deposit:
-            DepositCustomerCheck();
-            break;
-        case Countertype::WithDraw:
-            WithdrawCustomerCheck();
-            break;
-        case Countertype::GiveLoan:
-            LoanCustomerCheck();
-            break;
-        case Countertype::LoanRecovery:
-            LoanRecCustomerCheck();
-            break;
-        case Countertype::BillPay:
-            BillCustomerCheck();
-            break;
-        case Countertype::Investment:
-            InvesetmentCustomerCheck();
-            break;
-        default:
-            currentState = CustomerState::Returning;
-            break;
+    const Countertype department = Department();
+    if (IsCustomerDepartment(department)) {
+        JoinQueue(department);
+    } else {
+        currentState = CustomerState::Returning;
     }
 }
 
@@ -176,7 +140,7 @@ void CustomerAI::JoinQueue(Countertype department) {
     currentState = CustomerState::Rotation;
     SetPoint(department, index);
     WalkTo(PositionField(department));
-    if (Cash) Cash->SetActive(BringsMoney(department));
+    if (Cash) Cash->SetActive(PaysIn(department));
 }
 
 Routine CustomerAI::ClearToDoText() {
@@ -186,38 +150,22 @@ Routine CustomerAI::ClearToDoText() {
 
 // --- Spots ------------------------------------------------------------------------------
 
+namespace {
+Countertype SlotOf(Countertype department) {
+    return IsCustomerDepartment(department) ? department : Countertype::Deposit;
+}
+}  // namespace
+
 int& CustomerAI::IndexField(Countertype department) {
-    switch (department) {
-        case Countertype::WithDraw:
-            return CurruntWithdrawIndex;
-        case Countertype::GiveLoan:
-            return CurruntLoanIndex;
-        case Countertype::LoanRecovery:
-            return CurruntLoanRecIndex;
-        case Countertype::BillPay:
-            return CurruntBillIndex;
-        case Countertype::Investment:
-            return CurruntInvestmentIndex;
-        default:
-            return CurruntIndex;
-    }
+    return spotIndices[SlotOf(department)];
+}
+
+int CustomerAI::IndexField(Countertype department) const {
+    return spotIndices[SlotOf(department)];
 }
 
 GameObject*& CustomerAI::PositionField(Countertype department) {
-    switch (department) {
-        case Countertype::WithDraw:
-            return WithdrawPosition;
-        case Countertype::GiveLoan:
-            return LoanPosition;
-        case Countertype::LoanRecovery:
-            return LoanRecPosition;
-        case Countertype::BillPay:
-            return BillPosition;
-        case Countertype::Investment:
-            return InvestmentPosition;
-        default:
-            return BillingPosition;
-    }
+    return spotPositions[SlotOf(department)];
 }
 
 GameObject* CustomerAI::SpotAnchor(Countertype department, int i) const {
@@ -280,26 +228,26 @@ void CustomerAI::SetInvestmentPoint(int i) {
 }
 
 GameObject* CustomerAI::GetBillingPoint() const {
-    return SpotAnchor(Countertype::Deposit, CurruntIndex);
+    return SpotAnchor(Countertype::Deposit, IndexField(Countertype::Deposit));
 }
 GameObject* CustomerAI::GetWithdrawPoint() const {
-    return SpotAnchor(Countertype::WithDraw, CurruntWithdrawIndex);
+    return SpotAnchor(Countertype::WithDraw, IndexField(Countertype::WithDraw));
 }
 GameObject* CustomerAI::GetLoanPoint() const {
-    return SpotAnchor(Countertype::GiveLoan, CurruntLoanIndex);
+    return SpotAnchor(Countertype::GiveLoan, IndexField(Countertype::GiveLoan));
 }
 GameObject* CustomerAI::GetLoanRecPoint() const {
-    return SpotAnchor(Countertype::LoanRecovery, CurruntLoanRecIndex);
+    return SpotAnchor(Countertype::LoanRecovery, IndexField(Countertype::LoanRecovery));
 }
 GameObject* CustomerAI::GetBillPoint() const {
-    return SpotAnchor(Countertype::BillPay, CurruntBillIndex);
+    return SpotAnchor(Countertype::BillPay, IndexField(Countertype::BillPay));
 }
 GameObject* CustomerAI::GetInvestmentPoint() const {
-    return SpotAnchor(Countertype::Investment, CurruntInvestmentIndex);
+    return SpotAnchor(Countertype::Investment, IndexField(Countertype::Investment));
 }
 
 int CustomerAI::SpotIndex() const {
-    return const_cast<CustomerAI*>(this)->IndexField(Department());
+    return IndexField(Department());
 }
 
 // --- Leaving ------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "customers/customer_state.h"
 #include "platform/core/reflect.h"
 
@@ -29,19 +29,10 @@ class CustomerAI : public Component {
     GameObject* ShopingRack = nullptr;
     CustomerState currentState = CustomerState::GetToken;
 
-    int CurruntIndex = 0;
-    int CurruntWithdrawIndex = 0;
-    int CurruntLoanIndex = 0;
-    int CurruntLoanRecIndex = 0;
-    int CurruntBillIndex = 0;
-    int CurruntInvestmentIndex = 0;
-
-    GameObject* BillingPosition = nullptr;
-    GameObject* WithdrawPosition = nullptr;
-    GameObject* LoanPosition = nullptr;
-    GameObject* LoanRecPosition = nullptr;
-    GameObject* BillPosition = nullptr;
-    GameObject* InvestmentPosition = nullptr;
+    // Its spot index and the spot anchor it was sent to, one slot per department (the
+    // registry names them CurruntIndex ..., BillingPosition ... after the department's row).
+    PerDepartment<int> spotIndices;
+    PerDepartment<GameObject*> spotPositions;
 
     float TransactionTIme = 3.0f;
     std::vector<std::string> NamesArray;
@@ -122,7 +113,9 @@ class CustomerAI : public Component {
     CustomerManager* Manager() const;
     bool WalkTo(GameObject* anchor);
     void JoinQueue(Countertype department);
+    // A department without a queue reads and writes the deposit desk's slot.
     int& IndexField(Countertype department);
+    int IndexField(Countertype department) const;
     GameObject*& PositionField(Countertype department);
     GameObject* SpotAnchor(Countertype department, int i) const;
     void SetPoint(Countertype department, int i);

@@ -25,35 +25,6 @@ constexpr float kDropItemTime = 2.0f;
 const std::string kIsWalking = "isWalking";
 const std::string kGiveMoney = "GiveMoney";
 
-// What a hired cashier does at each desk: the fixed amount and whether the drawer takes it
-// (true) or pays it out (false).
-struct CashierService {
-    int amount;
-    bool intoDrawer;
-};
-
-const CashierService* CashierServiceOf(Countertype department) {
-    static const CashierService deposit{500, true};
-    static const CashierService withdraw{250, false};
-    static const CashierService loan{250, false};
-    static const CashierService loanRec{500, true};
-    static const CashierService bill{500, true};
-    switch (department) {
-        case Countertype::Deposit:
-            return &deposit;
-        case Countertype::WithDraw:
-            return &withdraw;
-        case Countertype::GiveLoan:
-            return &loan;
-        case Countertype::LoanRecovery:
-            return &loanRec;
-        case Countertype::BillPay:
-            return &bill;
-        default:
-            return nullptr;  // the investment desk is never served by a cashier
-    }
-}
-
 }  // namespace
 
 void CustomerAI::Update() {
@@ -116,7 +87,8 @@ bool CustomerAI::TapHandlerOn() const {
 void CustomerAI::WaitAtDesk() {
     if (glm::length(agent_->velocity()) >= kStillSpeed || !TapHandlerOn()) return;
     const Countertype department = Department();
-    if (department != Countertype::Investment) {
+    const DepartmentRow& row = DepartmentOf(department);
+    if (row.refaces) {
         const CustomerManager* m = Manager();
         const GameObject* facing = m ? m->FacingOf(department) : nullptr;
         const bool turning = turnTween_ && scene().tweens().IsActive(turnTween_);
@@ -126,7 +98,7 @@ void CustomerAI::WaitAtDesk() {
         }
     }
     Counter* desk = DeskCounter();
-    if (!desk || !desk->Hired || !CashierServiceOf(department) || cashierStarted_) return;
+    if (!desk || !desk->Hired || row.cashierAmount <= 0 || cashierStarted_) return;
     // The completion serves the front of the queue; only the front customer may start it.
     const CustomerManager* m = Manager();
     if (!m || m->FrontOf(department) != this) return;
@@ -136,23 +108,24 @@ void CustomerAI::WaitAtDesk() {
 }
 
 void CustomerAI::ServeByCashier() {
-    const CashierService* service = CashierServiceOf(Department());
+    // A hired cashier serves a fixed amount, into the drawer or out of it by the desk's flow.
+    const DepartmentRow& row = DepartmentOf(Department());
     Counter* desk = DeskCounter();
-    if (!service || !desk) return;
+    if (row.cashierAmount <= 0 || !desk) return;
     // The drawer is tested every frame until the player has made room or refilled it.
     bool fits = false;
-    if (service->intoDrawer) {
-        desk->CanDeposit(service->amount);
+    if (row.flow == MoneyFlow::In) {
+        desk->CanDeposit(row.cashierAmount);
         fits = desk->Depositlimit;
     } else {
-        desk->CanWithDraw(service->amount);
+        desk->CanWithDraw(row.cashierAmount);
         fits = desk->WithDrawlimit;
     }
     if (!fits) return;
     DeskData* terminal = DeskData::For(scene(), Department());
     if (!terminal || terminal->Completing()) return;
     // The fixed amount is what moves, whatever the terminal drew for this customer.
-    terminal->Amnt = service->amount;
+    terminal->Amnt = row.cashierAmount;
     terminal->FinishCurrentCustomer();
     cashierStarted_ = true;
 }

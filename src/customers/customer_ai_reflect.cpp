@@ -10,20 +10,19 @@ void CustomerAI::Reflect(TypeBuilder<CustomerAI>& t) {
     using C = CustomerAI;
     t.field("itemRacks", &C::itemRacks)
         .field("ShopingRack", &C::ShopingRack)
-        .field("currentState", &C::currentState)
-        .field("CurruntIndex", &C::CurruntIndex)
-        .field("CurruntWithdrawIndex", &C::CurruntWithdrawIndex)
-        .field("CurruntLoanIndex", &C::CurruntLoanIndex)
-        .field("CurruntLoanRecIndex", &C::CurruntLoanRecIndex)
-        .field("CurruntBillIndex", &C::CurruntBillIndex)
-        .field("CurruntInvestmentIndex", &C::CurruntInvestmentIndex)
-        .field("BillingPosition", &C::BillingPosition)
-        .field("WithdrawPosition", &C::WithdrawPosition)
-        .field("LoanPosition", &C::LoanPosition)
-        .field("LoanRecPosition", &C::LoanRecPosition)
-        .field("BillPosition", &C::BillPosition)
-        .field("InvestmentPosition", &C::InvestmentPosition)
-        .field("TransactionTIme", &C::TransactionTIme)
+        .field("currentState", &C::currentState);
+    // Each department's spot index and anchor under the names of its row.
+    for (Countertype d : kCustomerDepartments) {
+        t.property(
+            DepartmentOf(d).indexField, [d](const C& c) { return c.spotIndices[d]; },
+            [d](C& c, int i) { c.spotIndices[d] = i; });
+    }
+    for (Countertype d : kCustomerDepartments) {
+        t.property(
+            DepartmentOf(d).positionField, [d](const C& c) { return c.spotPositions[d]; },
+            [d](C& c, GameObject* anchor) { c.spotPositions[d] = anchor; });
+    }
+    t.field("TransactionTIme", &C::TransactionTIme)
         .field("NamesArray", &C::NamesArray)
         .field("AccountNo", &C::AccountNo)
         .field("AmountArray", &C::AmountArray)

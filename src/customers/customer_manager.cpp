@@ -135,41 +135,16 @@ CustomerManager::Queue* CustomerManager::QueueOf(Countertype department) {
 }
 
 const CustomerManager::Queue* CustomerManager::QueueOf(Countertype department) const {
-    switch (department) {
-        case Countertype::Deposit:
-            return &activeCustomers;
-        case Countertype::WithDraw:
-            return &activeWithdrawCustomers;
-        case Countertype::GiveLoan:
-            return &activeLoanCustomers;
-        case Countertype::LoanRecovery:
-            return &activeLoanRecCustomers;
-        case Countertype::BillPay:
-            return &activeBillCustomers;
-        case Countertype::Investment:
-            return &activeInvestmentCustomers;
-        default:
-            return nullptr;
-    }
+    return IsCustomerDepartment(department) ? &queues[department] : nullptr;
+}
+
+int CustomerManager::CountOf(Countertype department) const {
+    const Queue* q = QueueOf(department);
+    return q ? static_cast<int>(q->size()) : 0;
 }
 
 int CustomerManager::RawCapacityOf(Countertype department) const {
-    switch (department) {
-        case Countertype::Deposit:
-            return maxCustomers;
-        case Countertype::WithDraw:
-            return maxWithdrawCustomers;
-        case Countertype::GiveLoan:
-            return maxLoanCustomers;
-        case Countertype::LoanRecovery:
-            return maxLoanRecCustomers;
-        case Countertype::BillPay:
-            return maxBillCustomers;
-        case Countertype::Investment:
-            return maxInvestmentCustomers;
-        default:
-            return 0;
-    }
+    return IsCustomerDepartment(department) ? capacities[department] : 0;
 }
 
 int CustomerManager::CapacityOf(Countertype department) const {
@@ -179,79 +154,38 @@ int CustomerManager::CapacityOf(Countertype department) const {
 }
 
 const std::vector<GameObject*>* CustomerManager::SpotsOf(Countertype department) const {
-    switch (department) {
-        case Countertype::Deposit:
-            return &BillingPoints;
-        case Countertype::WithDraw:
-            return &WithdrawPoints;
-        case Countertype::GiveLoan:
-            return &LoanPoints;
-        case Countertype::LoanRecovery:
-            return &LoanRecPoints;
-        case Countertype::BillPay:
-            return &BillPoints;
-        case Countertype::Investment:
-            return &InvestPoints;
-        default:
-            return nullptr;
-    }
+    return IsCustomerDepartment(department) ? &spotRows[department] : nullptr;
 }
 
 GameObject* CustomerManager::FacingOf(Countertype department) const {
-    std::size_t i = 0;
-    switch (department) {
-        case Countertype::Deposit:
-            i = 0;
-            break;
-        case Countertype::WithDraw:
-            i = 1;
-            break;
-        case Countertype::GiveLoan:
-            i = 2;
-            break;
-        case Countertype::LoanRecovery:
-            i = 3;
-            break;
-        case Countertype::BillPay:
-            i = 4;
-            break;
-        case Countertype::Investment:
-            i = 5;
-            break;
-        default:
-            return nullptr;
-    }
-    return i < Rotationpoints.size() ? Rotationpoints[i] : nullptr;
+    const int i = DepartmentOf(department).facing;
+    if (i < 0) return nullptr;
+    const auto slot = static_cast<std::size_t>(i);
+    return slot < Rotationpoints.size() ? Rotationpoints[slot] : nullptr;
 }
-
-namespace {
-CustomerAI* Front(const CustomerManager::Queue& q) {
-    return q.empty() ? nullptr : q.front();
-}
-}  // namespace
 
 CustomerAI* CustomerManager::GetCurrunt_customer() const {
-    return Front(activeCustomers);
+    return FrontOf(Countertype::Deposit);
 }
 CustomerAI* CustomerManager::GetCurruntWithdraw_customer() const {
-    return Front(activeWithdrawCustomers);
+    return FrontOf(Countertype::WithDraw);
 }
 CustomerAI* CustomerManager::GetCurruntLoan_customer() const {
-    return Front(activeLoanCustomers);
+    return FrontOf(Countertype::GiveLoan);
 }
 CustomerAI* CustomerManager::GetCurruntLoanRec_customer() const {
-    return Front(activeLoanRecCustomers);
+    return FrontOf(Countertype::LoanRecovery);
 }
 CustomerAI* CustomerManager::GetCurruntBill_customer() const {
-    return Front(activeBillCustomers);
+    return FrontOf(Countertype::BillPay);
 }
 CustomerAI* CustomerManager::GetCurruntInvestment_customer() const {
-    return Front(activeInvestmentCustomers);
+    return FrontOf(Countertype::Investment);
 }
 
 CustomerAI* CustomerManager::FrontOf(Countertype department) const {
     const Queue* q = QueueOf(department);
-    return q ? Front(*q) : nullptr;
+    return q && !q->empty() ? q->front() : nullptr;
 }
 
 int CustomerManager::Enqueue(CustomerAI& customer, Countertype department) {

@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -27,27 +27,13 @@ class CustomerManager : public Component {
     GameObject* TokenPoint = nullptr;
     float spawnInterval = 4.0f;
 
-    int maxCustomers = 3;
-    int maxWithdrawCustomers = 3;
-    int maxLoanCustomers = 3;
-    int maxLoanRecCustomers = 3;
-    int maxBillCustomers = 3;
-    int maxInvestmentCustomers = 3;
-
+    // One slot per department; content and scripts name each by its row's field names
+    // (maxCustomers, activeWithdrawCustomers, BillingPoints, ...). Only customer departments
+    // use theirs.
+    PerDepartment<int> capacities = PerDepartment<int>(3);
     // Front first. Customers remove themselves when destroyed, so nothing here dangles.
-    Queue activeCustomers;
-    Queue activeWithdrawCustomers;
-    Queue activeLoanCustomers;
-    Queue activeLoanRecCustomers;
-    Queue activeBillCustomers;
-    Queue activeInvestmentCustomers;
-
-    std::vector<GameObject*> BillingPoints;
-    std::vector<GameObject*> WithdrawPoints;
-    std::vector<GameObject*> LoanPoints;
-    std::vector<GameObject*> LoanRecPoints;
-    std::vector<GameObject*> BillPoints;
-    std::vector<GameObject*> InvestPoints;
+    PerDepartment<Queue> queues;
+    PerDepartment<std::vector<GameObject*>> spotRows;
     std::vector<GameObject*> Rotationpoints;
 
     bool allowCustomers = true;
@@ -64,14 +50,13 @@ class CustomerManager : public Component {
     void CloseShop();
 
     // Queue counts.
-    int ActiveCustomers() const { return static_cast<int>(activeCustomers.size()); }
-    int ActiveWithdrawCustomers() const { return static_cast<int>(activeWithdrawCustomers.size()); }
-    int ActiveLoanCustomers() const { return static_cast<int>(activeLoanCustomers.size()); }
-    int ActiveLoanRecCustomers() const { return static_cast<int>(activeLoanRecCustomers.size()); }
-    int ActiveBillCustomers() const { return static_cast<int>(activeBillCustomers.size()); }
-    int ActiveInvestmentCustomers() const {
-        return static_cast<int>(activeInvestmentCustomers.size());
-    }
+    int CountOf(Countertype department) const;
+    int ActiveCustomers() const { return CountOf(Countertype::Deposit); }
+    int ActiveWithdrawCustomers() const { return CountOf(Countertype::WithDraw); }
+    int ActiveLoanCustomers() const { return CountOf(Countertype::GiveLoan); }
+    int ActiveLoanRecCustomers() const { return CountOf(Countertype::LoanRecovery); }
+    int ActiveBillCustomers() const { return CountOf(Countertype::BillPay); }
+    int ActiveInvestmentCustomers() const { return CountOf(Countertype::Investment); }
 
     // Front customers; nullptr on an empty queue (callers test the count first).
     CustomerAI* GetCurrunt_customer() const;

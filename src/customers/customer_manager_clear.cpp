@@ -26,7 +26,7 @@ constexpr const char* kClearPlacement = "ClearAllCustomers_Reward";
 }  // namespace
 
 void CustomerManager::Drop_D() {
-    if (activeCustomers.empty()) return;
+    if (queues[Countertype::Deposit].empty()) return;
     SaveStore* store = services().store;
     GameManager* gm = scene().Instance<GameManager>();
     if (!store || !gm || store->LoadInt(kTapKey) != 0 || !gm->Deposit) return;
@@ -129,10 +129,7 @@ void RemoveShowroomBuyer(Scene& scene) {
 }  // namespace
 
 void CustomerManager::OnClearVideoWatched() {
-    for (Countertype d : {Countertype::Deposit, Countertype::GiveLoan, Countertype::LoanRecovery,
-                          Countertype::WithDraw, Countertype::BillPay, Countertype::Investment}) {
-        ClearDepartmentQueue(d);
-    }
+    for (Countertype d : kClearingOrder) ClearDepartmentQueue(d);
     ClearInstallmentList(scene(), *this);
     RemoveShowroomBuyer(scene());
 

@@ -21,40 +21,29 @@ void CustomerManager::Reflect(TypeBuilder<CustomerManager>& t) {
         .field("spawnPoints", &M::spawnPoints)
         .field("Endpoint", &M::Endpoint)
         .field("TokenPoint", &M::TokenPoint)
-        .field("spawnInterval", &M::spawnInterval)
-        .field("maxCustomers", &M::maxCustomers)
-        .field("maxWithdrawCustomers", &M::maxWithdrawCustomers)
-        .field("maxLoanCustomers", &M::maxLoanCustomers)
-        .field("maxLoanRecCustomers", &M::maxLoanRecCustomers)
-        .field("maxBillCustomers", &M::maxBillCustomers)
-        .field("maxInvestmentCustomers", &M::maxInvestmentCustomers)
-        .readonly("activeCustomers", [](const M& m) { return Listed(m.activeCustomers); })
-        .readonly("activeWithdrawCustomers",
-                  [](const M& m) { return Listed(m.activeWithdrawCustomers); })
-        .readonly("activeLoanCustomers", [](const M& m) { return Listed(m.activeLoanCustomers); })
-        .readonly("activeLoanRecCustomers",
-                  [](const M& m) { return Listed(m.activeLoanRecCustomers); })
-        .readonly("activeBillCustomers", [](const M& m) { return Listed(m.activeBillCustomers); })
-        .readonly("activeInvestmentCustomers",
-                  [](const M& m) { return Listed(m.activeInvestmentCustomers); })
-        .field("BillingPoints", &M::BillingPoints)
-        .field("WithdrawPoints", &M::WithdrawPoints)
-        .field("LoanPoints", &M::LoanPoints)
-        .field("LoanRecPoints", &M::LoanRecPoints)
-        .field("BillPoints", &M::BillPoints)
-        .field("InvestPoints", &M::InvestPoints)
-        .field("Rotationpoints", &M::Rotationpoints)
+        .field("spawnInterval", &M::spawnInterval);
+    // Each department's capacity, queue and spot row under the names of its row.
+    for (Countertype d : kCustomerDepartments) {
+        t.property(
+            DepartmentOf(d).capacityField, [d](const M& m) { return m.capacities[d]; },
+            [d](M& m, int value) { m.capacities[d] = value; });
+    }
+    for (Countertype d : kCustomerDepartments) {
+        t.readonly(DepartmentOf(d).queueField, [d](const M& m) { return Listed(m.queues[d]); });
+    }
+    for (Countertype d : kCustomerDepartments) {
+        t.property(
+            DepartmentOf(d).spotsField, [d](const M& m) { return m.spotRows[d]; },
+            [d](M& m, const std::vector<GameObject*>& row) { m.spotRows[d] = row; });
+    }
+    t.field("Rotationpoints", &M::Rotationpoints)
         .field("allowCustomers", &M::allowCustomers)
         .field("bankopen_already", &M::bankopen_already)
-        .field("curruntDealingCustomer", &M::curruntDealingCustomer)
-        .readonly("ActiveCustomers", [](const M& m) { return m.ActiveCustomers(); })
-        .readonly("ActiveWithdrawCustomers", [](const M& m) { return m.ActiveWithdrawCustomers(); })
-        .readonly("ActiveLoanCustomers", [](const M& m) { return m.ActiveLoanCustomers(); })
-        .readonly("ActiveLoanRecCustomers", [](const M& m) { return m.ActiveLoanRecCustomers(); })
-        .readonly("ActiveBillCustomers", [](const M& m) { return m.ActiveBillCustomers(); })
-        .readonly("ActiveInvestmentCustomers",
-                  [](const M& m) { return m.ActiveInvestmentCustomers(); })
-        .readonly("SpawnLoopRunning", [](const M& m) { return m.SpawnLoopRunning(); })
+        .field("curruntDealingCustomer", &M::curruntDealingCustomer);
+    for (Countertype d : kCustomerDepartments) {
+        t.readonly(DepartmentOf(d).countField, [d](const M& m) { return m.CountOf(d); });
+    }
+    t.readonly("SpawnLoopRunning", [](const M& m) { return m.SpawnLoopRunning(); })
         .op("OpenShop", &M::OpenShop)
         .op("OpenShop_UserFlexibile", &M::OpenShop_UserFlexibile)
         .op("CloseShop", &M::CloseShop)

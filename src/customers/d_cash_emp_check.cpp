@@ -1,7 +1,7 @@
 #include "customers/d_cash_emp_check.h"
 
 #include "cash/counter.h"
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/optional_parts.h"

@@ -21,7 +21,7 @@ namespace {
 
 // The customers who hold out money when tapped.
 bool OffersMoney(Countertype d) {
-    return d == Countertype::Deposit || d == Countertype::LoanRecovery || d == Countertype::BillPay;
+    return FilledByCustomers(d);
 }
 
 void HideTapHint(Scene& scene) {

@@ -1,5 +1,7 @@
 #include "customers/desk_data.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "cash/cash_links.h"
@@ -9,17 +11,13 @@
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
-#include "customers/bill_pc_data.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/deal_with.h"
 #include "customers/deposit_data.h"
-#include "customers/investment_pcdata.h"
-#include "customers/loan_pc_data.h"
-#include "customers/loan_recovery_pc.h"
+#include "customers/desk_departments.h"
 #include "customers/pc_manager.h"
 #include "customers/whole_amount.h"
-#include "customers/withdrawpc.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
@@ -42,11 +40,6 @@ void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;
 }
 
-// Withdrawal and loan customers come to take money; everyone else brings it.
-bool TakesMoney(Countertype d) {
-    return d == Countertype::WithDraw || d == Countertype::GiveLoan;
-}
-
 const std::string* Draw(Random& random, const std::vector<std::string>& list) {
     if (list.empty()) return nullptr;
     return &list[static_cast<std::size_t>(random.Range(0, static_cast<int>(list.size())))];
@@ -64,24 +57,8 @@ void HighlightOff(CustomerAI& c) {
 }  // namespace
 
 DeskData* DeskData::For(Scene& scene, Countertype department) {
-    switch (department) {
-        case Countertype::Deposit:
-            return scene.Instance<DepositData>();
-        case Countertype::WithDraw:
-            return scene.Instance<Withdrawpc>();
-        case Countertype::GiveLoan:
-            return scene.Instance<LoanPcData>();
-        case Countertype::LoanRecovery:
-            return scene.Instance<LoanRecoveryPc>();
-        case Countertype::BillPay:
-            return scene.Instance<BillPcData>();
-        case Countertype::Investment:
-            return scene.Instance<investment_pcdata>();
-        case Countertype::BankVault:
-        case Countertype::GeneratedCashTable:
-            break;
-    }
-    return nullptr;
+    const DeskRow& row = DeskOf(department);
+    return row.deskData ? row.deskData(scene) : nullptr;
 }
 
 PcManager* DeskData::Terminal() const {
@@ -112,8 +89,8 @@ void DeskData::GetData() {
     const auto* rack = scene().Instance<RackManager>();
     const bool newLists = rack && rack->CounterUnlocked();
     const std::vector<std::string>& amounts =
-        TakesMoney(Department()) ? (newLists ? c->Withdrawal_New_Array : c->AmountArray)
-                                 : (newLists ? c->Deposi_New_Array : c->DepositAmountArray);
+        PaysOut(Department()) ? (newLists ? c->Withdrawal_New_Array : c->AmountArray)
+                              : (newLists ? c->Deposi_New_Array : c->DepositAmountArray);
     const std::string* drawn = Draw(random, amounts);
     if (!drawn) {
         log().Warning(Type().name + " GetData: the customer has no amounts to draw from.");
@@ -134,9 +111,7 @@ void DeskData::GetData() {
 }
 
 void DeskData::HideOtherScreens() {
-    for (Countertype d :
-         {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
-          Countertype::LoanRecovery, Countertype::BillPay, Countertype::Investment}) {
+    for (Countertype d : kCustomerDepartments) {
         DeskData* other = For(scene(), d);
         if (other && other != this && other->SCreen != SCreen) Show(other->SCreen, false);
     }
@@ -193,55 +168,52 @@ Routine DeskData::Bill(std::uint64_t servedId, int amount) {
     Counter* drawer = c->DeskCounter();
 
     if (auto* tap = c->GetComponent<DealWith>()) tap->SetEnabled(false);
-    const bool paysOut = TakesMoney(department);
+    const DepartmentRow& row = DepartmentOf(department);
+    const bool paysOut = row.flow == MoneyFlow::Out;
     if (paysOut) {
         Play(*c, "Grab");
         if (gm) gm->PickCash();
     }
     Show(c->Cash, paysOut);
     HighlightOff(*c);
-    if (department != Countertype::GiveLoan && score) score->MoneySound();
+    if (!row.soundWithPayout && score) score->MoneySound();
 
-    switch (department) {
-        case Countertype::Deposit:
-        case Countertype::BillPay:
-            if (drawer) drawer->PerformOperation(amount);
-            break;
-        case Countertype::GiveLoan:
-            if (drawer) drawer->PerformOperation(amount);
-            if (bank) bank->AddLoancash(amount);
-            if (score) score->MoneySound();
-            break;
-        case Countertype::LoanRecovery:
-            if (drawer) drawer->PerformOperation(amount);
-            if (bank) bank->AddLoanReccash(amount);
-            break;
-        case Countertype::Investment:
-            MovePool(amount);
-            break;
-        default:
-            break;
-    }
+    if (!row.movesOnLeaving) MoveMoney(row, drawer, amount);
+    if (!row.booksOnLeaving) Book(row.ledger, bank, amount);
+    if (row.soundWithPayout && score) score->MoneySound();
 
     Play(*c, "Sway");
-    if (department != Countertype::Investment && gm) {
+    if (row.thanks && gm) {
         gm->SoundPlay(scene().random().Range(0, 2) == 1 ? c->hmm : c->Thankyou);
     }
 
     co_await WaitForSeconds(kServeSeconds);
 
-    if (department == Countertype::Deposit && bank) bank->AddDepositcash(amount);
-    if (department == Countertype::WithDraw) {
-        if (drawer) drawer->PerformOperation(amount);
-        if (bank) bank->AddWithdrawcash(amount);
-    }
+    if (row.movesOnLeaving) MoveMoney(row, drawer, amount);
+    if (row.booksOnLeaving) Book(row.ledger, bank, amount);
     // Cleared or gone meanwhile: the money is moved, the queue is not touched.
     if (CustomerAI* served = Alive(servedId)) Leave(served);
-    if (department == Countertype::Deposit || department == Countertype::LoanRecovery ||
-        department == Countertype::BillPay) {
+    if (row.endsGuide) {
         if (SaveStore* store = services().store) store->StoreInt(kFirstAmountKey, 1);
     }
     AfterCompletion();
+}
+
+void DeskData::MoveMoney(const DepartmentRow& row, Counter* drawer, int amount) {
+    if (!row.drawer) {
+        MovePool(amount);
+    } else if (drawer) {
+        drawer->PerformOperation(amount);
+    }
+}
+
+void DeskData::Book(LedgerEntry entry, BankInfo* bank, int amount) {
+    // Indexed by LedgerEntry.
+    static constexpr void (BankInfo::*kEntries[])(int) = {
+        nullptr, &BankInfo::AddDepositcash, &BankInfo::AddWithdrawcash, &BankInfo::AddLoancash,
+        &BankInfo::AddLoanReccash};
+    const auto i = static_cast<std::size_t>(entry);
+    if (bank && i < std::size(kEntries) && kEntries[i]) (bank->*kEntries[i])(amount);
 }
 
 void DeskData::Leave(CustomerAI* served) {

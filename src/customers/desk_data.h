@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
 
+class BankInfo;
 class Text;
 class Button;
 class Counter;
@@ -71,6 +72,9 @@ class DeskData : public Component {
 
   private:
     Routine Bill(std::uint64_t servedId, int amount);
+    // The drawer step of a completion (or the investment pool's), and its ledger line.
+    void MoveMoney(const DepartmentRow& row, Counter* drawer, int amount);
+    static void Book(LedgerEntry entry, BankInfo* bank, int amount);
     CustomerAI* Alive(std::uint64_t id) const;
     void Leave(CustomerAI* served);
 

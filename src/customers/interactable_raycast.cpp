@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "cash/counter.h"
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
@@ -196,8 +196,7 @@ void interactableRaycast::CashTrayButtons(GameObject& /*tray*/, Counter& desk) {
     }
 
     bool refill = false;
-    const bool paysOut =
-        desk.Department == Countertype::WithDraw || desk.Department == Countertype::GiveLoan;
+    const bool paysOut = PaysOut(desk.Department);
     auto* racks = scene().Instance<RackManager>();
     if (paysOut && !desk.Islocked()) {
         desk.CanWithDraw(kBundle);

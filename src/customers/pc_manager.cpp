@@ -10,6 +10,7 @@
 #include "customers/customer_manager.h"
 #include "customers/deposit_data.h"
 #include "customers/desk_data.h"
+#include "customers/desk_departments.h"
 #include "customers/whole_amount.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -66,24 +67,7 @@ bool PcManager::DealingDepartment(Countertype& out) const {
 }
 
 std::string* PcManager::EnteredFor(Countertype department) {
-    switch (department) {
-        case Countertype::Deposit:
-            return &EnteredAmount_Atm;
-        case Countertype::WithDraw:
-            return &EnteredWithdrawAmount;
-        case Countertype::GiveLoan:
-            return &EnteredLoanAmount;
-        case Countertype::LoanRecovery:
-            return &EnteredLoanRecAmount;
-        case Countertype::BillPay:
-            return &EnteredBillAmount;
-        case Countertype::Investment:
-            return &EnteredInvestmentAmount;
-        case Countertype::BankVault:
-        case Countertype::GeneratedCashTable:
-            break;
-    }
-    return nullptr;
+    return IsCustomerDepartment(department) ? &typedAmounts[department] : nullptr;
 }
 
 void PcManager::AppendDigit(const std::string& digit) {
@@ -128,43 +112,22 @@ void PcManager::checkMatch() {
     const std::string* entered = EnteredFor(department);
     if (!gm || !desk || !entered) return;
 
-    Button* next = nullptr;
-    Button* drawerButton = nullptr;
-    switch (department) {
-        case Countertype::Deposit:
-            next = gm->b_NextCustomer_Deposit, drawerButton = gm->b_Unlimit_Deposit;
-            break;
-        case Countertype::WithDraw:
-            next = gm->b_NextCustomer_Withdraw, drawerButton = gm->b_MoneyFill_Withdraw;
-            break;
-        case Countertype::GiveLoan:
-            next = gm->b_NextCustomer_Loan, drawerButton = gm->b_MoneyFill_Loan;
-            break;
-        case Countertype::LoanRecovery:
-            next = gm->b_NextCustomer_Loan_rec, drawerButton = gm->b_Unlimit_LoanRecover;
-            break;
-        case Countertype::BillPay:
-            next = gm->b_NextCustomer_Bills, drawerButton = gm->b_Unlimit_Bills;
-            break;
-        case Countertype::Investment:
-            next = gm->b_NextCustomer_Investment;
-            break;
-        default:
-            return;
-    }
+    const DeskRow& row = DeskOf(department);
+    Button* next = row.next ? gm->*row.next : nullptr;
+    Button* drawerButton = row.drawerButton ? gm->*row.drawerButton : nullptr;
 
     const std::string shown = desk->Ammount ? desk->Ammount->text : std::string();
     // An amount that did not parse (Amnt 0) can never be served; a running completion neither.
     const bool equal = !shown.empty() && *entered == shown && desk->Amnt > 0 && !desk->Completing();
     if (!equal) {
         ShowButton(next, false);
-    } else if (department == Countertype::Investment) {
+    } else if (!DepartmentOf(department).drawer) {
         ShowButton(next, true);
     } else {
         Counter* drawer = desk->FrontCounter();
         bool passes = false;
         if (drawer) {
-            if (department == Countertype::WithDraw || department == Countertype::GiveLoan) {
+            if (PaysOut(department)) {
                 const auto typed = ParseWholeAmount(*entered);
                 if (typed) {
                     drawer->CanWithDraw(*typed);
@@ -182,12 +145,7 @@ void PcManager::checkMatch() {
 }
 
 void PcManager::ClearInput() {
-    EnteredAmount_Atm.clear();
-    EnteredWithdrawAmount.clear();
-    EnteredLoanAmount.clear();
-    EnteredLoanRecAmount.clear();
-    EnteredBillAmount.clear();
-    EnteredInvestmentAmount.clear();
+    for (std::string& typed : typedAmounts) typed.clear();
     EnteredCarInstallmentAmount.clear();
     ShowTyped();
 }
@@ -231,13 +189,12 @@ void PcManager::CloseAfterCompletion(Countertype department) {
 void PcManager::ButtonsDisable() {
     GameManager* gm = Manager();
     if (!gm) return;
-    for (Button* b :
-         {gm->b_NextCustomer_Deposit, gm->b_NextCustomer_Withdraw, gm->b_NextCustomer_Loan,
-          gm->b_NextCustomer_Loan_rec, gm->b_NextCustomer_Bills, gm->b_NextCustomer_Installment,
-          gm->b_NextCustomer_Investment, gm->b_Unlimit_Deposit, gm->b_MoneyFill_Withdraw,
-          gm->b_MoneyFill_Loan, gm->b_Unlimit_LoanRecover, gm->b_Unlimit_Bills}) {
-        ShowButton(b, false);
+    for (Countertype d : kCustomerDepartments) {
+        const DeskRow& row = DeskOf(d);
+        if (row.next) ShowButton(gm->*row.next, false);
+        if (row.drawerButton) ShowButton(gm->*row.drawerButton, false);
     }
+    ShowButton(gm->b_NextCustomer_Installment, false);
 }
 
 void PcManager::EnableButtons() {
@@ -281,7 +238,7 @@ void PcManager::GenerateAndSetButtons() {
         }
     }
     // The guide starts from the first digit, so what was typed before goes too.
-    EnteredAmount_Atm.clear();
+    typedAmounts[Countertype::Deposit].clear();
     ShowTyped();
     DisableAllButtons();
     if (!digitsArray.empty()) SetButtonInteractable(digitsArray.front());
@@ -349,15 +306,14 @@ void PcManager::InitializePayment(bool Card, float TotalPrice) {
 
 void PcManager::Reflect(TypeBuilder<PcManager>& t) {
     using P = PcManager;
-    t.field("Interface", &P::Interface)
-        .field("PCScreen_panle", &P::PCScreen_panle)
-        .field("EnteredAmount_Atm", &P::EnteredAmount_Atm)
-        .field("EnteredWithdrawAmount", &P::EnteredWithdrawAmount)
-        .field("EnteredLoanAmount", &P::EnteredLoanAmount)
-        .field("EnteredLoanRecAmount", &P::EnteredLoanRecAmount)
-        .field("EnteredBillAmount", &P::EnteredBillAmount)
-        .field("EnteredInvestmentAmount", &P::EnteredInvestmentAmount)
-        .field("EnteredCarInstallmentAmount", &P::EnteredCarInstallmentAmount)
+    t.field("Interface", &P::Interface).field("PCScreen_panle", &P::PCScreen_panle);
+    // Each desk's typed amount under the name of its row.
+    for (Countertype d : kCustomerDepartments) {
+        t.property(
+            DepartmentOf(d).enteredField, [d](const P& p) { return p.typedAmounts[d]; },
+            [d](P& p, const std::string& typed) { p.typedAmounts[d] = typed; });
+    }
+    t.field("EnteredCarInstallmentAmount", &P::EnteredCarInstallmentAmount)
         .field("LoanPc", &P::LoanPc)
         .field("LoanRecPc", &P::LoanRecPc)
         .field("WithdrawPc", &P::WithdrawPc)

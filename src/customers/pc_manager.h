@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -21,12 +21,9 @@ class PcManager : public Component {
     GameObject* Interface = nullptr;
     GameObject* PCScreen_panle = nullptr;
 
-    std::string EnteredAmount_Atm;
-    std::string EnteredWithdrawAmount;
-    std::string EnteredLoanAmount;
-    std::string EnteredLoanRecAmount;
-    std::string EnteredBillAmount;
-    std::string EnteredInvestmentAmount;
+    // What has been typed at each desk (the registry names them EnteredAmount_Atm,
+    // EnteredWithdrawAmount, ... after the department's row).
+    PerDepartment<std::string> typedAmounts;
     std::string EnteredCarInstallmentAmount;
 
     GameObject* LoanPc = nullptr;

@@ -42,7 +42,7 @@ TEST_F(ClearAll, TheRewardIsPaidOnlyWhenTheVaultHasRoom) {
         PcManager& pc = *scene().Instance<PcManager>();
         gm.b_instant_dayend->SetActive(true);
         pc.PCScreen_panle->SetActive(true);
-        pc.EnteredAmount_Atm = "12";
+        pc.typedAmounts[Countertype::Deposit] = "12";
         const Money before = Now(*this, scene());
 
         manager().ClearAllCustomers();
@@ -52,7 +52,7 @@ TEST_F(ClearAll, TheRewardIsPaidOnlyWhenTheVaultHasRoom) {
         // Paid or not, the terminal closes and the instant day-end button goes.
         EXPECT_FALSE(gm.b_instant_dayend->activeSelf());
         EXPECT_FALSE(pc.PCScreen_panle->activeSelf());
-        EXPECT_EQ(pc.EnteredAmount_Atm, "");
+        EXPECT_EQ(pc.typedAmounts[Countertype::Deposit], "");
         EXPECT_EQ(game().video().shows(), 1);
     }
 }

@@ -186,8 +186,8 @@ CustomerAI& CustomerBank::SpawnFor(Countertype department, int spawnPoint) {
 
 void CustomerBank::RaiseCapacities(int capacity) {
     CustomerManager& m = manager();
-    for (std::vector<GameObject*>* row : {&m.BillingPoints, &m.WithdrawPoints, &m.LoanPoints,
-                                          &m.LoanRecPoints, &m.BillPoints, &m.InvestPoints}) {
+    for (Countertype d : kCustomerDepartments) {
+        std::vector<GameObject*>* row = &m.spotRows[d];
         const Transform& last = row->back()->transform();
         Transform* parent = last.parent();
         while (static_cast<int>(row->size()) < capacity) {
@@ -197,8 +197,7 @@ void CustomerBank::RaiseCapacities(int capacity) {
             row->push_back(&spot);
         }
     }
-    m.maxCustomers = m.maxWithdrawCustomers = m.maxLoanCustomers = m.maxLoanRecCustomers =
-        m.maxBillCustomers = m.maxInvestmentCustomers = capacity;
+    for (Countertype d : kCustomerDepartments) m.capacities[d] = capacity;
 }
 
 void CustomerBank::SwitchTapHandler(CustomerAI& customer, bool on) {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "customers/customer_state.h"
 #include "platform/core/space.h"
 #include "support/test_game.h"

@@ -24,7 +24,7 @@ bool AtSpot(CustomerAI& c) {
 
 TEST_F(QueueRules, AFullQueueSendsTheNextCustomerHomeWhileAnotherQueueStillTakesOne) {
     Load();
-    manager().maxCustomers = 1;
+    manager().capacities[Countertype::Deposit] = 1;
     CustomerAI& first = SpawnFor(Countertype::Deposit);
     ASSERT_TRUE(RunUntil([&] { return AtSpot(first); }, 30.0));
 
@@ -65,14 +65,16 @@ TEST_F(QueueRules, AfterTheFrontLeavesTheOthersMoveUpAndTheNextJoinsAtTheBack) {
     served->currentState = CustomerState::Returning;
     EXPECT_EQ(queued[1]->SpotIndex(), 0);
     EXPECT_EQ(queued[2]->SpotIndex(), 1);
-    EXPECT_EQ(queued[1]->BillingPosition, manager().BillingPoints[0]);
-    EXPECT_EQ(queued[2]->BillingPosition, manager().BillingPoints[1]);
+    EXPECT_EQ(queued[1]->spotPositions[Countertype::Deposit],
+              manager().spotRows[Countertype::Deposit][0]);
+    EXPECT_EQ(queued[2]->spotPositions[Countertype::Deposit],
+              manager().spotRows[Countertype::Deposit][1]);
 
     CustomerAI& next = SpawnFor(Countertype::Deposit);
     ASSERT_TRUE(RunUntil([&] { return next.currentState == CustomerState::Rotation; }, 30.0));
     EXPECT_EQ(next.SpotIndex(), 2);
     EXPECT_TRUE(RunUntil([&] { return AtSpot(next) && AtSpot(*queued[1]); }, 30.0));
-    const Vec3 front = manager().BillingPoints[0]->transform().position();
+    const Vec3 front = manager().spotRows[Countertype::Deposit][0]->transform().position();
     EXPECT_LT(FlatDistance(queued[1]->transform().position(), front), CustomerAI::kArriveDistance);
     EXPECT_TRUE(watch.faults().empty()) << ::testing::PrintToString(watch.faults());
 }
@@ -97,7 +99,7 @@ TEST_F(QueueRules, ACustomerClearedOnItsWayFirstReachesItsSpotThenLeaves) {
     CustomerAI& c = SpawnFor(Countertype::WithDraw);
     const std::uint64_t id = c.gameObject().id();
     ASSERT_TRUE(RunUntil([&] { return c.currentState == CustomerState::Rotation; }, 30.0));
-    const Vec3 spot = c.WithdrawPosition->transform().position();
+    const Vec3 spot = c.spotPositions[Countertype::WithDraw]->transform().position();
     const Vec3 exit = manager().Endpoint->transform().position();
     Run(0.5);
     ASSERT_GT(FlatDistance(c.transform().position(), spot), 2.0f) << "cleared too late";

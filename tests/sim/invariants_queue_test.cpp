@@ -21,7 +21,7 @@ class QueuedBank : public WatchedBank {
         for (int i = 0; i < 120 && Deposits().size() < 2; ++i) Wait(1.0);
     }
     CustomerManager& manager() { return *scene().Instance<CustomerManager>(); }
-    CustomerManager::Queue& Deposits() { return manager().activeCustomers; }
+    CustomerManager::Queue& Deposits() { return manager().queues[Countertype::Deposit]; }
 };
 
 TEST(InvariantQueues, CustomersComingAndGoingKeepEveryRule) {
@@ -61,24 +61,26 @@ TEST_P(InvariantQueueRule, CatchesItsFault) {
 const QueueCase kQueueCases[] = {
     {"queue over its capacity",
      [](QueuedBank& b) {
-         const int before = b.manager().maxCustomers;
-         b.manager().maxCustomers = 1;
-         return std::function<void()>([&b, before] { b.manager().maxCustomers = before; });
+         const int before = b.manager().capacities[Countertype::Deposit];
+         b.manager().capacities[Countertype::Deposit] = 1;
+         return std::function<void()>(
+             [&b, before] { b.manager().capacities[Countertype::Deposit] = before; });
      },
      "queue.capacity"},
     {"customer in two queues",
      [](QueuedBank& b) {
-         b.manager().activeWithdrawCustomers.push_back(b.Deposits().front());
-         return std::function<void()>([&b] { b.manager().activeWithdrawCustomers.pop_back(); });
+         b.manager().queues[Countertype::WithDraw].push_back(b.Deposits().front());
+         return std::function<void()>(
+             [&b] { b.manager().queues[Countertype::WithDraw].pop_back(); });
      },
      "queue.single"},
     {"customer in another desk's queue",
      [](QueuedBank& b) {
          CustomerAI* last = b.Deposits().back();
          b.Deposits().pop_back();
-         b.manager().activeWithdrawCustomers.push_back(last);
+         b.manager().queues[Countertype::WithDraw].push_back(last);
          return std::function<void()>([&b, last] {
-             b.manager().activeWithdrawCustomers.pop_back();
+             b.manager().queues[Countertype::WithDraw].pop_back();
              b.Deposits().push_back(last);
          });
      },
@@ -86,8 +88,8 @@ const QueueCase kQueueCases[] = {
     {"customer off its spot",
      [](QueuedBank& b) {
          CustomerAI* front = b.Deposits().front();
-         front->CurruntIndex = 2;
-         return std::function<void()>([front] { front->CurruntIndex = 0; });
+         front->spotIndices[Countertype::Deposit] = 2;
+         return std::function<void()>([front] { front->spotIndices[Countertype::Deposit] = 0; });
      },
      "queue.spot"},
     {"queued customer still walking to the token",
@@ -107,8 +109,9 @@ const QueueCase kQueueCases[] = {
      "customer.state"},
     {"queue place holding no customer",
      [](QueuedBank& b) {
-         b.manager().activeInvestmentCustomers.push_back(nullptr);
-         return std::function<void()>([&b] { b.manager().activeInvestmentCustomers.pop_back(); });
+         b.manager().queues[Countertype::Investment].push_back(nullptr);
+         return std::function<void()>(
+             [&b] { b.manager().queues[Countertype::Investment].pop_back(); });
      },
      "queue.dangling"},
 };

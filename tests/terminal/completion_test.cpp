@@ -186,7 +186,7 @@ TEST_F(Completion, QueueMovesUpBehindTheServedCustomer) {
     CustomerAI& middle = Queue(Countertype::WithDraw);
     CustomerAI& back = Queue(Countertype::WithDraw);
     Desk(Countertype::WithDraw).Money = 1000;
-    ASSERT_EQ(back.CurruntWithdrawIndex, 2);
+    ASSERT_EQ(back.spotIndices[Countertype::WithDraw], 2);
     Seat();
     Tap(front);
     Type("250");
@@ -196,8 +196,8 @@ TEST_F(Completion, QueueMovesUpBehindTheServedCustomer) {
     game().Wait(0.6);
     ASSERT_EQ(QueueLength(Countertype::WithDraw), 2);
     EXPECT_EQ(manager().QueueOf(Countertype::WithDraw)->front(), &middle);
-    EXPECT_EQ(middle.CurruntWithdrawIndex, 0);
-    EXPECT_EQ(back.CurruntWithdrawIndex, 1);
+    EXPECT_EQ(middle.spotIndices[Countertype::WithDraw], 0);
+    EXPECT_EQ(back.spotIndices[Countertype::WithDraw], 1);
 }
 
 TEST_F(Completion, EmptyQueueDoesNothing) {
@@ -232,7 +232,7 @@ TEST_F(Completion, HiredCashierMovesItsFixedAmount) {
     EXPECT_EQ(atDeposit.currentState, CustomerState::Returning);
 
     EXPECT_EQ(manager().curruntDealingCustomer, &atWithdraw);
-    EXPECT_EQ(pc().EnteredWithdrawAmount, "2");
+    EXPECT_EQ(pc().typedAmounts[Countertype::WithDraw], "2");
     EXPECT_TRUE(pc().Interface->activeSelf());
     Type("50");
     EXPECT_TRUE(Shown(&Next(Countertype::WithDraw)));

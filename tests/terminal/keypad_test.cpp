@@ -47,10 +47,10 @@ TEST_F(Keypad, ButtonShowsOnlyWhileTheTypedTextEqualsTheAmount) {
     const Button& next = Next(Countertype::Deposit);
     for (const char* digit : {"1", "2", "0"}) {
         Type(digit);
-        EXPECT_FALSE(Shown(&next)) << "after " << pc().EnteredAmount_Atm;
+        EXPECT_FALSE(Shown(&next)) << "after " << pc().typedAmounts[Countertype::Deposit];
     }
     Type("0");
-    EXPECT_EQ(pc().EnteredAmount_Atm, "1200");
+    EXPECT_EQ(pc().typedAmounts[Countertype::Deposit], "1200");
     EXPECT_TRUE(Shown(&next));
     EXPECT_TRUE(gm().Leave->interactable);
     Type("0");
@@ -164,7 +164,7 @@ TEST_F(Keypad, GuidedFirstDepositOffersOneKeyAtATime) {
     Type("0");
     EXPECT_TRUE(PressableKeys().empty());
     EXPECT_TRUE(PulsingKeys().empty());
-    EXPECT_EQ(pc().EnteredAmount_Atm, "500");
+    EXPECT_EQ(pc().typedAmounts[Countertype::Deposit], "500");
     ASSERT_TRUE(Shown(&Next(Countertype::Deposit)));
 
     ASSERT_TRUE(game().Press("b_NextCustomer_Deposit"));
@@ -189,10 +189,10 @@ TEST_F(Keypad, GuideCountsEachPressOnceAcrossTaps) {
     Seat();
     customer.GetComponent<DealWith>()->SetEnabled(true);
     Tap(customer);
-    EXPECT_EQ(pc().EnteredAmount_Atm, "");
+    EXPECT_EQ(pc().typedAmounts[Countertype::Deposit], "");
     EXPECT_EQ(PressableKeys(), std::vector<int>{3});
     Type("300");
-    EXPECT_EQ(pc().EnteredAmount_Atm, "300");
+    EXPECT_EQ(pc().typedAmounts[Countertype::Deposit], "300");
     EXPECT_TRUE(Shown(&Next(Countertype::Deposit)));
 }
 
@@ -204,7 +204,7 @@ TEST_F(Keypad, ClearKeyEmptiesTheTypedTextAndHidesTheButton) {
     Type("400");
     ASSERT_TRUE(Shown(&Next(Countertype::BillPay)));
     ASSERT_TRUE(game().Press("KeyClear"));
-    EXPECT_EQ(pc().EnteredBillAmount, "");
+    EXPECT_EQ(pc().typedAmounts[Countertype::BillPay], "");
     EXPECT_FALSE(Shown(&Next(Countertype::BillPay)));
     Type("400");
     EXPECT_TRUE(Shown(&Next(Countertype::BillPay)));
@@ -216,9 +216,9 @@ TEST_F(Keypad, KeysTypeTheirOwnDigitAndNothingElseIsTyped) {
     Seat();
     Tap(customer);
     Type("0123456789");
-    EXPECT_EQ(pc().EnteredInvestmentAmount, "0123456789");
+    EXPECT_EQ(pc().typedAmounts[Countertype::Investment], "0123456789");
     for (const std::string bad : {"", "12", "a", "-", " "}) pc().AppendDigit(bad);
-    EXPECT_EQ(pc().EnteredInvestmentAmount, "0123456789");
+    EXPECT_EQ(pc().typedAmounts[Countertype::Investment], "0123456789");
     EXPECT_TRUE(game().Logged("AppendDigit failed: \"a\" is not a digit."));
 }
 
@@ -231,8 +231,9 @@ TEST_F(Keypad, ResetClosesTheTerminalAndEmptiesEveryTypedAmount) {
     pc().EnteredCarInstallmentAmount = "7";
     pc().Reset();
     for (const std::string* typed :
-         {&pc().EnteredAmount_Atm, &pc().EnteredWithdrawAmount, &pc().EnteredLoanAmount,
-          &pc().EnteredLoanRecAmount, &pc().EnteredBillAmount, &pc().EnteredInvestmentAmount,
+         {&pc().typedAmounts[Countertype::Deposit], &pc().typedAmounts[Countertype::WithDraw],
+          &pc().typedAmounts[Countertype::GiveLoan], &pc().typedAmounts[Countertype::LoanRecovery],
+          &pc().typedAmounts[Countertype::BillPay], &pc().typedAmounts[Countertype::Investment],
           &pc().EnteredCarInstallmentAmount}) {
         EXPECT_EQ(*typed, "");
     }

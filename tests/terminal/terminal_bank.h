@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "support/test_game.h"
 
 namespace vk {

@@ -1,6 +1,8 @@
 // The bank's purchases and switches as the player makes them: the ticket machine, the sign,
 // the entrance scan, desk unlocks and cashiers.
 
+#include <utility>
+
 #include "cash/counter.h"
 #include "core/game_manager.h"
 #include "customers/customer_manager.h"
@@ -92,30 +94,28 @@ BotTask BotPlayer::Unlock(Counter& desk) {
     co_return !desk.Islocked();
 }
 
+namespace {
+
+// The reception's hire offer of each desk that can take a cashier.
+constexpr std::pair<Countertype, Button * EmployeesManager::*> kHireButtons[] = {
+    {Countertype::Deposit, &EmployeesManager::B_Deposite_Hire},
+    {Countertype::WithDraw, &EmployeesManager::B_Withdraw_Hire},
+    {Countertype::GiveLoan, &EmployeesManager::B_Loan_Hire},
+    {Countertype::LoanRecovery, &EmployeesManager::B_LoanRec_Hire},
+    {Countertype::BillPay, &EmployeesManager::B_Bills_Hire}};
+
+}  // namespace
+
 BotTask BotPlayer::Hire(Counter& desk) {
     EmployeesManager* staff = parts_.staff;
     GameObject* reception = PointFor(static_cast<int>(task::Reception));
     if (!staff || !reception) co_return false;
-    Button* hire = nullptr;
-    switch (desk.Department) {
-        case Countertype::Deposit:
-            hire = staff->B_Deposite_Hire;
-            break;
-        case Countertype::WithDraw:
-            hire = staff->B_Withdraw_Hire;
-            break;
-        case Countertype::GiveLoan:
-            hire = staff->B_Loan_Hire;
-            break;
-        case Countertype::LoanRecovery:
-            hire = staff->B_LoanRec_Hire;
-            break;
-        case Countertype::BillPay:
-            hire = staff->B_Bills_Hire;
-            break;
-        default:
-            co_return false;
+    Button* EmployeesManager::*offer = nullptr;
+    for (const auto& [d, button] : kHireButtons) {
+        if (d == desk.Department) offer = button;
     }
+    if (!offer) co_return false;
+    Button* hire = staff->*offer;
     doing_ = "hiring a cashier for " + desk.gameObject().name;
     const bool used = co_await Use(*reception);
     if (!used) co_return false;

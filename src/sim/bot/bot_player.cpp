@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
@@ -11,27 +12,37 @@
 #include "core/store_purchase.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
+#include "customers/desk_departments.h"
 #include "customers/interactable.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "sim/bot/bot_report.h"
 #include "sim/lib/button_actions.h"
 #include "sim/lib/sim_host.h"
 
 namespace vk {
 namespace {
 
-constexpr std::array<Countertype, 6> kDepartments = {
-    Countertype::Deposit,      Countertype::WithDraw, Countertype::GiveLoan,
-    Countertype::LoanRecovery, Countertype::BillPay,  Countertype::Investment};
+static_assert(kBotDepartments == kCustomerDepartments.size(),
+              "the report has a column per customer department");
 
 int DepartmentIndex(Countertype d) {
-    for (std::size_t i = 0; i < kDepartments.size(); ++i) {
-        if (kDepartments[i] == d) return static_cast<int>(i);
+    for (std::size_t i = 0; i < kCustomerDepartments.size(); ++i) {
+        if (kCustomerDepartments[i] == d) return static_cast<int>(i);
     }
     return -1;
 }
+
+// The drawers the rack names; others are found among the scene's counters.
+constexpr std::pair<Countertype, Counter * RackManager::*> kRackCounters[] = {
+    {Countertype::Deposit, &RackManager::Deposit_Counter},
+    {Countertype::WithDraw, &RackManager::Withdrawal_Counter},
+    {Countertype::GiveLoan, &RackManager::Loan_Counter},
+    {Countertype::LoanRecovery, &RackManager::LoanRec_Counter},
+    {Countertype::BillPay, &RackManager::BillsCounter},
+    {Countertype::BankVault, &RackManager::Vault}};
 
 }  // namespace
 
@@ -92,7 +103,7 @@ void BotPlayer::AfterFrame() {
     auto* manager = scene().Instance<CustomerManager>();
     if (!manager) return;
     std::unordered_map<std::uint64_t, Countertype> now;
-    for (Countertype d : kDepartments) {
+    for (Countertype d : kCustomerDepartments) {
         if (const CustomerManager::Queue* q = manager->QueueOf(d)) {
             for (const CustomerAI* c : *q) {
                 if (c) now[c->gameObject().id()] = d;
@@ -124,23 +135,9 @@ GameManager* BotPlayer::gm() const {
 }
 
 Counter* BotPlayer::DeskCounter(Countertype department) const {
-    auto* rack = scene().Instance<RackManager>();
-    if (rack) {
-        switch (department) {
-            case Countertype::Deposit:
-                return rack->Deposit_Counter;
-            case Countertype::WithDraw:
-                return rack->Withdrawal_Counter;
-            case Countertype::GiveLoan:
-                return rack->Loan_Counter;
-            case Countertype::LoanRecovery:
-                return rack->LoanRec_Counter;
-            case Countertype::BillPay:
-                return rack->BillsCounter;
-            case Countertype::BankVault:
-                return rack->Vault;
-            default:
-                break;
+    if (auto* rack = scene().Instance<RackManager>()) {
+        for (const auto& [d, field] : kRackCounters) {
+            if (d == department) return rack->*field;
         }
     }
     for (Counter* c : parts_.counters) {
@@ -237,42 +234,14 @@ Button* BotPlayer::PanelButton(GameObject* panel, std::initializer_list<const ch
 
 Button* BotPlayer::NextCustomerButton(Countertype department) const {
     const GameManager* g = gm();
-    if (!g) return nullptr;
-    switch (department) {
-        case Countertype::Deposit:
-            return g->b_NextCustomer_Deposit;
-        case Countertype::WithDraw:
-            return g->b_NextCustomer_Withdraw;
-        case Countertype::GiveLoan:
-            return g->b_NextCustomer_Loan;
-        case Countertype::LoanRecovery:
-            return g->b_NextCustomer_Loan_rec;
-        case Countertype::BillPay:
-            return g->b_NextCustomer_Bills;
-        case Countertype::Investment:
-            return g->b_NextCustomer_Investment;
-        default:
-            return nullptr;
-    }
+    const DeskRow& row = DeskOf(department);
+    return g && row.next ? g->*row.next : nullptr;
 }
 
 Button* BotPlayer::DrawerButton(Countertype department) const {
     const GameManager* g = gm();
-    if (!g) return nullptr;
-    switch (department) {
-        case Countertype::Deposit:
-            return g->b_Unlimit_Deposit;
-        case Countertype::WithDraw:
-            return g->b_MoneyFill_Withdraw;
-        case Countertype::GiveLoan:
-            return g->b_MoneyFill_Loan;
-        case Countertype::LoanRecovery:
-            return g->b_Unlimit_LoanRecover;
-        case Countertype::BillPay:
-            return g->b_Unlimit_Bills;
-        default:
-            return nullptr;
-    }
+    const DeskRow& row = DeskOf(department);
+    return g && row.drawerButton ? g->*row.drawerButton : nullptr;
 }
 
 GameObject* BotPlayer::PointFor(int t) const {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "platform/core/space.h"
 #include "sim/bot/bot_parts.h"
 #include "sim/bot/bot_task.h"

@@ -33,13 +33,13 @@ constexpr int kRefillBelow = 1000;
 // How long after 10:00 PM the bot keeps trying to serve the last customers itself.
 constexpr std::int64_t kClearAfterFrames = 40 * 60;
 
+// A desk the player empties into the vault, and one the player refills from it.
 bool TakesMoney(Countertype d) {
-    return d == Countertype::Deposit || d == Countertype::LoanRecovery ||
-           d == Countertype::BillPay || d == Countertype::Investment;
+    return PaysIn(d);
 }
 
 bool PaysMoney(Countertype d) {
-    return d == Countertype::WithDraw || d == Countertype::GiveLoan;
+    return PaysOut(d);
 }
 
 int Waiting(Scene& scene, Countertype d) {
@@ -196,9 +196,7 @@ BotTask BotPlayer::Onboard() {
 BotTask BotPlayer::Work() {
     if (Seated()) {
         // Seated at start-up or by an earlier step: find which desk and go on there.
-        for (Countertype d :
-             {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
-              Countertype::LoanRecovery, Countertype::BillPay, Countertype::Investment}) {
+        for (Countertype d : kCustomerDepartments) {
             if (Waiting(scene(), d) > 0) {
                 const bool served = co_await Serve(d);
                 co_return served;
@@ -284,9 +282,7 @@ BotTask BotPlayer::Work() {
     // Customers: the longest queue at a desk nobody serves.
     Countertype best = Countertype::BankVault;
     int most = 0;
-    for (Countertype d :
-         {Countertype::Deposit, Countertype::WithDraw, Countertype::GiveLoan,
-          Countertype::LoanRecovery, Countertype::BillPay, Countertype::Investment}) {
+    for (Countertype d : kCustomerDepartments) {
         Counter* c = DeskCounter(d);
         if (!c || c->Islocked() || c->Hired || c->Block || Resting(&c->Department)) continue;
         if (drawerBlocked_.count(c)) continue;  // nothing to serve with until it is refilled

@@ -229,8 +229,7 @@ BotTask BotPlayer::ServeOne(Countertype department) {
         const int value = std::atoi(amount.c_str());
         const bool full = static_cast<long long>(desk->Money) + value > desk->MoneyLimit;
         const bool shortOfCash = desk->Money < value;
-        const bool pays =
-            department == Countertype::WithDraw || department == Countertype::GiveLoan;
+        const bool pays = PaysOut(department);
         if ((pays && shortOfCash) || (!pays && full)) {
             drawerBlocked_.insert(desk);
         } else {

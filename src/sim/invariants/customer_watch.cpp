@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "platform/core/scene.h"
@@ -29,22 +29,7 @@ std::string StateName(CustomerState s) {
 }
 
 int SpotIndexIn(const CustomerAI& c, Countertype d) {
-    switch (d) {
-        case Countertype::Deposit:
-            return c.CurruntIndex;
-        case Countertype::WithDraw:
-            return c.CurruntWithdrawIndex;
-        case Countertype::GiveLoan:
-            return c.CurruntLoanIndex;
-        case Countertype::LoanRecovery:
-            return c.CurruntLoanRecIndex;
-        case Countertype::BillPay:
-            return c.CurruntBillIndex;
-        case Countertype::Investment:
-            return c.CurruntInvestmentIndex;
-        default:
-            return -1;
-    }
+    return IsCustomerDepartment(d) ? c.spotIndices[d] : -1;
 }
 
 bool QueuedState(CustomerState s) {

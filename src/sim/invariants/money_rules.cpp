@@ -63,12 +63,11 @@ bool Physical(MoneyPool pool) {
 }
 
 bool TakesFromCustomers(Countertype d) {
-    return d == Countertype::Deposit || d == Countertype::Investment ||
-           d == Countertype::LoanRecovery || d == Countertype::BillPay;
+    return PaysIn(d);
 }
 
 bool PaysCustomers(Countertype d) {
-    return d == Countertype::WithDraw || d == Countertype::GiveLoan;
+    return PaysOut(d);
 }
 
 using Flow = OperationFlow;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cash/countertype.h"
+#include "cash/departments.h"
 #include "core/money_ledger.h"
 
 namespace vk {
