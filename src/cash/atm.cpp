@@ -9,9 +9,11 @@
 #include "core/game_manager.h"
 #include "core/money_ledger.h"
 #include "core/money_move.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/slider.h"
@@ -139,7 +141,7 @@ void Atm::Save() {
 void Atm::Load() {
     const SaveStore* store = services().store;
     if (!store || SavedMoneyKey.empty()) return;
-    const int saved = store->LoadInt(SavedMoneyKey, 0);
+    const int saved = LoadSavedInt(*this, SavedMoneyKey, 0, SavedIntRange{});
     // Read as the default and left in the store until the machine writes a sound value.
     if (saved < 0) {
         log().Warning("Atm: saved balance " + std::to_string(saved) + " under \"" + SavedMoneyKey +
@@ -160,7 +162,7 @@ void Atm::SaveLimit() {
 void Atm::LoadLimit() {
     const SaveStore* store = services().store;
     if (store && !SavedMoneyLimitKey.empty() && store->Contains(SavedMoneyLimitKey)) {
-        const int saved = store->LoadInt(SavedMoneyLimitKey, MoneyLimit);
+        const int saved = LoadSavedInt(*this, SavedMoneyLimitKey, MoneyLimit, SavedIntRange{});
         if (saved <= 0) {
             log().Warning("Atm: saved limit " + std::to_string(saved) + " under \"" +
                           SavedMoneyLimitKey + "\" read as " + std::to_string(kDefaultLimit));
@@ -232,7 +234,8 @@ void Atm::WatchVideo_UnlockCounter() {
 
 void Atm::WatchVideo_Refill() {
     auto notWatched = [this] {
-        if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+        if (auto* gm = scene().Instance<GameManager>())
+            SetShown(gm->panels.VideoNotAvailible, true);
     };
     WatchVideo* video = services().video;
     if (!video) {
@@ -248,7 +251,7 @@ void Atm::WatchVideo_Refill() {
             const MoneyScope refill(scene(), "AtmRefill", machine, machine->MoneyLimit);
             machine->CanDeposit(machine->MoneyLimit);
             if (machine->Depositlimit) machine->Deposit(machine->MoneyLimit);
-            cash::ShowHeldObject(scene(), "Reward_Ui_Button_Check", "DReward", true);
+            CallPart(scene(), "Rewards_Ui_Manager", "Reward_Ui_Button_Check", {Value("DReward")});
         },
         notWatched);
 }

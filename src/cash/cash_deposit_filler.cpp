@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cash/cash_links.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
@@ -165,7 +166,7 @@ void CashDepositFiller::LoadData() {
     list(kLastTen, lastTenAmounts);
     list(kVaultAmounts, vaultAmounts);
     auto sum = [&](const std::string& key, int& into) {
-        const int v = store->LoadInt(key, 0);
+        const int v = LoadSavedInt(scene(), *store, key, 0, SavedIntRange{});
         if (v < 0) {
             unsound.push_back(key);
             into = 0;
@@ -179,7 +180,7 @@ void CashDepositFiller::LoadData() {
         unsound.push_back(kVaultCumulative);
         vaultCumulativeAmount = maxVaultCapacity;
     }
-    vaultFillValue = store->LoadFloat(kVaultFill, 0.0f);
+    vaultFillValue = LoadSavedFloat(scene(), *store, kVaultFill, 0.0f, SavedFloatRange{});
     if (!std::isfinite(vaultFillValue) || vaultFillValue < 0.0f || vaultFillValue > 1.0f) {
         unsound.push_back(kVaultFill);
         vaultFillValue = Fraction(vaultCumulativeAmount, maxVaultCapacity);

@@ -9,10 +9,11 @@
 #include "cash/cash_links.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/money_ledger.h"
 #include "core/money_move.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "platform/base/log.h"
@@ -49,7 +50,7 @@ void SetPressable(Button* b, bool on) {
 }
 
 void TurnCamera(Scene& scene, GameObject* target) {
-    if (target) CallPart(scene, "RPGCamera", "RotateToward", {Value(target)});
+    if (target) scene.events().Publish(CameraTurnWanted{target});
 }
 
 }  // namespace
@@ -66,8 +67,7 @@ int CashToGoldConversion::EarningBars() const {
 
 void CashToGoldConversion::Awake() {
     scene().RegisterInstance<CashToGoldConversion>(this, InstancePolicy::FirstStays);
-    const SaveStore* store = services().store;
-    int gold = store ? store->LoadInt(kGoldKey, 0) : 0;
+    int gold = LoadSavedInt(*this, kGoldKey, 0, SavedIntRange{});
     if (gold < 0 || gold > kGoldCap) {
         const int read = std::clamp(gold, 0, kGoldCap);
         log().Warning("CashToGoldConversion: saved gold \"" + kGoldKey + "\" " +
@@ -88,7 +88,7 @@ void CashToGoldConversion::Start() {
         currentTimer = generationTimer;
     }
     UpdateGoldBundles();
-    num = store ? store->LoadInt(kVideoKey, 0) : 0;
+    num = LoadSavedInt(*this, kVideoKey, 0, SavedIntRange{});
     if (num != 0 && num != 1) {
         log().Warning("CashToGoldConversion: saved \"" + kVideoKey + "\" " + std::to_string(num) +
                       " read as 0");
@@ -245,7 +245,7 @@ void CashToGoldConversion::AddCash() {
 }
 
 void CashToGoldConversion::ShowVideoNotAvailable() {
-    if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+    if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->panels.VideoNotAvailible, true);
     SetShown(Popup, false);
 }
 

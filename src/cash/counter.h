@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "cash/departments.h"
+#include "core/bank_drawer.h"
 #include "core/money_holder.h"
+#include "core/money_reason.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -20,7 +22,7 @@ class Button;
 //
 // Callers test before they act: CanDeposit / CanWithDraw set Depositlimit / WithDrawlimit,
 // which stay as the answer of the last test on this counter.
-class Counter : public Component, public MoneyHolder {
+class Counter : public Component, public MoneyHolder, public BankDrawer {
     VK_COMPONENT(Counter)
   public:
     Countertype Department = Countertype::Deposit;
@@ -78,6 +80,9 @@ class Counter : public Component, public MoneyHolder {
     void CanWithDraw(int amount);
     void Deposit(int amount);
     void WithDraw(int amount);
+    // The same, naming why the money comes or goes (a fee, a reward) for the ledger.
+    bool DepositFor(int amount, MoneyReason why);
+    bool WithDrawFor(int amount, MoneyReason why);
 
     // One served customer: drawer, fee, level points, running bonuses.
     void PerformOperation(int amount);
@@ -130,6 +135,29 @@ class Counter : public Component, public MoneyHolder {
     // The limit the player has bought, also while the unlimited deposit lends a bigger one.
     int OwnLimit() const { return TimeStart ? CurruntLimit : MoneyLimit; }
 
+    // As a drawer of the bank's flow.
+    int DrawerMoney() const override { return Money; }
+    const std::string& DrawerSavedKey() const override { return SavedMoneyKey; }
+    bool DrawerCanDeposit(int amount) override {
+        CanDeposit(amount);
+        return Depositlimit;
+    }
+    bool DrawerCanWithdraw(int amount) override {
+        CanWithDraw(amount);
+        return WithDrawlimit;
+    }
+    void DrawerDeposit(int amount) override { Deposit(amount); }
+    void DrawerWithdraw(int amount) override { WithDraw(amount); }
+    void DrawerDepositFor(int amount, MoneyReason why) override { DepositFor(amount, why); }
+    void DrawerWithdrawFor(int amount, MoneyReason why) override { WithDrawFor(amount, why); }
+    void DrawerSetBlocked(bool blocked) override {
+        if (blocked) {
+            BlockCounter();
+        } else {
+            UnblockCounter();
+        }
+    }
+
     static void Reflect(TypeBuilder<Counter>& t);
 
     // As a holder of money: the drawer's whole dollars up to its limit. The lock is tested by
@@ -143,8 +171,8 @@ class Counter : public Component, public MoneyHolder {
     void ApplyMoney(std::int64_t delta) override;
 
   private:
-    bool TryDeposit(int amount);
-    bool TryWithdraw(int amount);
+    bool TryDeposit(int amount, MoneyReason why = MoneyReason::Deposit);
+    bool TryWithdraw(int amount, MoneyReason why = MoneyReason::Withdraw);
     void RefreshDisplays();
     void CommonUnlock();
     void RaiseLimit();

@@ -1,14 +1,18 @@
 #include "cash/player_object_holder_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cash/cash_links.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/counter.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
+#include "core/look_source.h"
 #include "core/money_move.h"
-#include "customers/interactable_raycast.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -27,6 +31,22 @@ constexpr int kDeliveryFromStep = 13;
 constexpr int kNoDeliverySteps[] = {14, 15, 19};
 
 }  // namespace
+
+void PlayerObjectHolderManager::Awake() {
+    EventBus& events = scene().events();
+    auto mine = [this] { return FirstPart<PlayerObjectHolderManager>(scene()) == this; };
+    events.Subscribe<AtmDeskUnlocked>(this, [this, mine](const AtmDeskUnlocked&) {
+        if (!mine()) return;
+        PickCashForAtm = true;
+        a = 0;
+    });
+    events.Subscribe<AtmCashPickWanted>(this, [this, mine](const AtmCashPickWanted&) {
+        if (mine()) PickCashForAtm = true;
+    });
+    events.Subscribe<AtmCashPickAsked>(this, [this, mine](const AtmCashPickAsked& e) {
+        if (e.wanted && mine()) *e.wanted = PickCashForAtm;
+    });
+}
 
 void PlayerObjectHolderManager::Start() {
     BindHoldButtons();
@@ -103,14 +123,10 @@ void PlayerObjectHolderManager::Load() {
     const SaveStore* store = services().store;
     const int step = OnboardingStep();
     if (store && store->Contains(kCashInHandKey)) {
-        int saved = store->LoadInt(kCashInHandKey, 0);
-        if (saved < 0) {
-            // No move of ours carries less than nothing; do not hand the player a debt.
-            log().Warning("PlayerObjectHolderManager: saved CashInHand " + std::to_string(saved) +
-                          " read as 0");
-            saved = 0;
-        }
-        Money = saved;
+        // Whole bundles up to what the tray carries: no move of ours leaves less than
+        // nothing, a part bundle or more than the limit.
+        Money = LoadSavedInt(*this, kCashInHandKey, 0,
+                             SavedIntRange{0, std::max(MoneyLimit, 0), kBundle});
         SetShown(Delivery_button, Money >= kBundle && step >= kDeliveryFromStep);
     } else {
         Money = 0;
@@ -156,10 +172,11 @@ void PlayerObjectHolderManager::ApplyMoney(std::int64_t delta) {
 }
 
 GameObject* PlayerObjectHolderManager::LookedAt() const {
-    auto* ray = GetComponent<interactableRaycast>();
-    if (!ray) ray = scene().FindObjectOfType<interactableRaycast>(true);
-    if (!ray || !ray->currentItem || ray->currentItem->IsDestroyed()) return nullptr;
-    return ray->currentItem;
+    auto* ray = GetComponent<LookSource>();
+    if (!ray) ray = scene().FindObjectOfType<LookSource>(true);
+    GameObject* item = ray ? ray->LookedAtObject() : nullptr;
+    if (!item || item->IsDestroyed()) return nullptr;
+    return item;
 }
 
 Counter* PlayerObjectHolderManager::CounterInView() const {

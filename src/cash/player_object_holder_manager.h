@@ -36,6 +36,7 @@ class PlayerObjectHolderManager : public Component, public MoneyHolder {
     bool PickGenerated = false;
     int a = 0;  // bundles picked from the vault for the current count
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -1,15 +1,17 @@
 #include "core/bank_info.h"
+#include "core/game_events.h"
+#include "core/task_arrows.h"
 
 #include <cstdint>
 #include <limits>
 
-#include "cash/counter.h"
-#include "cash/rack_manager.h"
+#include "core/bank_drawer.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
@@ -39,20 +41,9 @@ void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;
 }
 
-void Hide(GameObject* object) {
-    if (object) object->SetActive(false);
-}
-
 void HideFirstChild(GameObject* desk) {
     if (!desk) return;
     if (Transform* child = desk->transform().GetChild(0)) child->gameObject().SetActive(false);
-}
-
-// A scene object held by a part that may not be built yet (the terminal's lock covers).
-GameObject* HeldObject(Scene& scene, std::string_view kind, std::string_view field) {
-    GameObject* object = nullptr;
-    ValueTraits<GameObject*>::From(ReadPart(scene, kind, field), object);
-    return object;
 }
 
 }  // namespace
@@ -68,7 +59,7 @@ void BankInfo::Start() {
 void BankInfo::ShowAll() {
     const SaveStore* store = services().store;
     for (const Shown& s : kShownTotals) {
-        SetText(this->*s.text, std::to_string(store ? store->LoadInt(s.key, 0) : 0));
+        SetText(this->*s.text, std::to_string(store ? LoadSavedInt(*this, s.key, 0) : 0));
     }
     if (const auto* sm = scene().Instance<ScoreManager>()) {
         SetText(VaultAmount, CashText(sm->TotalCoins));
@@ -83,13 +74,8 @@ bool BankInfo::AddToTotal(const char* op, const std::string& key, int amount, Te
     }
     SaveStore* store = services().store;
     if (!store) return false;
-    const std::int64_t sum = static_cast<std::int64_t>(store->LoadInt(key, 0)) + amount;
-    if (sum > std::numeric_limits<int>::max()) {
-        log().Warning(key + " is at the largest whole-dollar total; it stops growing there.");
-    }
-    store->StoreInt(key,
-                    static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
-    SetText(shown, std::to_string(store->LoadInt(key, 0)));
+    store->StoreInt(key, GrowCounter(scene(), LoadSavedInt(*this, key, 0), amount, key.c_str()));
+    SetText(shown, std::to_string(LoadSavedInt(*this, key, 0)));
     return true;
 }
 
@@ -139,13 +125,12 @@ void BankInfo::AddBillReturn(int Billspaid) {
 
 void BankInfo::AddUsedcash(int value) {
     if (!AddToTotal("AddUsedcash", kUsedCashKey, value, nullptr)) return;
-    const SaveStore* store = services().store;
-    log().Info("Used cash total: " + std::to_string(store->LoadInt(kUsedCashKey, 0)));
+    log().Info("Used cash total: " + std::to_string(LoadSavedInt(*this, kUsedCashKey, 0)));
 }
 
-Counter* BankInfo::VaultCounter() const {
+BankDrawer* BankInfo::VaultDrawer() const {
     const auto* sm = scene().Instance<ScoreManager>();
-    return sm ? sm->VaultCounter() : nullptr;
+    return sm ? sm->VaultDrawer() : nullptr;
 }
 
 void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* shown) {
@@ -155,17 +140,16 @@ void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* sh
     }
     if (fee == 0) return;  // a small transaction earns nothing to book
     auto* sm = scene().Instance<ScoreManager>();
-    Counter* vault = VaultCounter();
+    BankDrawer* vault = VaultDrawer();
     if (!sm || !vault) {
         log().Warning(std::string(op) + ": no vault to book the fee into.");
         return;
     }
-    vault->CanDeposit(fee);
-    if (!vault->Depositlimit) return;  // a fee the vault cannot take is dropped
-    const int before = vault->Money;
-    vault->Deposit(fee);
-    if (vault->Money - before != fee) return;
-    sm->AddPoints(static_cast<float>(fee));
+    if (!vault->DrawerCanDeposit(fee)) return;  // a fee the vault cannot take is dropped
+    const int before = vault->DrawerMoney();
+    vault->DrawerDepositFor(fee, MoneyReason::Fee);
+    if (vault->DrawerMoney() - before != fee) return;
+    sm->AddPointsFor(static_cast<float>(fee), MoneyReason::Fee);
     AddToTotal(op, key, fee, shown);
 }
 
@@ -175,29 +159,27 @@ void BankInfo::ChargeForCleaning(int amount) {
         return;
     }
     auto* sm = scene().Instance<ScoreManager>();
-    Counter* vault = VaultCounter();
+    BankDrawer* vault = VaultDrawer();
     if (!sm || !vault) {
         log().Warning("ChargeForCleaning: no vault to charge.");
         return;
     }
-    vault->CanWithDraw(amount);
-    if (!vault->WithDrawlimit) return;
+    if (!vault->DrawerCanWithdraw(amount)) return;
     // Subpoint takes nothing from a smaller cash total; showing a charge then would be a lie.
     if (sm->TotalCoins < static_cast<float>(amount)) {
         log().Info("ChargeForCleaning skipped: the cash total is below the charge.");
         return;
     }
-    sm->Subpoint(amount);
+    sm->SubpointFor(amount, MoneyReason::Charge);
     SetText(CleaningCharges, std::to_string(amount));
 }
 
 void BankInfo::GetCounter_Cash() {
     const SaveStore* store = services().store;
-    std::int64_t sum = store ? store->LoadInt(kUsedCashKey, 0) : 0;
-    if (const auto* rack = scene().Instance<RackManager>(); rack && store) {
-        for (const Counter* c : {rack->Deposit_Counter, rack->Withdrawal_Counter,
-                                 rack->Loan_Counter, rack->LoanRec_Counter, rack->BillsCounter}) {
-            if (c) sum += store->LoadInt(c->SavedMoneyKey, 0);
+    std::int64_t sum = store ? LoadSavedInt(*this, kUsedCashKey, 0) : 0;
+    if (const BankDesks* desks = FindBankDesks(scene()); desks && store) {
+        for (const BankDrawer* c : desks->DepartmentDrawers()) {
+            if (c) sum += LoadSavedInt(*this, c->DrawerSavedKey(), 0, saved::kMoney);
         }
     } else {
         log().Warning("GetCounter_Cash: no counter registry; only the used cash is counted.");
@@ -215,10 +197,10 @@ bool BankInfo::AlreadyOpened(const char* op, const char* key) {
     return true;
 }
 
-void BankInfo::OpenDesk(GameObject* desk, const char* lockField, const char* key) {
+void BankInfo::OpenDesk(GameObject* desk, TerminalCover cover, const char* key) {
     GameManager::SetInteractable(desk, true);
     HideFirstChild(desk);
-    Hide(HeldObject(scene(), "PcManager", lockField));
+    scene().events().Publish(TerminalDeskOpened{cover});
     if (SaveStore* store = services().store) store->StoreInt(key, 1);
 }
 
@@ -232,10 +214,10 @@ void BankInfo::UnlockWithdrawDesk() {
     if (store) store->StoreInt("UnlockWithdrawDesk", 1);
     if (store && store->LoadInt("W_Unlock", 0) == 0) {
         if (gm) gm->SetTask("Unlock WithDraw Desk");
-        if (GameObject* arrow = HeldObject(scene(), "TaskArrows", "WithdrawPc_Arrow")) {
+        if (GameObject* arrow = TaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow)) {
             arrow->SetActive(true);
         }
-        Hide(HeldObject(scene(), "PcManager", "WithdrawPc_lock"));
+        scene().events().Publish(TerminalDeskOpened{TerminalCover::Withdraw});
         GameManager::SetIndicator(desk, true);
         store->StoreInt("W_Unlock", 1);
     }
@@ -244,8 +226,6 @@ void BankInfo::UnlockWithdrawDesk() {
 void BankInfo::UnlockAtmDesk() {
     if (AlreadyOpened("UnlockAtmDesk", "UnlocAtm")) return;
     if (SaveStore* store = services().store) store->StoreInt("UnlocAtm", 1);
-    WritePart(scene(), "PlayerObjectHolderManager", "PickCashForAtm", Value(true));
-    WritePart(scene(), "PlayerObjectHolderManager", "a", Value(0));
     GameManager* gm = scene().Instance<GameManager>();
     GameManager::SetInteractable(gm ? gm->Atm_Machine : nullptr, true);
     scene().events().Publish(AtmDeskUnlocked{});
@@ -256,21 +236,21 @@ void BankInfo::UnlockAtmDesk() {
 void BankInfo::UnlockLoanDesk() {
     if (AlreadyOpened("UnlockLoanDesk", "UnlockLoanDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->LoanDesk : nullptr, "LoanPc_lock", "UnlockLoanDesk");
+    OpenDesk(gm ? gm->LoanDesk : nullptr, TerminalCover::Loan, "UnlockLoanDesk");
     log().Info("You Have Unlocked Loan Dept");
 }
 
 void BankInfo::UnlockLoanRecDesk() {
     if (AlreadyOpened("UnlockLoanRecDesk", "UnlockLoanRecDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->RecoveryDesk : nullptr, "LoanRecPc_lock", "UnlockLoanRecDesk");
+    OpenDesk(gm ? gm->RecoveryDesk : nullptr, TerminalCover::LoanRecovery, "UnlockLoanRecDesk");
     log().Info("You Have Unlocked Recovery Dept");
 }
 
 void BankInfo::UnlockBillsDesk() {
     if (AlreadyOpened("UnlockBillsDesk", "UnlockBillsDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->BillsDesk : nullptr, "billsPc_lock", "UnlockBillsDesk");
+    OpenDesk(gm ? gm->BillsDesk : nullptr, TerminalCover::Bills, "UnlockBillsDesk");
 }
 
 void BankInfo::Reflect(TypeBuilder<BankInfo>& t) {

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "core/game_events.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
 
 class Text;
-class Counter;
+class BankDrawer;
 
 // The bank's ledger: running totals in the saved-state store of what each department handled,
 // the fees earned, the bills collected and the cash spent on the bank, shown on the ledger
@@ -67,8 +68,8 @@ class BankInfo : public Component {
     void BookFee(const char* op, const std::string& key, int fee, Text* shown);
     // The openings run once per saved game; a repeat is logged and does nothing.
     bool AlreadyOpened(const char* op, const char* key);
-    void OpenDesk(GameObject* desk, const char* lockField, const char* key);
-    Counter* VaultCounter() const;
+    void OpenDesk(GameObject* desk, TerminalCover cover, const char* key);
+    BankDrawer* VaultDrawer() const;
     void ShowAll();
 };
 

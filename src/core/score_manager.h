@@ -3,12 +3,13 @@
 #include <string>
 
 #include "core/money_holder.h"
+#include "core/money_reason.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
 
 class Text;
-class Counter;
+class BankDrawer;
 class ObjectTemplate;
 
 // The whole-dollar text of a cash amount: whole amounts show without decimals.
@@ -64,6 +65,9 @@ class ScoreManager : public Component, public MoneyHolder {
 
     void AddPoints(float pointsToAdd);
     void Subpoint(int pointsToAdd);
+    // The same, naming why the cash comes or goes (a fee, a reward, a charge) for the ledger.
+    void AddPointsFor(float pointsToAdd, MoneyReason why);
+    void SubpointFor(int pointsToAdd, MoneyReason why);
     void AddCash(int cash);
     void AddDiamonds(int amount);
     bool SpendDiamonds(int amount);
@@ -79,7 +83,7 @@ class ScoreManager : public Component, public MoneyHolder {
     void reset();
 
     // The vault's counter, or nullptr when the scene gave none.
-    Counter* VaultCounter() const;
+    BankDrawer* VaultDrawer() const;
 
     static void Reflect(TypeBuilder<ScoreManager>& t);
 

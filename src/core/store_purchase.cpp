@@ -1,11 +1,13 @@
 #include "core/store_purchase.h"
 
-#include "cash/counter.h"
-#include "core/money_ledger.h"
+#include "core/bank_drawer.h"
+#include "core/game_events.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "core/money_ledger.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -29,13 +31,7 @@ void storePurchase::Awake() {
         log().Error("storePurchase: no saved-state store; the onboarding starts at step 0");
         return;
     }
-    OnBoardingNumber = store->LoadInt("num", 0);
-    if (OnBoardingNumber < 0) {
-        // The step only grows; a negative one is not a step we can resume.
-        log().Warning("storePurchase: saved step " + std::to_string(OnBoardingNumber) +
-                      " read as 0");
-        OnBoardingNumber = 0;
-    }
+    OnBoardingNumber = LoadSavedInt(*this, "num", 0);
     if (OnBoardingNumber > kGoldStationAfter) Show(GoldCheckpoint, true);
     if (store->LoadInt("ShopPurhase") == 1) Show(Shop_btn_cover, true);
 }
@@ -47,23 +43,23 @@ void storePurchase::Start() {
 
 void storePurchase::NextOnboarding() {
     if (OnBoardingNumber != kUnpaidStep) {
-        Counter* vault = VaultCounter(scene());
+        BankDrawer* vault = FindVaultDrawer(scene());
         auto* score = scene().Instance<ScoreManager>();
         if (vault && score) {
             // The bonus is new money even when a pick or a drop completed the step.
             const MoneyScope bonus(scene(), "Grant", this, kStepBonus, true);
-            vault->CanDeposit(kStepBonus);
-            if (vault->Depositlimit) {
-                vault->Deposit(kStepBonus);
+            if (vault->DrawerCanDeposit(kStepBonus)) {
+                vault->DrawerDeposit(kStepBonus);
                 score->AddPoints(static_cast<float>(kStepBonus));
             }
         } else {
             log().Warning("storePurchase: no vault or currencies for the step bonus");
         }
     }
-    ++OnBoardingNumber;
+    OnBoardingNumber = GrowCounter(scene(), OnBoardingNumber, 1, "num");
     if (services().store) services().store->StoreInt("num", OnBoardingNumber);
     if (OnBoardingNumber == kShopIntroStep) Show(SHop_onboarding, true);
+    scene().events().Publish(OnboardingStepAdvanced{OnBoardingNumber});
 }
 
 void storePurchase::Reflect(TypeBuilder<storePurchase>& t) {

@@ -5,10 +5,11 @@
 
 #include "cash/atm_customer_manager.h"
 #include "cash/rack_manager.h"
-#include "core/optional_parts.h"
+#include "core/game_events.h"
 #include "customers/customer_ai.h"
 #include "customers/open_close_sign_animation.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/object_template.h"
 #include "platform/core/scene.h"
 
@@ -21,7 +22,11 @@ constexpr float kOtherSourcesDelay = 1.0f;
 }  // namespace
 
 void CustomerManager::Awake() {
-    scene().RegisterInstance<CustomerManager>(this, InstancePolicy::DestroySecond);
+    if (!scene().RegisterInstance<CustomerManager>(this, InstancePolicy::DestroySecond)) return;
+    scene().events().Subscribe<BankClosingTime>(this, [this](const BankClosingTime&) {
+        if (scene().Instance<CustomerManager>() == this) allowCustomers = false;
+    });
+    HearDayEvents();
 }
 
 void CustomerManager::Start() {

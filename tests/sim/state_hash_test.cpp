@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "519028f08d6f2cbe";
-constexpr const char* kBotDayHashes[] = {"da864bf1ca843ded", "7fbe15a3d797cb78",
-                                         "4223705bf4bde0f4"};
-constexpr const char* kBotEndHash = "4223705bf4bde0f4";
+constexpr const char* kRunHash = "4d0bf5bf85758a09";
+constexpr const char* kBotDayHashes[] = {"92990b6c37c64734", "167a744fec4edb15",
+                                         "17689a2c2928ad3d"};
+constexpr const char* kBotEndHash = "17689a2c2928ad3d";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

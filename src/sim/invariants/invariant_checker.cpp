@@ -25,6 +25,7 @@ void InvariantChecker::Watch(Scene& scene) {
     scene.System<MoneyLedger>().Clear();
     money_.Discover(scene);
     customers_.Reset();
+    robberies_.Reset(scene);
     // Customers already walking are taken as they are.
     customers_.Check(scene);
 }
@@ -52,6 +53,7 @@ std::optional<RuleBreak> InvariantChecker::Rules(Scene& scene) {
     money_.Refresh(scene);
     std::optional<RuleBreak> broken =
         CheckMoneyRules(before, money_, ledger, scene.services().store);
+    if (!broken) broken = robberies_.Check(scene, money_, ledger);
     ledger.Clear();
     if (broken) return broken;
     if (auto loose = CheckLooseCash(scene)) return loose;
