@@ -203,7 +203,6 @@ void Interactable::SitDown(const Seat& seat) {
     Show(gm->DOT, false);
     Invoke("MoveToPos", kMoveToPosDelay);
 
-    using V = CameraPositionChanger;
     const auto view = seat.view;
     if (view == &V::MoveToBillingPostion) DepositSeatExtras();
     if (view == &V::MoveWithdrawCamPostion) WithdrawSeatExtras(true);

@@ -5,43 +5,30 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/store/save_lock.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/x_server.h"
 
 namespace vk {
 namespace {
-
-std::filesystem::path Xvfb() {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    std::error_code ec;
-    while (std::getline(dirs, dir, ':')) {
-        const std::filesystem::path p = std::filesystem::path(dir) / "xvfb-run";
-        if (!dir.empty() && std::filesystem::exists(p, ec)) return p;
-    }
-    return {};
-}
 
 TEST(ClientWindow, RefusesASaveInUseWithAMessageAndExitOne) {
 #ifndef VK_CLIENT_PATH
     GTEST_SKIP() << "this build has no window client";
 #else
-    const std::filesystem::path xvfb = Xvfb();
-    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed: no window test";
+    const XServer x;
+    if (x.display().empty()) GTEST_SKIP() << x.error() << ": no window test";
     TempDir dir;
     const std::filesystem::path save = dir / "save.sqlite3";
     const SaveLock held = SaveLock::Acquire(save);  // this test process is the other game
     const std::string source = VK_SOURCE_DIR;
-    const ProgramRun run = RunProgram(
-        {xvfb.string(), "-a", "-s", "-screen 0 1280x720x24", VK_CLIENT_PATH, "--save",
-         save.string(), "--frames", "3"},
-        {{"VAULTKEEPER_CONTENT", source + "/content"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    const ProgramRun run = RunProgram({VK_CLIENT_PATH, "--save", save.string(), "--frames", "3"},
+                                      {{"DISPLAY", x.display()},
+                                       {"VAULTKEEPER_CONTENT", source + "/content"},
+                                       {"ASAN_OPTIONS", "detect_leaks=0"}});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     const std::string said =
         "this save is in use by another game (pid " + std::to_string(getpid()) + ")";
