@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "c2dd10bde785663d";
-constexpr const char* kBotDayHashes[] = {"49ac0cda34fa0be8", "f74b2165b45eb5aa",
-                                         "f0d1a516e8a0b38c"};
-constexpr const char* kBotEndHash = "f0d1a516e8a0b38c";
+constexpr const char* kRunHash = "4d0bf5bf85758a09";
+constexpr const char* kBotDayHashes[] = {"f9c6d3a5f1967e4a", "a46cd033741d1a14",
+                                         "5cefcbf3f6006955"};
+constexpr const char* kBotEndHash = "5cefcbf3f6006955";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
