@@ -239,6 +239,33 @@ TEST_F(RenderListTest, APersonNextToTheEyeFadesOutWithWhatItHolds) {
     }
 }
 
+TEST_F(RenderListTest, AFaceIsLeftOutOnlyFarFromTheEye) {
+    GameObject& person = WithLook("Person", LookShape::Capsule);
+    person.GetComponent<Look>()->size = Vec3(0.6f, 1.8f, 0.6f);
+    person.GetComponent<Look>()->offset = Vec3(0, 0.9f, 0);
+    person.AddComponent<Animator>();
+    const float faceAt = RenderListBuilder::kFaceMetres;
+    struct Case {
+        std::optional<Vec3> eye;
+        bool face;
+    };
+    const Case cases[] = {
+        {std::nullopt, true},
+        {Vec3(0.0f, 1.6f, -4.0f), true},
+        {Vec3(0.0f, 1.6f, -(faceAt - 1.0f)), true},
+        {Vec3(0.0f, 1.6f, -(faceAt + 1.0f)), false},
+    };
+    for (const Case& c : cases) {
+        builder.viewer = c.eye;
+        Build();
+        const auto eyes =
+            PlacesOf(list.opaque[static_cast<std::size_t>(MeshKind::Bead)], glm::vec3(0.97f));
+        EXPECT_EQ(eyes.size(), c.face ? 2u : 0u);
+        // Skull and hair are there either way.
+        EXPECT_GE(Count(list.opaque, MeshKind::Sphere), 2u);
+    }
+}
+
 TEST(FigureStyle, PeopleVaryBySeedAndStayTheSamePerSeed) {
     std::set<float> builds;
     std::set<int> hair;

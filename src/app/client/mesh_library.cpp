@@ -156,8 +156,8 @@ Builder Plane() {
 }  // namespace
 
 MeshLibrary::MeshLibrary() {
-    const std::array<Builder, kMeshKinds> shapes{Box(), Cylinder(20), Sphere(12, 18), Plane(),
-                                                 Capsule(4, 14), Sphere(5, 8)};
+    const std::array<Builder, kMeshKinds> shapes{Box(), Cylinder(16), Sphere(8, 12), Plane(),
+                                                 Capsule(3, 10), Sphere(4, 6)};
     for (std::size_t k = 0; k < kMeshKinds; ++k) {
         Mesh& m = meshes_[k];
         const Builder& b = shapes[k];

@@ -299,7 +299,8 @@ WorldRenderer::WorldRenderer(const std::string& fontPath, const QualitySettings&
                         1, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One mip level a lookup: half the texel reads of trilinear, on the widest surfaces.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -380,8 +381,11 @@ int WorldRenderer::DrawShadows(const RenderList& list, const ViewMatrices& view,
     glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj_));
     int calls = 0;
-    for (std::size_t k = 0; k < kMeshKinds; ++k)
+    for (std::size_t k = 0; k < kMeshKinds; ++k) {
+        // People's small round parts (hands, shoes, eyes) cast no shadow worth its cost.
+        if (static_cast<MeshKind>(k) == MeshKind::Bead) continue;
         calls += meshes_.Draw(static_cast<MeshKind>(k), casters_[k]);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowsDrawn_ = true;
@@ -407,12 +411,16 @@ void WorldRenderer::DrawSky(const RenderSettings& s, const ViewMatrices& view, d
     const float fog =
         s.fog && std::isfinite(s.fogDensity) ? std::clamp(s.fogDensity * 40.0f, 0.0f, 0.85f) : 0.0f;
     glUniform1f(sky_.Uniform("uFog"), fog);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn behind everything after the solid world, so only the sky that shows is shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 }
 
 void WorldRenderer::SetLighting(const GlProgram& p, const RenderSettings& s,
@@ -483,8 +491,6 @@ int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!view.valid) return calls;
-    DrawSky(s, view, time);
-    ++calls;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -519,6 +525,9 @@ int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices
         calls += meshes_.Draw(static_cast<MeshKind>(k), visible_[k]);
     glCullFace(GL_BACK);
     glUniform1i(lit_.Uniform("uUnlit"), 0);
+
+    DrawSky(s, view, time);
+    ++calls;
 
     calls +=
         texts_.Draw(list.texts, view.viewProjection, view.position, Finite(s.fogColor, Vec3(0.6f)),

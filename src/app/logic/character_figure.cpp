@@ -87,11 +87,12 @@ void DressBody(const CharacterPose& pose, const FigureStyle& style, const glm::m
 }
 
 void DressHead(const FigureStyle& style, const glm::mat4& placed, float size,
-               std::vector<FigurePart>& out) {
+               std::vector<FigurePart>& out, bool face) {
     const glm::mat4 m = glm::scale(placed, glm::vec3(size));
     const glm::vec3 skin = style.skin;
     out.push_back({MeshKind::Sphere, At(m, {0, 0, 0}, {0.88f, 1.02f, 0.94f}), skin, true});
     for (float side : {-1.0f, 1.0f}) {
+        if (!face) break;
         out.push_back({MeshKind::Bead, At(m, {side * 0.44f, -0.02f, 0.0f}, {0.1f, 0.2f, 0.12f}),
                        skin * 0.94f, false});
         out.push_back({MeshKind::Bead, At(m, {side * 0.17f, 0.04f, 0.4f}, {0.15f, 0.12f, 0.1f}),
@@ -101,10 +102,12 @@ void DressHead(const FigureStyle& style, const glm::mat4& placed, float size,
         out.push_back({MeshKind::Box, At(m, {side * 0.17f, 0.15f, 0.42f}, {0.17f, 0.035f, 0.05f}),
                        style.hairStyle == 2 ? style.hair * 0.7f : style.hair * 0.85f, false});
     }
-    out.push_back(
-        {MeshKind::Bead, At(m, {0, -0.06f, 0.46f}, {0.09f, 0.14f, 0.1f}), skin * 0.93f, false});
-    out.push_back({MeshKind::Box, At(m, {0, -0.22f, 0.415f}, {0.17f, 0.03f, 0.04f}),
-                   glm::vec3(0.55f, 0.2f, 0.2f), false});
+    if (face) {
+        out.push_back(
+            {MeshKind::Bead, At(m, {0, -0.06f, 0.46f}, {0.09f, 0.14f, 0.1f}), skin * 0.93f, false});
+        out.push_back({MeshKind::Box, At(m, {0, -0.22f, 0.415f}, {0.17f, 0.03f, 0.04f}),
+                       glm::vec3(0.55f, 0.2f, 0.2f), false});
+    }
     switch (style.hairStyle) {
         case 2:  // bald: a fringe round the back only
             out.push_back({MeshKind::Sphere, At(m, {0, -0.02f, -0.1f}, {0.9f, 0.6f, 0.78f}),

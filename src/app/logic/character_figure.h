@@ -41,8 +41,9 @@ void DressBody(const CharacterPose& pose, const FigureStyle& style, const glm::m
                std::vector<FigurePart>& out);
 
 // A head with a face (skull, ears, eyes with pupils, brows, nose, mouth) and hair, looking
-// along +z, for a head sphere of diameter `size` placed by `placed`.
+// along +z, for a head sphere of diameter `size` placed by `placed`. Without `face`, only the
+// skull and hair: the face's parts are smaller than a pixel from afar.
 void DressHead(const FigureStyle& style, const glm::mat4& placed, float size,
-               std::vector<FigurePart>& out);
+               std::vector<FigurePart>& out, bool face = true);
 
 }  // namespace vk

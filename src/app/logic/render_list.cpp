@@ -153,6 +153,12 @@ float RenderListBuilder::FadeNearViewer(const glm::mat4& placed, const Look& loo
     return u * u * (3.0f - 2.0f * u);
 }
 
+bool RenderListBuilder::FaceShows(const glm::mat4& head) const {
+    if (!viewer) return true;
+    const Vec3 d = Vec3(head[3]) - *viewer;
+    return !(glm::dot(d, d) > kFaceMetres * kFaceMetres);
+}
+
 void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, RenderList& out) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     // The interface draws itself.
@@ -210,7 +216,8 @@ void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, 
                 const float base = look->offset.y - h * 0.5f;
                 const Vec3 at(look->offset.x, base + 0.88f * h + 0.5f * size - c.pose.drop,
                               look->offset.z);
-                DressHead(c.style, glm::translate(placed, at), size, parts_);
+                const glm::mat4 headAt = glm::translate(placed, at);
+                DressHead(c.style, headAt, size, parts_, FaceShows(headAt));
             }
             AddParts(parts_, colour.a, walk, out);
             // A soft round shadow at the feet keeps the figure on the floor.
@@ -228,7 +235,8 @@ void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, 
             FigureStyle style = *parent.figure;
             style.skin = look->color;
             parts_.clear();
-            DressHead(style, glm::translate(placed, look->offset), look->size.x, parts_);
+            const glm::mat4 headAt = glm::translate(placed, look->offset);
+            DressHead(style, headAt, look->size.x, parts_, FaceShows(headAt));
             AddParts(parts_, colour.a, walk, out);
             continue;
         }

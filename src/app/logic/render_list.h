@@ -90,8 +90,9 @@ class RenderListBuilder {
     // Where the eye is, when known: a person within reach of it fades out instead of filling
     // the picture from the inside.
     std::optional<Vec3> viewer;
-    static constexpr float kFadeNear = 0.45f;  // metres from the eye: gone
-    static constexpr float kFadeFar = 1.0f;    // metres from the eye: fully drawn
+    static constexpr float kFadeNear = 0.45f;    // metres from the eye: gone
+    static constexpr float kFadeFar = 1.0f;      // metres from the eye: fully drawn
+    static constexpr float kFaceMetres = 14.0f;  // beyond this a head is drawn without a face
     // The pose drawn last for a character, or nullptr.
     const CharacterPose* PoseOf(std::uint64_t objectId) const;
     void Reset() { characters_.clear(); }
@@ -113,6 +114,7 @@ class RenderListBuilder {
         float fade = 1.0f;                    // a character near the eye and all it holds
     };
     float FadeNearViewer(const glm::mat4& placed, const Look& look) const;
+    bool FaceShows(const glm::mat4& head) const;
     void AddParts(const std::vector<FigurePart>& parts, float alpha, const Walk& walk,
                   RenderList& out) const;
     void Visit(GameObject& object, const Walk& parent, float dt, RenderList& out);
