@@ -61,5 +61,29 @@ TEST(ViewCulling, TheBoundingSphereHoldsTheWholeUnitMesh) {
     EXPECT_EQ(out.size(), 1u);
 }
 
+TEST(ViewCulling, FloorsRoadsAndRugsAreFlatOnTheGroundWallsAndPeopleAreNot) {
+    const auto box = [](glm::vec3 at, glm::vec3 size, float yaw = 0.0f) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
+        m = glm::rotate(m, glm::radians(yaw), glm::vec3(0, 1, 0));
+        return glm::scale(m, size);
+    };
+    struct Case {
+        const char* what;
+        glm::mat4 model;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"the hall's floor", box({0, -0.05f, 0}, {40, 0.1f, 30}), true},
+        {"a rug", box({0, 0.005f, -7}, {4, 0.01f, 15.5f}, 30.0f), true},
+        {"a lane mark", box({3, -0.005f, -23}, {3, 0.01f, 0.14f}), true},
+        {"a wall", box({0, 2, 15}, {40, 4, 0.3f}), false},
+        {"a sign high up", box({0, 3.3f, -15}, {5, 0.1f, 0.9f}), false},
+        {"a shoe", box({0, 0.03f, 0}, {0.1f, 0.06f, 0.25f}), true},
+        {"a shin", box({0, 0.3f, 0}, {0.12f, 0.5f, 0.12f}), false},
+        {"a wall lying on its side", box({0, 0.1f, 0}, {0.1f, 4, 3}), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FlatOnTheGround(c.model), c.flat) << c.what;
+}
+
 }  // namespace
 }  // namespace vk

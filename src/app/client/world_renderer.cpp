@@ -368,6 +368,8 @@ int WorldRenderer::DrawShadows(const RenderList& list, const ViewMatrices& view,
                         centre.y + kRadius, centre.z - kDepth * 0.5f, centre.z + kDepth * 0.5f);
     lightViewProj_ = ortho * lightView;
     Cull(lightViewProj_, list.opaque, casters_);
+    for (auto& batch : casters_)
+        std::erase_if(batch, [](const DrawInstance& d) { return FlatOnTheGround(d.model); });
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, quality_.shadowMapSize, quality_.shadowMapSize);

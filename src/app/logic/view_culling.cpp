@@ -29,6 +29,13 @@ float UnitMeshRadius(const glm::mat4& model) {
     return 0.5f * std::sqrt(d2);
 }
 
+bool FlatOnTheGround(const glm::mat4& model) {
+    constexpr float kFlat = 0.16f;   // metres from bottom to top
+    constexpr float kGround = 0.2f;  // the top's height at most
+    const float height = std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y);
+    return height < kFlat && model[3].y + height * 0.5f < kGround;
+}
+
 std::size_t CullInto(const Frustum& frustum, const std::vector<DrawInstance>& in,
                      std::vector<DrawInstance>& out) {
     std::size_t dropped = 0;

@@ -20,6 +20,10 @@ struct Frustum {
 // The bounding sphere of a unit mesh (every kind fits in the unit cube) placed by `model`.
 float UnitMeshRadius(const glm::mat4& model);
 
+// Whether a unit mesh placed by `model` lies flat on the ground (floors, roads, rugs, marks):
+// such things only receive shadows, they cast none worth drawing.
+bool FlatOnTheGround(const glm::mat4& model);
+
 // Appends the instances of `in` that reach into `frustum` to `out`; returns how many were left
 // out.
 std::size_t CullInto(const Frustum& frustum, const std::vector<DrawInstance>& in,
