@@ -69,6 +69,7 @@ const Collider::CachedShape& Collider::Shape() const {
     if (valid && cacheable && depth == c.depth) return c.shape;
 
     c.shape.shape = Geometry();
+    ++c.shape.version;
     c.shape.finite = IsFinite(c.shape.shape);
     c.shape.bounds = c.shape.finite ? BoundsOf(c.shape.shape) : Aabb{};
     c.valid = cacheable;

@@ -33,7 +33,7 @@ void ForgetGone(auto& pair) {
 
 void TriggerPairs::Update(const std::vector<Collider*>& registered) {
     // What overlaps now, one run of the list per object pair (it comes sorted by pair).
-    const std::vector<TriggerOverlap> overlaps = FindTriggerOverlaps(registered);
+    const std::vector<TriggerOverlap> overlaps = finder_.Find(registered);
     struct Run {
         Key key;
         std::size_t begin;

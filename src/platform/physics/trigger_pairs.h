@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/trigger_overlaps.h"
+
 namespace vk {
 
 class Collider;
@@ -54,6 +56,7 @@ class TriggerPairs {
 
     Scene& scene_;
     std::map<Key, Pair> pairs_;
+    TriggerOverlapFinder finder_;
 };
 
 }  // namespace vk
