@@ -99,7 +99,8 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
     std::vector<Seen> now;
     now.reserve(colliders.size());
     moved_.assign(colliders.size(), true);
-    std::vector<Volume> volumes, onMovers, changed, changedOnMovers;
+    std::vector<const Collider::CachedShape*> shapes(colliders.size());
+    std::vector<Volume> volumes;
     float widest = 0.0f;
     std::size_t j = 0;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
@@ -113,15 +114,10 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
                           seen_[j].version == s.version && seen_[j].trigger == trigger &&
                           seen_[j].isStatic == isStatic;
         moved_[i] = !same;
+        shapes[i] = &s;
         now.push_back({serial, s.version, trigger, isStatic});
         if (!trigger || !s.finite) continue;
-        const Volume v{s.bounds.min.x, serial, c, &s};
-        volumes.push_back(v);
-        if (!isStatic) onMovers.push_back(v);
-        if (!same) {
-            changed.push_back(v);
-            if (!isStatic) changedOnMovers.push_back(v);
-        }
+        volumes.push_back({s.bounds.min.x, serial, c, &s});
         widest = std::max(widest, s.bounds.max.x - s.bounds.min.x);
     }
     seen_ = std::move(now);
@@ -137,12 +133,22 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
         out.push_back(o);
     }
     // Every pair with a changed side is tested, under the same rule for static objects.
-    for (auto* list : {&volumes, &onMovers, &changed, &changedOnMovers})
-        std::sort(list->begin(), list->end(), ByX);
+    // One sort; the filtered lists keep its order.
+    std::sort(volumes.begin(), volumes.end(), ByX);
+    std::vector<Volume> onMovers, changed, changedOnMovers;
+    for (const Volume& v : volumes) {
+        const std::size_t at = static_cast<std::size_t>(IndexOf(colliders, v.serial));
+        const bool onMover = !v.collider->gameObject().isStatic;
+        if (onMover) onMovers.push_back(v);
+        if (moved_[at]) {
+            changed.push_back(v);
+            if (onMover) changedOnMovers.push_back(v);
+        }
+    }
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         Collider* solid = colliders[i];
         if (solid->IsTriggerVolume()) continue;
-        const Collider::CachedShape& s = solid->Shape();
+        const Collider::CachedShape& s = *shapes[i];
         if (!s.finite) continue;
         const bool isStatic = solid->gameObject().isStatic;
         const std::vector<Volume>& candidates =
