@@ -410,8 +410,19 @@ void NavigationWorld::FollowAgent(NavMeshAgent& agent, float dt) {
 void NavigationWorld::Step(float dt) {
     // A frozen clock freezes the crowd too: even its collision pass would move agents.
     if (!crowd_ || !std::isfinite(dt) || dt <= 0.0f) return;
+    const int stride = scene_.services().crowdStepFrames;
+    if (stride > 1) {
+        // Fast-forward: the frames in between only add up their time.
+        heldTime_ += dt;
+        if (++heldFrames_ < stride) return;
+        dt = heldTime_;
+        heldTime_ = 0.0f;
+        heldFrames_ = 0;
+    }
     const float maxStep = settings_.maxStep > 0.0f ? settings_.maxStep : dt;
-    const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxStep)), 1, 64);
+    // The summed frames may come out a rounding above a whole number of steps.
+    const float slack = stride > 1 ? 1e-3f : 0.0f;
+    const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxStep - slack)), 1, 64);
     const float h = dt / static_cast<float>(steps);
     for (int s = 0; s < steps; ++s) {
         for (NavMeshAgent* a : agents_) {

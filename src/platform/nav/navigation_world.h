@@ -90,6 +90,9 @@ class NavigationWorld : public SceneSystem {
     CrowdPtr crowd_;
     std::vector<NavMeshAgent*> agents_;
     std::size_t hookId_ = 0;
+    // Fast-forward's time and frames not yet stepped.
+    float heldTime_ = 0.0f;
+    int heldFrames_ = 0;
     // Reused by the path queries agents ask every frame, so asking allocates nothing.
     mutable std::vector<float> straightScratch_;
     mutable std::vector<Vec3> cornerScratch_;

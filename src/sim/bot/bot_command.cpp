@@ -62,6 +62,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 }
 
 constexpr int kMaxJobs = 256;
+// The crowd at 30 steps a second instead of 60.
+constexpr int kFastForwardCrowdFrames = 2;
 
 // `--seeds A-B`: every seed its own game process, side by side.
 int RunSeeds(const SimOptions& opts, const std::string& seeds,
@@ -88,7 +90,7 @@ int RunSeeds(const SimOptions& opts, const std::string& seeds,
         o.jobs = static_cast<int>(*n);
     }
     if (const std::string* d = opts.Value("--days")) o.gameArgs = {"--days", *d};
-    for (const char* flag : {"--invariants", "--hash"}) {
+    for (const char* flag : {"--invariants", "--hash", "--fast-forward"}) {
         if (opts.Flag(flag)) o.gameArgs.emplace_back(flag);
     }
     const std::string* dir = opts.Value("--out");
@@ -116,9 +118,13 @@ void PrintBotUsage(std::ostream& out) {
            "  --log          echo the game's log\n"
            "  --hash         a hash of what the game shows and keeps, each day and at the end\n"
            "  --hash-lines FILE  also the hashed lines of the end, to compare two runs\n"
+           "  --fast-forward the walkers' crowd steps every second frame with both frames' time:\n"
+           "                 faster, but people take other paths, so it is another game than\n"
+           "                 the window's for the seed (other results and hashes). Off by "
+           "default.\n"
            "\n"
            "  vaultkeeper-sim bot --seeds A-B [--jobs J] [--out DIR] [--days N] [--invariants]\n"
-           "                      [--hash]\n"
+           "                      [--hash] [--fast-forward]\n"
            "  plays seeds A to B, each its own game in its own process, J at a time (default:\n"
            "  the cores); writes DIR/seed-S.json and DIR/seed-S.log for each seed and\n"
            "  DIR/summary.json (default DIR: bot-seeds-A-B), prints a line per seed and the\n"
@@ -129,11 +135,11 @@ void PrintBotUsage(std::ostream& out) {
 int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
                   std::ostream& out, std::ostream& err) {
     SimOptions opts;
-    if (auto bad =
-            ParseSimOptions(args,
-                            {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines",
-                             "--seeds", "--jobs", "--out"},
-                            {"--invariants", "--quiet", "--log", "--help", "--hash"}, opts)) {
+    if (auto bad = ParseSimOptions(
+            args,
+            {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines", "--seeds",
+             "--jobs", "--out"},
+            {"--invariants", "--quiet", "--log", "--help", "--hash", "--fast-forward"}, opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -162,6 +168,7 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
     hostOptions.recordLog = false;
     if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
     if (opts.Flag("--log")) hostOptions.echo = &err;
+    if (opts.Flag("--fast-forward")) hostOptions.crowdStepFrames = kFastForwardCrowdFrames;
     InvariantChecker checker;
     if (opts.Flag("--invariants")) {
         hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {
