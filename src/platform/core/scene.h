@@ -85,6 +85,8 @@ class Scene {
     bool inFrame() const { return inFrame_; }
     // How many Update and LateUpdate calls the frame has lined up (bench and tests).
     std::size_t frameWorkCount() const { return updates_.size() + lateUpdates_.size(); }
+    // Changes whenever a component joins or leaves the scene.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     std::size_t AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(std::size_t id);

@@ -54,13 +54,13 @@ void SortOverlaps(std::vector<TriggerOverlap>& out) {
     });
 }
 
-// The index of the collider registered as `serial`, or -1.
-std::ptrdiff_t IndexOf(const std::vector<Collider*>& colliders, std::uint64_t serial) {
-    auto it = std::lower_bound(
-        colliders.begin(), colliders.end(), serial,
-        [](const Collider* c, std::uint64_t s) { return c->registrationSerial() < s; });
-    if (it == colliders.end() || (*it)->registrationSerial() != serial) return -1;
-    return it - colliders.begin();
+// The index of `serial` in a list ordered by serial, or -1.
+template <class T>
+std::ptrdiff_t IndexOf(const std::vector<T>& list, std::uint64_t serial) {
+    auto it = std::lower_bound(list.begin(), list.end(), serial,
+                               [](const T& x, std::uint64_t s) { return x.serial < s; });
+    if (it == list.end() || it->serial != serial) return -1;
+    return it - list.begin();
 }
 
 }  // namespace
@@ -125,8 +125,8 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
     // Pairs where neither side changed overlap exactly as they did.
     std::vector<TriggerOverlap> out;
     for (const TriggerOverlap& o : overlaps_) {
-        const std::ptrdiff_t t = IndexOf(colliders, o.triggerSerial);
-        const std::ptrdiff_t s = IndexOf(colliders, o.otherSerial);
+        const std::ptrdiff_t t = IndexOf(seen_, o.triggerSerial);
+        const std::ptrdiff_t s = IndexOf(seen_, o.otherSerial);
         if (t < 0 || s < 0 || moved_[static_cast<std::size_t>(t)] ||
             moved_[static_cast<std::size_t>(s)])
             continue;
@@ -137,7 +137,7 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
     std::sort(volumes.begin(), volumes.end(), ByX);
     std::vector<Volume> onMovers, changed, changedOnMovers;
     for (const Volume& v : volumes) {
-        const std::size_t at = static_cast<std::size_t>(IndexOf(colliders, v.serial));
+        const std::size_t at = static_cast<std::size_t>(IndexOf(seen_, v.serial));
         const bool onMover = !v.collider->gameObject().isStatic;
         if (onMover) onMovers.push_back(v);
         if (moved_[at]) {

@@ -57,6 +57,7 @@ class TriggerPairs {
     Scene& scene_;
     std::map<Key, Pair> pairs_;
     TriggerOverlapFinder finder_;
+    std::uint64_t componentsSeen_ = 0;
 };
 
 }  // namespace vk
