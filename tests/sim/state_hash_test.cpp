@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "c2dd10bde785663d";
-constexpr const char* kBotDayHashes[] = {"3bde1557396e1ce3", "76445781610dc353",
-                                         "8c19aeee40ba7f21"};
-constexpr const char* kBotEndHash = "8c19aeee40ba7f21";
+constexpr const char* kRunHash = "4d0bf5bf85758a09";
+constexpr const char* kBotDayHashes[] = {"92990b6c37c64734", "167a744fec4edb15",
+                                         "17689a2c2928ad3d"};
+constexpr const char* kBotEndHash = "17689a2c2928ad3d";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
