@@ -15,6 +15,7 @@ struct Volume {
     std::uint64_t serial;
     const Collider* collider;
     const Collider::CachedShape* shape;
+    std::size_t at = 0;  // in the list of colliders
 };
 
 bool ByX(const Volume& a, const Volume& b) {
@@ -22,7 +23,7 @@ bool ByX(const Volume& a, const Volume& b) {
 }
 
 // The volumes of `candidates` (sorted along x) that overlap `solid`, added to `out`.
-void TestSolid(Collider& solid, const Collider::CachedShape& s,
+void TestSolid(Collider& solid, std::size_t solidAt, const Collider::CachedShape& s,
                const std::vector<Volume>& candidates, float widest,
                std::vector<TriggerOverlap>& out) {
     if (candidates.empty()) return;
@@ -43,6 +44,8 @@ void TestSolid(Collider& solid, const Collider::CachedShape& s,
         o.secondId = o.second->id();
         o.triggerSerial = it->serial;
         o.otherSerial = solid.registrationSerial();
+        o.triggerAt = it->at;
+        o.otherAt = solidAt;
         out.push_back(o);
     }
 }
@@ -54,9 +57,10 @@ void SortOverlaps(std::vector<TriggerOverlap>& out) {
     });
 }
 
-// The index of `serial` in a list ordered by serial, or -1.
+// The index of `serial` in a list ordered by serial, or -1; `hint` is looked at first.
 template <class T>
-std::ptrdiff_t IndexOf(const std::vector<T>& list, std::uint64_t serial) {
+std::ptrdiff_t IndexOf(const std::vector<T>& list, std::uint64_t serial, std::size_t hint) {
+    if (hint < list.size() && list[hint].serial == serial) return static_cast<std::ptrdiff_t>(hint);
     auto it = std::lower_bound(list.begin(), list.end(), serial,
                                [](const T& x, std::uint64_t s) { return x.serial < s; });
     if (it == list.end() || it->serial != serial) return -1;
@@ -69,11 +73,12 @@ std::vector<TriggerOverlap> FindTriggerOverlaps(const std::vector<Collider*>& co
     std::vector<Volume> volumes;  // every trigger volume
     std::vector<Volume> moving;   // those not on static objects
     float widest = 0.0f;
-    for (const Collider* c : colliders) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        const Collider* c = colliders[i];
         if (!c->IsTriggerVolume()) continue;
         const Collider::CachedShape& s = c->Shape();
         if (!s.finite) continue;
-        const Volume v{s.bounds.min.x, c->registrationSerial(), c, &s};
+        const Volume v{s.bounds.min.x, c->registrationSerial(), c, &s, i};
         volumes.push_back(v);
         if (!c->gameObject().isStatic) moving.push_back(v);
         widest = std::max(widest, s.bounds.max.x - s.bounds.min.x);
@@ -82,12 +87,13 @@ std::vector<TriggerOverlap> FindTriggerOverlaps(const std::vector<Collider*>& co
     if (volumes.empty()) return out;
     std::sort(volumes.begin(), volumes.end(), ByX);
     std::sort(moving.begin(), moving.end(), ByX);
-    for (Collider* solid : colliders) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        Collider* solid = colliders[i];
         if (solid->IsTriggerVolume()) continue;
         const Collider::CachedShape& s = solid->Shape();
         if (!s.finite) continue;
         // A static solid can only meet a volume that moves.
-        TestSolid(*solid, s, solid->gameObject().isStatic ? moving : volumes, widest, out);
+        TestSolid(*solid, i, s, solid->gameObject().isStatic ? moving : volumes, widest, out);
     }
     SortOverlaps(out);
     return out;
@@ -117,7 +123,7 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
         shapes[i] = &s;
         now.push_back({serial, s.version, trigger, isStatic});
         if (!trigger || !s.finite) continue;
-        volumes.push_back({s.bounds.min.x, serial, c, &s});
+        volumes.push_back({s.bounds.min.x, serial, c, &s, i});
         widest = std::max(widest, s.bounds.max.x - s.bounds.min.x);
     }
     seen_ = std::move(now);
@@ -125,19 +131,21 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
     // Pairs where neither side changed overlap exactly as they did.
     std::vector<TriggerOverlap> out;
     for (const TriggerOverlap& o : overlaps_) {
-        const std::ptrdiff_t t = IndexOf(seen_, o.triggerSerial);
-        const std::ptrdiff_t s = IndexOf(seen_, o.otherSerial);
+        const std::ptrdiff_t t = IndexOf(seen_, o.triggerSerial, o.triggerAt);
+        const std::ptrdiff_t s = IndexOf(seen_, o.otherSerial, o.otherAt);
         if (t < 0 || s < 0 || moved_[static_cast<std::size_t>(t)] ||
             moved_[static_cast<std::size_t>(s)])
             continue;
         out.push_back(o);
+        out.back().triggerAt = static_cast<std::size_t>(t);
+        out.back().otherAt = static_cast<std::size_t>(s);
     }
     // Every pair with a changed side is tested, under the same rule for static objects.
     // One sort; the filtered lists keep its order.
     std::sort(volumes.begin(), volumes.end(), ByX);
     std::vector<Volume> onMovers, changed, changedOnMovers;
     for (const Volume& v : volumes) {
-        const std::size_t at = static_cast<std::size_t>(IndexOf(seen_, v.serial));
+        const std::size_t at = v.at;
         const bool onMover = !v.collider->gameObject().isStatic;
         if (onMover) onMovers.push_back(v);
         if (moved_[at]) {
@@ -153,7 +161,7 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
         const bool isStatic = solid->gameObject().isStatic;
         const std::vector<Volume>& candidates =
             moved_[i] ? (isStatic ? onMovers : volumes) : (isStatic ? changedOnMovers : changed);
-        TestSolid(*solid, s, candidates, widest, out);
+        TestSolid(*solid, i, s, candidates, widest, out);
     }
     SortOverlaps(out);
     overlaps_ = std::move(out);

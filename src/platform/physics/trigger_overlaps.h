@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct TriggerOverlap {
     GameObject* second = nullptr;
     std::uint64_t triggerSerial = 0;
     std::uint64_t otherSerial = 0;
+    // Where the two colliders stood in the list they were found in: the next pass looks there
+    // first.
+    std::size_t triggerAt = 0;
+    std::size_t otherAt = 0;
 };
 
 // Every overlap between trigger volumes and solids (character controllers included) of different
