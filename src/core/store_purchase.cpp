@@ -1,8 +1,9 @@
 #include "core/store_purchase.h"
 
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "core/game_manager_parts.h"
+#include "core/money_ledger.h"
+#include "core/onboarding_guidance.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
@@ -41,8 +42,8 @@ void storePurchase::Awake() {
 }
 
 void storePurchase::Start() {
-    // The guidance of the current step is rebuilt by the onboarding's own part.
-    CallPart(scene(), "OnboardingGuidance", "RestoreGuidance", {Value(OnBoardingNumber)});
+    // A game left in the middle of a step resumes it with the guidance it had.
+    RestoreOnboardingGuidance(scene(), OnBoardingNumber);
 }
 
 void storePurchase::NextOnboarding() {

@@ -56,11 +56,12 @@ TEST_F(Desks, TheTicketMachineIsRefusedWhileCheckedAndOpensWithoutEnoughCash) {
     gm().Check = false;
     score().Subpoint(60);  // 40 left, below the price
     AtStep(5);
+    const std::string task = TextOf(gm().CurrentTaskText);
     gm().Unlock_Ticket_M();
     EXPECT_TRUE(gm().TicketM);
     EXPECT_FLOAT_EQ(score().TotalCoins, 40.0f);
     EXPECT_EQ(tracker().OnBoardingNumber, 5) << "only step 2 advances here";
-    EXPECT_EQ(TextOf(gm().CurrentTaskText), "");
+    EXPECT_EQ(TextOf(gm().CurrentTaskText), task);
 }
 
 TEST_F(Desks, LeavingTheDepositDeskAtStepSixSendsThePlayerToPickCash) {

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cash/player_object_holder_manager.h"
+#include "core/game_manager.h"
+#include "core/game_manager_parts.h"
+#include "core/onboarding_guidance.h"
+#include "core/optional_parts.h"
+#include "core/store_purchase.h"
+#include "platform/core/scene.h"
+#include "platform/media/look.h"
+#include "platform/ui/text.h"
+#include "support/test_game.h"
+
+namespace vk::testing {
+namespace {
+
+TestGame::Options Later() {
+    TestGame::Options o;
+    o.scene = "";
+    return o;
+}
+
+// The real bank started at one onboarding step, looked at before the front doors open.
+struct OnboardingRestore : ::testing::Test {
+    TestGame game{Later()};
+
+    void StartAt(int step) {
+        game.store().StoreInt("num", step);
+        game.store().StoreInt("StartAmount", 1);
+        game.store().StoreInt("FirstTime", 1);
+        game.Start();
+        game.Frames(1);
+    }
+    Scene& scene() { return game.scene(); }
+    GameManager& gm() { return *scene().Instance<GameManager>(); }
+    storePurchase& tracker() { return *scene().Instance<storePurchase>(); }
+    std::string Task() { return gm().CurrentTaskText ? gm().CurrentTaskText->text : "<none>"; }
+    bool ArrowShown(const char* name) {
+        GameObject* o = PartObject(scene(), "TaskArrows", name);
+        return o && o->activeSelf();
+    }
+    static bool IndicatorOn(GameObject* o) {
+        auto* i = o ? o->GetComponent<Indicator>() : nullptr;
+        return i && i->enabled();
+    }
+    bool Carried(const char* flag) {
+        const Value v = ReadPart(scene(), "PlayerObjectHolderManager", flag);
+        const bool* b = v.Get<bool>();
+        return b && *b;
+    }
+};
+
+GameObject* FirstChild(GameObject* o) {
+    Transform* c = o ? o->transform().GetChild(0) : nullptr;
+    return c ? &c->gameObject() : nullptr;
+}
+
+TEST(OnboardingRows, OneRowPerStepInAscendingOrderAndOneForEveryStepPastTheLast) {
+    const auto rows = OnboardingGuidanceRows();
+    ASSERT_EQ(rows.size(), 22u);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].step, static_cast<int>(i));
+}
+
+TEST_F(OnboardingRestore, EveryStartAtAStepRestoresItsTaskLine) {
+    struct Case {
+        int step;
+        const char* task;
+    };
+    const std::vector<Case> cases = {
+        {0, "Go To The Bank"},
+        {1, "Clean The Bank"},
+        {2, "Unlock Ticket Machine"},
+        {3, "Open The Bank"},
+        {4, "Go To Employee Area"},
+        {5, "Go To Deposit Desk"},
+        {6, "Deal With Customers"},
+        {7, "Pick Up Cash"},
+        {8, "Drop Cash At Vault"},
+        {9, "Complete Level 1"},
+        {10, "Unlock WithDraw Desk"},
+        {11, "Pick 6 Bundles From Vault"},
+        {12, "Drop Cash On Withdraw Desk"},
+        {13, "Complete Level 2"},
+        {14, "Pick Cash Bundles From Vault"},
+        {15, "Fill Cash In Atm"},
+        {16, "Deal With Customers"},
+        {17, "Hire Cashier For Deposit"},
+        {18, "Purchase 1 Goldbar From Vault"},
+        {19, "Pick Cash And Drop TO Vault"},
+        {20, "Drop Cash To vault"},
+        {21, "Deal With Customers"},
+        {40, "Deal With Customers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        game.store().ClearAll();
+        StartAt(c.step);
+        EXPECT_EQ(Task(), c.task);
+        EXPECT_EQ(tracker().OnBoardingNumber, c.step);
+    }
+}
+
+TEST_F(OnboardingRestore, EveryStartAtAStepRestoresItsArrowsIndicatorsAndFlags) {
+    struct Case {
+        int step;
+        std::vector<const char*> arrowsShown;
+        std::vector<const char*> arrowsHidden;
+        std::vector<GameObject * GameManager::*> indicated;
+        std::vector<GameObject * GameManager::*> interactable;
+        std::vector<const char*> carriedFlags;
+    };
+    using G = GameManager;
+    const std::vector<Case> cases = {
+        {0, {}, {"TokenM_Arrow"}, {}, {}, {}},
+        {1, {}, {"TokenM_Arrow", "SignBoard_Arrow"}, {}, {}, {}},
+        {2, {"TokenM_Arrow"}, {"SignBoard_Arrow"}, {&G::TokenMachine}, {}, {}},
+        {3, {"SignBoard_Arrow"}, {"TokenM_Arrow"}, {&G::SignBoard}, {}, {}},
+        {4, {"Scanner_Arrow"}, {"SignBoard_Arrow"}, {&G::Scanner}, {}, {}},
+        {5, {"DepositPc_Arrow"}, {"Scanner_Arrow"}, {&G::DepositDesk}, {}, {}},
+        {6, {"DepositPc_Arrow"}, {"D_Cash_Arrow"}, {&G::DepositDesk}, {}, {}},
+        {7, {"D_Cash_Arrow", "D_Cash_Target"}, {"DepositPc_Arrow"}, {}, {&G::DepositTray}, {}},
+        {8, {}, {"D_Cash_Arrow", "D_Cash_Target"}, {}, {}, {}},
+        {9, {"DepositPc_Arrow"}, {}, {&G::DepositDesk}, {&G::DepositDesk}, {}},
+        {10, {"WithdrawPc_Arrow"}, {}, {&G::WithdrawDesk}, {}, {}},
+        {11, {}, {"WithdrawPc_Arrow"}, {}, {}, {"AddcashToWithDraw"}},
+        {12, {"WithdrawCube_Onboard"}, {}, {}, {&G::WithdrawTray}, {"CashAdded"}},
+        {13, {}, {"WithdrawCube_Onboard"}, {}, {}, {}},
+        {14, {}, {}, {}, {&G::Atm_Machine}, {"PickCashForAtm"}},
+        {15, {}, {}, {&G::Atm_Machine}, {&G::WithdrawTray}, {}},
+        {16, {}, {"ReceptionPc_Arrow"}, {}, {}, {}},
+        {17, {"ReceptionPc_Arrow"}, {}, {&G::ReceptionTable}, {}, {}},
+        {19, {}, {}, {}, {}, {"PickGenerated"}},
+        {20, {}, {"ReceptionPc_Arrow"}, {}, {}, {}},
+        {21, {}, {"TokenM_Arrow", "DepositPc_Arrow", "ReceptionPc_Arrow"}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        game.store().ClearAll();
+        StartAt(c.step);
+        for (const char* a : c.arrowsShown) EXPECT_TRUE(ArrowShown(a)) << a;
+        for (const char* a : c.arrowsHidden) EXPECT_FALSE(ArrowShown(a)) << a;
+        for (auto f : c.indicated) {
+            ASSERT_NE(gm().*f, nullptr);
+            EXPECT_TRUE(IndicatorOn(gm().*f)) << (gm().*f)->name;
+            EXPECT_EQ((gm().*f)->tag, "Target") << (gm().*f)->name;
+        }
+        for (auto f : c.interactable) {
+            ASSERT_NE(gm().*f, nullptr);
+            EXPECT_EQ((gm().*f)->layer, GameManager::kInteractableLayer) << (gm().*f)->name;
+        }
+        for (const char* flag : c.carriedFlags) EXPECT_TRUE(Carried(flag)) << flag;
+    }
+}
+
+TEST_F(OnboardingRestore, StepsThatPointAtTheVaultTheFrontDoorOrTheCashTableShowThem) {
+    StartAt(0);
+    EXPECT_TRUE(IndicatorOn(FirstChild(tracker().StoreDoor2)));
+
+    for (int step : {8, 11, 14, 20}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        game.store().ClearAll();
+        StartAt(step);
+        ASSERT_FALSE(gm().VaultThings.empty());
+        EXPECT_TRUE(gm().VaultThings[0]->activeSelf());
+    }
+
+    game.store().ClearAll();
+    StartAt(8);
+    Transform* marker = tracker().VaultDoor1->transform().GetChild(1);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->gameObject().activeSelf());
+    EXPECT_FALSE(gm().PickBtnOB->activeSelf());
+
+    game.store().ClearAll();
+    StartAt(19);
+    EXPECT_TRUE(IndicatorOn(tracker().CashPickTable));
+    EXPECT_TRUE(tracker().CashPickTableArrow->activeSelf());
+}
+
+TEST_F(OnboardingRestore, NoticesOfTheStepsThatKeepOne) {
+    StartAt(15);
+    EXPECT_EQ(gm().Unlock_Text->text, "Fill Cash In Atm");
+    EXPECT_TRUE(gm().Unlock_Text_Bg->activeSelf());
+
+    game.store().ClearAll();
+    StartAt(13);
+    EXPECT_EQ(gm().Unlock_Text->text, "Deal The Customer");
+    EXPECT_FALSE(gm().Unlock_Text_Bg->activeSelf());
+}
+
+TEST_F(OnboardingRestore, StepNinePastLevelOneLeavesTheTaskLineToTheLevelBar) {
+    game.store().StoreInt("CurrentLevel", 2);
+    StartAt(9);
+    EXPECT_NE(Task(), "Complete Level 1");
+    EXPECT_NE(Task(), "Complete Level 2");
+}
+
+TEST_F(OnboardingRestore, AStartAtStepTwoSellsTheTicketMachine) {
+    StartAt(2);
+    EXPECT_EQ(Task(), "Unlock Ticket Machine");
+    EXPECT_FALSE(gm().TicketM);
+    EXPECT_FALSE(gm().Check);
+    gm().Unlock_Ticket_M();
+    EXPECT_TRUE(gm().TicketM);
+    EXPECT_EQ(game.store().LoadInt("Ticket"), 1);
+    EXPECT_EQ(tracker().OnBoardingNumber, 3);
+    EXPECT_EQ(Task(), "Open The Bank");
+}
+
+}  // namespace
+}  // namespace vk::testing
