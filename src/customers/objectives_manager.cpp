@@ -21,7 +21,8 @@ void Objective::Reflect(TypeBuilder<Objective>& t) {
     t.field("Obj_Detail", &Objective::Obj_Detail)
         .field("Obj_Marker", &Objective::Obj_Marker)
         .field("Obj_Arrow", &Objective::Obj_Arrow)
-        .field("DoneWhenKey", &Objective::DoneWhenKey);
+        .field("DoneWhenKey", &Objective::DoneWhenKey)
+        .field("DoneAtStep", &Objective::DoneAtStep);
 }
 
 void ObjectivesManager::Awake() {
@@ -44,8 +45,11 @@ void ObjectivesManager::Start() {
 void ObjectivesManager::Update() {
     const Objective* current = Current();
     const SaveStore* store = services().store;
-    if (!current || current->DoneWhenKey.empty() || !store) return;
-    if (store->LoadInt(current->DoneWhenKey, 0) == 1) CompleteObjective();
+    if (!current || !store) return;
+    const bool byKey =
+        !current->DoneWhenKey.empty() && store->LoadInt(current->DoneWhenKey, 0) == 1;
+    const bool byStep = current->DoneAtStep >= 0 && store->LoadInt("num", 0) >= current->DoneAtStep;
+    if (byKey || byStep) CompleteObjective();
 }
 
 const Objective* ObjectivesManager::Current() const {

@@ -102,6 +102,7 @@ void SpecialCustomer::OnPlayerInteract() {
     if (!isWaiting || isEngaged) return;
     // The time left stays as it is while the popup is open.
     StopCoroutine(waitRoutine_);
+    offered_ = true;
     Show(popupPanel, true);
 }
 
@@ -125,7 +126,8 @@ void SpecialCustomer::PayOffer() {
 }
 
 void SpecialCustomer::OnPopupWatchVideo() {
-    if (!isWaiting || isEngaged) return;
+    if (!offered_ || isEngaged) return;
+    offered_ = false;
     PayOffer();
     isEngaged = true;
     isWaiting = false;
@@ -135,7 +137,9 @@ void SpecialCustomer::OnPopupWatchVideo() {
 
 void SpecialCustomer::OnPopupCancel() {
     Show(popupPanel, false);
-    if (isEngaged || leaving_) return;
+    // Only a countdown the popup stopped goes on; one on its way or leaving has none.
+    if (!offered_ || isEngaged || leaving_) return;
+    offered_ = false;
     waitRoutine_ = StartCoroutine(WaitForInteraction(), "WaitForInteraction");
 }
 

@@ -57,6 +57,7 @@ class SpecialCustomer : public Component {
 
     RoutineHandle waitRoutine_;
     bool leaving_ = false;
+    bool offered_ = false;  // the popup is open and the countdown stopped for it
 };
 
 }  // namespace vk

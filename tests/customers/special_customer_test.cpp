@@ -59,9 +59,13 @@ TEST(VisitorCountdown, ReadsWholeMinutesAndSeconds) {
 
 TEST_F(Visitor, WalksToTheSofaSitsAndCountsDown) {
     ASSERT_NE(visitor(), nullptr);
-    // On its way it cannot be dealt with.
+    // On its way it cannot be dealt with, and the popup's buttons start nothing.
     visitor()->OnPlayerInteract();
     EXPECT_FALSE(popup().activeSelf());
+    visitor()->OnPopupCancel();
+    visitor()->OnPopupWatchVideo();
+    EXPECT_FALSE(visitor()->isWaiting);
+    EXPECT_FALSE(visitor()->isEngaged);
 
     ASSERT_TRUE(Seated());
     const Vec3 seat = game.Object("SofaTarget")->transform().position();
