@@ -52,6 +52,9 @@ TEST_F(Desks, TheTicketMachineIsRefusedWhileCheckedAndOpensWithoutEnoughCash) {
     gm().Unlock_Ticket_M();
     EXPECT_FALSE(gm().TicketM);
     EXPECT_FALSE(store.Contains("Ticket"));
+    // The player is told why the button did nothing.
+    EXPECT_EQ(TextOf(gm().Unlock_Text), "Clean The Bank First");
+    EXPECT_TRUE(Shown("Unlock_Text_Bg"));
 
     gm().Check = false;
     score().Subpoint(60);  // 40 left, below the price
