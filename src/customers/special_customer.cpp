@@ -61,7 +61,11 @@ Routine SpecialCustomer::CheckReachedDestination(std::function<void()> onComplet
 
 void SpecialCustomer::SitOnSofa() {
     if (animator) animator->SetBool("isWalking", false);
-    if (agent) agent->ResetPath();
+    // Seated, it leaves the crowd: walkers no longer steer round it.
+    if (agent) {
+        agent->ResetPath();
+        agent->SetEnabled(false);
+    }
     if (sofaTarget) transform().SetRotation(sofaTarget->transform().rotation());
     if (animator) animator->SetTrigger("sit");
     waitRoutine_ = StartCoroutine(WaitForInteraction(), "WaitForInteraction");
@@ -93,6 +97,7 @@ void SpecialCustomer::StandAndLeave() {
 
 Routine SpecialCustomer::LeaveAfterStandUp() {
     co_await WaitForSeconds(kStandUpTime);
+    if (agent) agent->SetEnabled(true);
     WalkTo(exitPoint);
     StartCoroutine(CheckReachedDestination([this] { scene().Destroy(gameObject()); }),
                    "CheckReachedDestination");

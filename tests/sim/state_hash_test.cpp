@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "4763f39df9abc176";
-constexpr const char* kBotDayHashes[] = {"45f34ba858053ad2", "b39685152d253603",
-                                         "6570455fb6e2a6c3"};
-constexpr const char* kBotEndHash = "6570455fb6e2a6c3";
+constexpr const char* kRunHash = "a1efe2564be1bbdc";
+constexpr const char* kBotDayHashes[] = {"b1cf51056d334255", "c4fd0accd8c209d8",
+                                         "14ed0222f93c2b30"};
+constexpr const char* kBotEndHash = "14ed0222f93c2b30";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
