@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cash/departments.h"
+#include "core/bank_drawer.h"
 #include "core/money_holder.h"
 #include "platform/core/reflect.h"
 
@@ -20,7 +21,7 @@ class Button;
 //
 // Callers test before they act: CanDeposit / CanWithDraw set Depositlimit / WithDrawlimit,
 // which stay as the answer of the last test on this counter.
-class Counter : public Component, public MoneyHolder {
+class Counter : public Component, public MoneyHolder, public BankDrawer {
     VK_COMPONENT(Counter)
   public:
     Countertype Department = Countertype::Deposit;
@@ -129,6 +130,27 @@ class Counter : public Component, public MoneyHolder {
     bool UnlimitedDepositRunning() const { return TimeStart; }
     // The limit the player has bought, also while the unlimited deposit lends a bigger one.
     int OwnLimit() const { return TimeStart ? CurruntLimit : MoneyLimit; }
+
+    // As a drawer of the bank's flow.
+    int DrawerMoney() const override { return Money; }
+    const std::string& DrawerSavedKey() const override { return SavedMoneyKey; }
+    bool DrawerCanDeposit(int amount) override {
+        CanDeposit(amount);
+        return Depositlimit;
+    }
+    bool DrawerCanWithdraw(int amount) override {
+        CanWithDraw(amount);
+        return WithDrawlimit;
+    }
+    void DrawerDeposit(int amount) override { Deposit(amount); }
+    void DrawerWithdraw(int amount) override { WithDraw(amount); }
+    void DrawerSetBlocked(bool blocked) override {
+        if (blocked) {
+            BlockCounter();
+        } else {
+            UnblockCounter();
+        }
+    }
 
     static void Reflect(TypeBuilder<Counter>& t);
 

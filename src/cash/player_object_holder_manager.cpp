@@ -6,8 +6,8 @@
 #include "cash/cash_tray_open_close.h"
 #include "cash/counter.h"
 #include "core/game_manager.h"
+#include "core/look_source.h"
 #include "core/money_move.h"
-#include "customers/interactable_raycast.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -156,10 +156,11 @@ void PlayerObjectHolderManager::ApplyMoney(std::int64_t delta) {
 }
 
 GameObject* PlayerObjectHolderManager::LookedAt() const {
-    auto* ray = GetComponent<interactableRaycast>();
-    if (!ray) ray = scene().FindObjectOfType<interactableRaycast>(true);
-    if (!ray || !ray->currentItem || ray->currentItem->IsDestroyed()) return nullptr;
-    return ray->currentItem;
+    auto* ray = GetComponent<LookSource>();
+    if (!ray) ray = scene().FindObjectOfType<LookSource>(true);
+    GameObject* item = ray ? ray->LookedAtObject() : nullptr;
+    if (!item || item->IsDestroyed()) return nullptr;
+    return item;
 }
 
 Counter* PlayerObjectHolderManager::CounterInView() const {

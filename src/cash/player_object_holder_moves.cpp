@@ -8,6 +8,7 @@
 #include "cash/cash_links.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "cash/rack_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/money_move.h"

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <typeinfo>
 
 #include "cash/cash_links.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
 #include "core/optional_parts.h"
+#include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -29,6 +31,27 @@ bool Unlocked(const Counter* c) {
 
 void RackManager::Awake() {
     scene().RegisterInstance<RackManager>(this, InstancePolicy::LastWins);
+    scene().instances().Claim(typeid(BankDesks), this, InstancePolicy::LastWins, nullptr);
+}
+
+BankDrawer* RackManager::VaultDrawer() const {
+    return Vault;
+}
+
+BankDrawer* RackManager::BillsDrawer() const {
+    return BillsCounter;
+}
+
+std::vector<BankDrawer*> RackManager::DepartmentDrawers() const {
+    return {Deposit_Counter, Withdrawal_Counter, Loan_Counter, LoanRec_Counter, BillsCounter};
+}
+
+Counter* VaultCounter(Scene& scene) {
+    if (auto* racks = scene.Instance<RackManager>(); racks && racks->Vault) return racks->Vault;
+    if (auto* score = scene.Instance<ScoreManager>()) {
+        return dynamic_cast<Counter*>(score->VaultDrawer());
+    }
+    return nullptr;
 }
 
 void RackManager::Start() {

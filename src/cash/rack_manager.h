@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/bank_drawer.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -13,7 +14,7 @@ class Button;
 // The registry of cash counters: every counter, the desks open to customers, the department
 // counters and the vault other parts use, and the two timed served-customer bonuses.
 // Reached as RackManager.Instace (the last one created).
-class RackManager : public Component {
+class RackManager : public Component, public BankDesks {
     VK_COMPONENT(RackManager)
   public:
     std::vector<Counter*> TotalCounters;
@@ -57,7 +58,15 @@ class RackManager : public Component {
     void StartTrippleReward(float Time);
     void EndTrippleReward();
 
+    // As the registry core reaches.
+    BankDrawer* VaultDrawer() const override;
+    BankDrawer* BillsDrawer() const override;
+    std::vector<BankDrawer*> DepartmentDrawers() const override;
+
     static void Reflect(TypeBuilder<RackManager>& t);
 };
+
+// The bank vault's counter: the counter registry's vault, else the currencies' one.
+Counter* VaultCounter(Scene& scene);
 
 }  // namespace vk

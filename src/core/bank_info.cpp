@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cash/counter.h"
-#include "cash/rack_manager.h"
+#include "core/bank_drawer.h"
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
@@ -142,9 +141,9 @@ void BankInfo::AddUsedcash(int value) {
     log().Info("Used cash total: " + std::to_string(store->LoadInt(kUsedCashKey, 0)));
 }
 
-Counter* BankInfo::VaultCounter() const {
+BankDrawer* BankInfo::VaultDrawer() const {
     const auto* sm = scene().Instance<ScoreManager>();
-    return sm ? sm->VaultCounter() : nullptr;
+    return sm ? sm->VaultDrawer() : nullptr;
 }
 
 void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* shown) {
@@ -154,16 +153,15 @@ void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* sh
     }
     if (fee == 0) return;  // a small transaction earns nothing to book
     auto* sm = scene().Instance<ScoreManager>();
-    Counter* vault = VaultCounter();
+    BankDrawer* vault = VaultDrawer();
     if (!sm || !vault) {
         log().Warning(std::string(op) + ": no vault to book the fee into.");
         return;
     }
-    vault->CanDeposit(fee);
-    if (!vault->Depositlimit) return;  // a fee the vault cannot take is dropped
-    const int before = vault->Money;
-    vault->Deposit(fee);
-    if (vault->Money - before != fee) return;
+    if (!vault->DrawerCanDeposit(fee)) return;  // a fee the vault cannot take is dropped
+    const int before = vault->DrawerMoney();
+    vault->DrawerDeposit(fee);
+    if (vault->DrawerMoney() - before != fee) return;
     sm->AddPoints(static_cast<float>(fee));
     AddToTotal(op, key, fee, shown);
 }
@@ -174,13 +172,12 @@ void BankInfo::ChargeForCleaning(int amount) {
         return;
     }
     auto* sm = scene().Instance<ScoreManager>();
-    Counter* vault = VaultCounter();
+    BankDrawer* vault = VaultDrawer();
     if (!sm || !vault) {
         log().Warning("ChargeForCleaning: no vault to charge.");
         return;
     }
-    vault->CanWithDraw(amount);
-    if (!vault->WithDrawlimit) return;
+    if (!vault->DrawerCanWithdraw(amount)) return;
     // Subpoint takes nothing from a smaller cash total; showing a charge then would be a lie.
     if (sm->TotalCoins < static_cast<float>(amount)) {
         log().Info("ChargeForCleaning skipped: the cash total is below the charge.");
@@ -193,10 +190,9 @@ void BankInfo::ChargeForCleaning(int amount) {
 void BankInfo::GetCounter_Cash() {
     const SaveStore* store = services().store;
     std::int64_t sum = store ? store->LoadInt(kUsedCashKey, 0) : 0;
-    if (const auto* rack = scene().Instance<RackManager>(); rack && store) {
-        for (const Counter* c : {rack->Deposit_Counter, rack->Withdrawal_Counter,
-                                 rack->Loan_Counter, rack->LoanRec_Counter, rack->BillsCounter}) {
-            if (c) sum += store->LoadInt(c->SavedMoneyKey, 0);
+    if (const BankDesks* desks = FindBankDesks(scene()); desks && store) {
+        for (const BankDrawer* c : desks->DepartmentDrawers()) {
+            if (c) sum += store->LoadInt(c->DrawerSavedKey(), 0);
         }
     } else {
         log().Warning("GetCounter_Cash: no counter registry; only the used cash is counted.");

@@ -7,7 +7,7 @@
 namespace vk {
 
 class Text;
-class Counter;
+class BankDrawer;
 
 // The bank's ledger: running totals in the saved-state store of what each department handled,
 // the fees earned, the bills collected and the cash spent on the bank, shown on the ledger
@@ -68,7 +68,7 @@ class BankInfo : public Component {
     // The openings run once per saved game; a repeat is logged and does nothing.
     bool AlreadyOpened(const char* op, const char* key);
     void OpenDesk(GameObject* desk, const char* lockField, const char* key);
-    Counter* VaultCounter() const;
+    BankDrawer* VaultDrawer() const;
     void ShowAll();
 };
 

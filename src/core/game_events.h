@@ -25,6 +25,10 @@ struct NewDayBegan {
     int day = 0;
 };
 
+// Closing time (10:00 PM) has come: no new customers, and the sign turns to closed. Told every
+// frame until the day ends, so the bank stays closed for the rest of the evening.
+struct BankClosingTime {};
+
 // The bank reached a new level.
 struct LevelReached {
     int level = 0;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "cash/counter.h"
+#include "core/bank_drawer.h"
 #include "core/game_manager_parts.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
@@ -66,10 +66,10 @@ void GameManager::RestoreStart() {
 
     if (store->LoadInt("StartAmount") == 0) {
         auto* score = scene().Instance<ScoreManager>();
-        Counter* vault = VaultCounter(scene());
+        BankDrawer* vault = FindVaultDrawer(scene());
         if (score && vault) {
             score->AddPoints(static_cast<float>(kStartAmount));
-            vault->Deposit(kStartAmount);
+            vault->DrawerDeposit(kStartAmount);
             store->StoreInt("StartAmount", 1);
         } else {
             // Not marked as given, so the next start with a complete bank still pays it.

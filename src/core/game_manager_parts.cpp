@@ -1,7 +1,5 @@
 #include "core/game_manager_parts.h"
 
-#include "cash/counter.h"
-#include "cash/rack_manager.h"
 #include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
@@ -36,12 +34,6 @@ int SetKindEnabled(GameObject* object, std::string_view kind, bool on) {
     for (Transform* child : object->transform().children())
         found += SetKindEnabled(&child->gameObject(), kind, on);
     return found;
-}
-
-Counter* VaultCounter(Scene& scene) {
-    if (auto* racks = scene.Instance<RackManager>(); racks && racks->Vault) return racks->Vault;
-    if (auto* score = scene.Instance<ScoreManager>()) return score->VaultCounter();
-    return nullptr;
 }
 
 void Show(GameObject* object, bool shown) {

@@ -6,7 +6,6 @@ namespace vk {
 
 class Scene;
 class GameObject;
-class Counter;
 
 // Lookups the game flow uses to reach parts of the bank that may not be built yet.
 
@@ -17,8 +16,6 @@ GameObject* PartObject(Scene& scene, std::string_view kind, std::string_view fie
 bool ShowPartObject(Scene& scene, std::string_view kind, std::string_view field, bool shown);
 // Enables or disables every `kind` component on the object and its children; the count found.
 int SetKindEnabled(GameObject* object, std::string_view kind, bool on);
-// The bank vault's counter: the counter registry's vault, else the currencies' one.
-Counter* VaultCounter(Scene& scene);
 // Shows or hides an object that may be missing.
 void Show(GameObject* object, bool shown);
 

@@ -1,4 +1,4 @@
-#include "cash/counter.h"
+#include "core/bank_drawer.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/score_manager.h"
@@ -36,8 +36,8 @@ void GameManager::ShowCongratulation(const std::string& message) {
 
 void GameManager::AddToVaultAndCash(int amount) {
     // No capacity test: a vault that refuses logs it, and the cash is raised all the same.
-    if (Counter* vault = VaultCounter(scene())) {
-        vault->Deposit(amount);
+    if (BankDrawer* vault = FindVaultDrawer(scene())) {
+        vault->DrawerDeposit(amount);
     } else {
         log().Warning("GameManager: no vault counter for the reward");
     }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cash/counter.h"
+#include "core/bank_drawer.h"
 #include "core/coin_animator.h"
 #include "core/money_ledger.h"
 #include "core/money_move.h"
@@ -64,8 +64,8 @@ void ScoreManager::Update() {
     }
 }
 
-Counter* ScoreManager::VaultCounter() const {
-    return Vault ? Vault->GetComponent<Counter>() : nullptr;
+BankDrawer* ScoreManager::VaultDrawer() const {
+    return Vault ? Vault->GetComponent<BankDrawer>() : nullptr;
 }
 
 void ScoreManager::AddPoints(float pointsToAdd) {
@@ -114,8 +114,8 @@ void ScoreManager::Subpoint(int pointsToAdd) {
     }
     MoneySound();
     TextUpdate();
-    if (Counter* vault = VaultCounter()) {
-        vault->WithDraw(pointsToAdd);
+    if (BankDrawer* vault = VaultDrawer()) {
+        vault->DrawerWithdraw(pointsToAdd);
     } else {
         log().Warning("Subpoint: no vault counter to withdraw from.");
     }
@@ -146,17 +146,16 @@ void ScoreManager::AddCash(int cash) {
         log().Error("AddCash failed: negative amount " + std::to_string(cash) + ".");
         return;
     }
-    Counter* vault = VaultCounter();
+    BankDrawer* vault = VaultDrawer();
     if (!vault) {
         log().Warning("AddCash: no vault counter.");
         return;
     }
-    vault->CanDeposit(cash);
-    if (!vault->Depositlimit) return;
-    const int before = vault->Money;
-    vault->Deposit(cash);
+    if (!vault->DrawerCanDeposit(cash)) return;
+    const int before = vault->DrawerMoney();
+    vault->DrawerDeposit(cash);
     // Only cash that really reached the vault counts.
-    if (vault->Money - before != cash) return;
+    if (vault->DrawerMoney() - before != cash) return;
     AddPoints(static_cast<float>(cash));
 }
 

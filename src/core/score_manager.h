@@ -8,7 +8,7 @@
 namespace vk {
 
 class Text;
-class Counter;
+class BankDrawer;
 class ObjectTemplate;
 
 // The whole-dollar text of a cash amount: whole amounts show without decimals.
@@ -79,7 +79,7 @@ class ScoreManager : public Component, public MoneyHolder {
     void reset();
 
     // The vault's counter, or nullptr when the scene gave none.
-    Counter* VaultCounter() const;
+    BankDrawer* VaultDrawer() const;
 
     static void Reflect(TypeBuilder<ScoreManager>& t);
 

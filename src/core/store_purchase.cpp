@@ -1,6 +1,6 @@
 #include "core/store_purchase.h"
 
-#include "cash/counter.h"
+#include "core/bank_drawer.h"
 #include "core/game_manager_parts.h"
 #include "core/money_ledger.h"
 #include "core/onboarding_guidance.h"
@@ -48,14 +48,13 @@ void storePurchase::Start() {
 
 void storePurchase::NextOnboarding() {
     if (OnBoardingNumber != kUnpaidStep) {
-        Counter* vault = VaultCounter(scene());
+        BankDrawer* vault = FindVaultDrawer(scene());
         auto* score = scene().Instance<ScoreManager>();
         if (vault && score) {
             // The bonus is new money even when a pick or a drop completed the step.
             const MoneyScope bonus(scene(), "Grant", this, kStepBonus, true);
-            vault->CanDeposit(kStepBonus);
-            if (vault->Depositlimit) {
-                vault->Deposit(kStepBonus);
+            if (vault->DrawerCanDeposit(kStepBonus)) {
+                vault->DrawerDeposit(kStepBonus);
                 score->AddPoints(static_cast<float>(kStepBonus));
             }
         } else {

@@ -2,8 +2,7 @@
 // cleaning, the summary and the next morning.
 #include <string>
 
-#include "cash/counter.h"
-#include "cash/rack_manager.h"
+#include "core/bank_drawer.h"
 #include "core/bank_info.h"
 #include "core/game_manager.h"
 #include "core/optional_parts.h"
@@ -199,13 +198,13 @@ bool TimerAndHealthManager::SettleBills(int& due) {
     if (auto* bank = scene().Instance<BankInfo>()) bank->GetCounter_Cash();
     const bool paid = [&] {
         if (due == 0) return true;
-        auto* rack = scene().Instance<RackManager>();
-        Counter* vault = rack ? rack->Vault : nullptr;
+        BankDesks* desks = FindBankDesks(scene());
+        BankDrawer* vault = desks ? desks->VaultDrawer() : nullptr;
         auto* score = scene().Instance<ScoreManager>();
         if (!vault || !score) return false;
-        vault->CanWithDraw(due);
+        const bool withdrawable = vault->DrawerCanWithdraw(due);
         // Subpoint takes nothing from a player who has less, so that must count as unpaid.
-        if (!vault->WithDrawlimit || score->TotalCoins < static_cast<float>(due)) return false;
+        if (!withdrawable || score->TotalCoins < static_cast<float>(due)) return false;
         score->Subpoint(due);
         return true;
     }();
@@ -321,14 +320,10 @@ void TimerAndHealthManager::NewDayMorning() {
 void TimerAndHealthManager::CheckCounterBlockage() {
     const SaveStore* store = services().store;
     const int debt = store ? store->LoadInt("billpayfirst", 0) : 0;
-    auto* rack = scene().Instance<RackManager>();
-    Counter* bills = rack ? rack->BillsCounter : nullptr;
+    BankDesks* desks = FindBankDesks(scene());
+    BankDrawer* bills = desks ? desks->BillsDrawer() : nullptr;
     if (!bills) return;
-    if (debt > 0) {
-        bills->BlockCounter();
-    } else {
-        bills->UnblockCounter();
-    }
+    bills->DrawerSetBlocked(debt > 0);
 }
 
 }  // namespace vk

@@ -2,10 +2,9 @@
 // the bank at dusk.
 #include <algorithm>
 
+#include "core/game_events.h"
 #include "core/optional_parts.h"
 #include "core/timer_and_health_manager.h"
-#include "customers/customer_manager.h"
-#include "customers/open_close_sign_animation.h"
 #include "platform/core/scene.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/look.h"
@@ -155,11 +154,8 @@ void TimerAndHealthManager::UpdateSunAndSky() {
 }
 
 void TimerAndHealthManager::CloseBank() {
-    if (auto* customers = scene().Instance<CustomerManager>()) customers->allowCustomers = false;
-    // The sign turns only when it still shows open; turning it every frame would restart its
-    // animation for the rest of the evening.
-    if (auto* sign = scene().Instance<OpenCloseSignAnimation>(); sign && sign->BanKOpen)
-        sign->Close();
+    // The spawner and the sign hear it.
+    scene().events().Publish(BankClosingTime{});
 }
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cash/rack_manager.h"
+#include "core/game_events.h"
 #include "core/optional_parts.h"
 #include "customers/customer_ai.h"
 #include "customers/open_close_sign_animation.h"
@@ -20,7 +21,10 @@ constexpr float kOtherSourcesDelay = 1.0f;
 }  // namespace
 
 void CustomerManager::Awake() {
-    scene().RegisterInstance<CustomerManager>(this, InstancePolicy::DestroySecond);
+    if (!scene().RegisterInstance<CustomerManager>(this, InstancePolicy::DestroySecond)) return;
+    scene().events().Subscribe<BankClosingTime>(this, [this](const BankClosingTime&) {
+        if (scene().Instance<CustomerManager>() == this) allowCustomers = false;
+    });
 }
 
 void CustomerManager::Start() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/look_source.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -14,7 +15,7 @@ class Counter;
 // crosshair green and binds the action button to its Interactable; a desk's "CashTray" gets
 // the pick, drop and refill buttons instead. `currentItem` is what the carried-cash stack
 // picks from and drops into.
-class interactableRaycast : public Component {
+class interactableRaycast : public Component, public LookSource {
     VK_COMPONENT(interactableRaycast)
   public:
     GameObject* playerCamera = nullptr;  // position and forward cast the ray
@@ -41,6 +42,8 @@ class interactableRaycast : public Component {
 
     // One look along the ray now (what Update does); the object hit, or nullptr.
     GameObject* LookNow();
+
+    GameObject* LookedAtObject() const override { return currentItem; }
 
     static void Reflect(TypeBuilder<interactableRaycast>& t);
 

@@ -1,5 +1,6 @@
 #include "customers/open_close_sign_animation.h"
 
+#include "core/game_events.h"
 #include "customers/customer_manager.h"
 #include "platform/core/scene.h"
 
@@ -7,6 +8,11 @@ namespace vk {
 
 void OpenCloseSignAnimation::Awake() {
     scene().RegisterInstance(this, InstancePolicy::LastWins);
+    // The sign turns only when it still shows open; turning it every frame would restart its
+    // animation for the rest of the evening.
+    scene().events().Subscribe<BankClosingTime>(this, [this](const BankClosingTime&) {
+        if (scene().Instance<OpenCloseSignAnimation>() == this && BanKOpen) Close();
+    });
 }
 
 void OpenCloseSignAnimation::OnDestroy() {

@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "cash/countdown_text.h"
-#include "cash/counter.h"
+#include "core/bank_drawer.h"
 #include "core/game_manager_parts.h"
 #include "core/money_ledger.h"
 #include "core/score_manager.h"
@@ -112,20 +112,19 @@ void SpecialCustomer::OnPlayerInteract() {
 }
 
 void SpecialCustomer::PayOffer() {
-    Counter* vault = VaultCounter(scene());
+    BankDrawer* vault = FindVaultDrawer(scene());
     auto* score = scene().Instance<ScoreManager>();
     if (!vault || !score) {
         log().Warning("SpecialCustomer: no vault or currencies for the offer");
         return;
     }
     const MoneyScope offer(scene(), "Grant", this, kOfferCash, true);
-    vault->CanDeposit(kOfferCash);
-    if (!vault->Depositlimit) {
+    if (!vault->DrawerCanDeposit(kOfferCash)) {
         // Said plainly rather than reporting cash that never arrived.
         log().Info("SpecialCustomer: the vault cannot take 3000; the offer pays nothing");
         return;
     }
-    vault->Deposit(kOfferCash);
+    vault->DrawerDeposit(kOfferCash);
     score->AddPoints(static_cast<float>(kOfferCash));
     log().Info("Player received 3000 cash");
 }

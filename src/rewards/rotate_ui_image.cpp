@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cash/counter.h"
+#include "cash/rack_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
 #include "core/score_manager.h"

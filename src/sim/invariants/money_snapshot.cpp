@@ -90,7 +90,7 @@ PoolState Make(MoneyPool pool, Component& c, std::string savedKey, bool asFloat)
 void MoneySnapshot::Discover(Scene& scene) {
     pools_.clear();
     auto* score = scene.Instance<ScoreManager>();
-    const Counter* vault = score ? score->VaultCounter() : nullptr;
+    const BankDrawer* vault = score ? score->VaultDrawer() : nullptr;
     for (Counter* c : scene.FindObjectsOfType<Counter>(true)) {
         PoolState p = Make(MoneyPool::Drawer, *c, c->SavedMoneyKey, false);
         p.isVault = c == vault;

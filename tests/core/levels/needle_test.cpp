@@ -156,7 +156,7 @@ TEST(NeedlePick, ACashNeedlePaysFiveHundredTimesItsNumberIntoTheVault) {
     g.Open(2);
     g.needle->Cash = true;
     g.game.Frames(1);
-    Counter* vault = g.scene().Instance<ScoreManager>()->VaultCounter();
+    Counter* vault = dynamic_cast<Counter*>(g.scene().Instance<ScoreManager>()->VaultDrawer());
     ASSERT_NE(vault, nullptr);
     const int money = vault->Money;
     const float cash = g.scene().Instance<ScoreManager>()->TotalCoins;
@@ -175,7 +175,7 @@ TEST(NeedlePick, ACashNeedleFacingAFullVaultPaysNothing) {
     NeedleGame g;
     g.Open(2);
     g.needle->Cash = true;
-    Counter* vault = g.scene().Instance<ScoreManager>()->VaultCounter();
+    Counter* vault = dynamic_cast<Counter*>(g.scene().Instance<ScoreManager>()->VaultDrawer());
     ASSERT_NE(vault, nullptr);
     vault->Money = vault->MoneyLimit - 100;
     const float cash = g.scene().Instance<ScoreManager>()->TotalCoins;

@@ -11,7 +11,7 @@
 
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
-#include "store/store_test_util.h"
+#include "platform/store/store_test_util.h"
 
 namespace vk {
 namespace {

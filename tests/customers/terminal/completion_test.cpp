@@ -15,11 +15,11 @@
 #include "customers/desk_data.h"
 #include "customers/investment_pcdata.h"
 #include "customers/pc_manager.h"
+#include "customers/terminal/terminal_bank.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "terminal/terminal_bank.h"
 
 namespace vk::terminal_test {
 namespace {

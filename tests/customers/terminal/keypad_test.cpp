@@ -14,9 +14,9 @@
 #include "customers/deal_with.h"
 #include "customers/desk_data.h"
 #include "customers/pc_manager.h"
+#include "customers/terminal/terminal_bank.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "terminal/terminal_bank.h"
 
 namespace vk::terminal_test {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "scene/scene_catalog.h"
-#include "small_bank.h"
+#include "support/small_bank.h"
 
 namespace vk::carried {
 

@@ -15,7 +15,7 @@
 #include "platform/physics/character_controller.h"
 #include "player/camera_position_changer.h"
 #include "player/rpg_camera.h"
-#include "small_bank.h"
+#include "support/small_bank.h"
 
 namespace vk::camtest {
 

@@ -21,7 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "small_bank.h"
+#include "support/small_bank.h"
 
 namespace vk::testing {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/store/sqlite_store.h"
-#include "store/store_test_util.h"
+#include "platform/store/store_test_util.h"
 
 namespace vk {
 namespace {

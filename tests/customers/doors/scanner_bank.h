@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "../game/game_manager_fixture.h"
+#include "core/game_manager_fixture.h"
 #include "customers/door.h"
 #include "customers/door_scanner.h"
 #include "customers/task_arrows.h"

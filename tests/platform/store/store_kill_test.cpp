@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/store/sqlite_store.h"
-#include "store/store_test_util.h"
+#include "platform/store/store_test_util.h"
 
 namespace vk {
 namespace {

@@ -281,7 +281,7 @@ TEST(BankScene, ManagersPointAtTheDrawersOfTheirDepartments) {
     }
     Counter* vault = counters[Countertype::BankVault];
     EXPECT_EQ(rack->Vault, vault);
-    EXPECT_EQ(score->VaultCounter(), vault);
+    EXPECT_EQ(score->VaultDrawer(), static_cast<BankDrawer*>(vault));
     EXPECT_EQ(scene.Instance<storePurchase>()->CashPickTable,
               &counters[Countertype::GeneratedCashTable]->gameObject());
     ASSERT_FALSE(gm->VaultThings.empty());

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "platform/store/sqlite_store.h"
+#include "platform/store/store_test_util.h"
 #include "sim/savetool/save_tool.h"
-#include "store/store_test_util.h"
 
 namespace vk {
 namespace {

@@ -9,13 +9,13 @@
 #include "customers/customer_manager.h"
 #include "customers/deal_with.h"
 #include "customers/task_arrows.h"
+#include "customers/terminal/terminal_bank.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/camera.h"
 #include "platform/ui/ui_layout.h"
-#include "terminal/terminal_bank.h"
 
 namespace vk::terminal_test {
 namespace {

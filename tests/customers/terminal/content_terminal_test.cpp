@@ -12,10 +12,10 @@
 #include "customers/deal_with.h"
 #include "customers/desk_data.h"
 #include "customers/pc_manager.h"
+#include "customers/terminal/terminal_bank.h"
 #include "customers/whole_amount.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
-#include "terminal/terminal_bank.h"
 
 namespace vk::terminal_test {
 namespace {

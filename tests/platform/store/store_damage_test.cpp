@@ -10,7 +10,7 @@
 #include <random>
 
 #include "platform/store/sqlite_store.h"
-#include "store/store_test_util.h"
+#include "platform/store/store_test_util.h"
 
 namespace vk {
 namespace {

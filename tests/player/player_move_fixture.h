@@ -17,7 +17,7 @@
 #include "player/player_animation_c.h"
 #include "player/player_move.h"
 #include "scene/scene_catalog.h"
-#include "small_bank.h"
+#include "support/small_bank.h"
 
 namespace vk::playertest {
 

@@ -24,7 +24,7 @@ TEST(ScoreInTheBank, GainsAndLossesReachTheBanksOwnDisplaysAndEffects) {
     ScoreManager* score = scene.Instance<ScoreManager>();
     ASSERT_NE(score, nullptr);
     ASSERT_NE(score->Totalcoins, nullptr);
-    ASSERT_NE(score->VaultCounter(), nullptr) << "the bank's vault carries a counter";
+    ASSERT_NE(score->VaultDrawer(), nullptr) << "the bank's vault carries a counter";
     const float before = score->TotalCoins;
     EXPECT_EQ(score->Totalcoins->text, CashText(before));
     EXPECT_EQ(LiveEffects(scene), 0u);

@@ -1,4 +1,4 @@
-#include "terminal/terminal_bank.h"
+#include "customers/terminal/terminal_bank.h"
 
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
