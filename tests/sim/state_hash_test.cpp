@@ -13,9 +13,9 @@ namespace vk {
 namespace {
 
 constexpr const char* kRunHash = "a1efe2564be1bbdc";
-constexpr const char* kBotDayHashes[] = {"b1cf51056d334255", "c4fd0accd8c209d8",
-                                         "14ed0222f93c2b30"};
-constexpr const char* kBotEndHash = "14ed0222f93c2b30";
+constexpr const char* kBotDayHashes[] = {"5af5668d3ca8a7c1", "c8b788ea2d5abf86",
+                                         "10926ac9ee8fb155"};
+constexpr const char* kBotEndHash = "10926ac9ee8fb155";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

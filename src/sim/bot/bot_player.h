@@ -58,6 +58,7 @@ class BotPlayer {
     BotTask DayEnd();
     BotTask Work();
     BotTask Dismiss();
+    BotTask MeetVisitor();
 
     // ---- Seats and the terminal (bot_serve.cpp) ----
     BotTask Sit(Countertype department);
@@ -132,6 +133,8 @@ class BotPlayer {
     std::string doing_;
     std::array<int, 6> served_{};
     std::vector<std::string> notes_;
+    int visitorsMet_ = 0;
+    std::set<std::uint64_t> visitorsDeclined_;
     std::set<std::string> noted_;
     // Customers seen at a desk, to count those who leave it served.
     // Customers seen in a queue last frame, by object id (a customer may be gone since).

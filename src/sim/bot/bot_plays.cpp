@@ -57,6 +57,9 @@ BotTask BotPlayer::Play() {
         // One step a turn; a turn that did nothing waits a little.
         bool did = co_await Dismiss();
         if (!did) {
+            did = co_await MeetVisitor();
+        }
+        if (!did) {
             did = co_await DayEnd();
         }
         if (!did) {
