@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/base/analytics.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"

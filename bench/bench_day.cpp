@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "core/timer_and_health_manager.h"
 #include "platform/base/analytics.h"
 #include "platform/core/scene.h"

@@ -4,19 +4,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/optional_parts.h"
 #include "platform/core/scene.h"
 
 namespace vk::cash {
 
 void SetShown(GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
-}
-
-void ShowHeldObject(Scene& scene, std::string_view kind, std::string_view field, bool shown) {
-    const Value v = ReadPart(scene, kind, field);
-    if (auto* o = v.Get<GameObject*>()) SetShown(*o, shown);
-    if (auto* c = v.Get<Component*>(); c && *c) SetShown(&(*c)->gameObject(), shown);
 }
 
 int SaturatingAdd(int a, int b) {

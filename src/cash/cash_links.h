@@ -4,7 +4,6 @@
 
 namespace vk {
 class GameObject;
-class Scene;
 }  // namespace vk
 
 namespace vk::cash {
@@ -12,8 +11,6 @@ namespace vk::cash {
 // Small null-safe steps the cash components take on scene objects they may not have.
 
 void SetShown(GameObject* object, bool shown);
-// Shows or hides an object that a part not built yet holds in a field (kind.field).
-void ShowHeldObject(Scene& scene, std::string_view kind, std::string_view field, bool shown);
 
 // Whole-dollar sums that stop at the int range instead of overflowing.
 int SaturatingAdd(int a, int b);

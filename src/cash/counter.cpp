@@ -4,10 +4,13 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/money_move.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/slider.h"
@@ -67,7 +70,6 @@ void Counter::CanDeposit(int amount) {
             if (auto* gm = scene().Instance<GameManager>()) gm->UnlockCashWithdraw_OnBoard();
             store->StoreInt(kFirstLeaveKey, 1);
             store->Flush();
-            ShowHeldObject(scene(), "PcManager", "Interface", false);
             ResetTerminal();
             return;
         }
@@ -100,7 +102,15 @@ void Counter::WithDraw(int amount) {
     TryWithdraw(amount);
 }
 
-bool Counter::TryDeposit(int amount) {
+bool Counter::DepositFor(int amount, MoneyReason why) {
+    return TryDeposit(amount, why);
+}
+
+bool Counter::WithDrawFor(int amount, MoneyReason why) {
+    return TryWithdraw(amount, why);
+}
+
+bool Counter::TryDeposit(int amount, MoneyReason why) {
     if (Islocked()) {
         log().Info("Deposit failed: Counter Is locked.");
         return false;
@@ -113,11 +123,10 @@ bool Counter::TryDeposit(int amount) {
         log().Info("Deposit failed: Exceeds money limit.");
         return false;
     }
-    return MoveMoney(scene(), nullptr, this, amount, MoneyReason::Deposit) ==
-           MoneyMoveResult::Moved;
+    return MoveMoney(scene(), nullptr, this, amount, why) == MoneyMoveResult::Moved;
 }
 
-bool Counter::TryWithdraw(int amount) {
+bool Counter::TryWithdraw(int amount, MoneyReason why) {
     if (Islocked()) {
         log().Info("Withdraw failed: Counter Is locked.");
         return false;
@@ -130,8 +139,7 @@ bool Counter::TryWithdraw(int amount) {
         log().Info("Withdraw failed: Not enough money.");
         return false;
     }
-    return MoveMoney(scene(), this, nullptr, amount, MoneyReason::Withdraw) ==
-           MoneyMoveResult::Moved;
+    return MoveMoney(scene(), this, nullptr, amount, why) == MoneyMoveResult::Moved;
 }
 
 void Counter::ApplyMoney(std::int64_t delta) {
@@ -152,7 +160,9 @@ void Counter::Save() {
 
 void Counter::Load() {
     const SaveStore* store = services().store;
-    if (store && store->Contains(SavedMoneyKey)) Money = store->LoadInt(SavedMoneyKey, 0);
+    if (store && store->Contains(SavedMoneyKey)) {
+        Money = LoadSavedInt(*this, SavedMoneyKey, 0, saved::kMoney);
+    }
 }
 
 void Counter::SaveLimit() {
@@ -166,7 +176,9 @@ void Counter::SaveLimit() {
 void Counter::LoadLimit() {
     const SaveStore* store = services().store;
     if (!store || !store->Contains(SavedMoneyLimitKey)) return;
-    const int stored = store->LoadInt(SavedMoneyLimitKey, MoneyLimit);
+    // A limit is at least 1, as content must give it.
+    const int stored =
+        LoadSavedInt(*this, SavedMoneyLimitKey, MoneyLimit, SavedIntRange{1, saved::kIntMax});
     if (TimeStart) {
         CurruntLimit = stored;
     } else {
@@ -228,20 +240,20 @@ void Counter::CheckEmployee() {
 void Counter::Textupdate() {
     auto* gm = scene().Instance<GameManager>();
     if (!gm) return;
-    if (gm->Unlock_Text) gm->Unlock_Text->text.clear();
-    SetShown(gm->Unlock_Text_Bg, false);
+    if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text.clear();
+    SetShown(gm->notices.Unlock_Text_Bg, false);
 }
 
 void Counter::ShowNotice(const std::string& message, float seconds) {
     auto* gm = scene().Instance<GameManager>();
     if (!gm) return;
-    SetShown(gm->Unlock_Text_Bg, true);
-    if (gm->Unlock_Text) gm->Unlock_Text->text = message;
+    SetShown(gm->notices.Unlock_Text_Bg, true);
+    if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = message;
     Invoke([this] { Textupdate(); }, seconds, "Textupdate");
 }
 
 void Counter::ShowVideoNotAvailable() {
-    if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+    if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->panels.VideoNotAvailible, true);
 }
 
 void Counter::Watch(const std::string& placement, std::function<void()> watched,
@@ -251,11 +263,11 @@ void Counter::Watch(const std::string& placement, std::function<void()> watched,
         notWatched();
         return;
     }
-    video->WatchRewardedVideo(placement, std::move(watched), std::move(notWatched));
+    WatchForReward(scene(), *video, placement, std::move(watched), std::move(notWatched));
 }
 
 void Counter::ResetTerminal() {
-    CallPart(scene(), "PcManager", "Reset");
+    scene().events().Publish(TerminalResetAsked{});
 }
 
 }  // namespace vk

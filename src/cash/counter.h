@@ -7,6 +7,7 @@
 #include "cash/departments.h"
 #include "core/bank_drawer.h"
 #include "core/money_holder.h"
+#include "core/money_reason.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -79,6 +80,9 @@ class Counter : public Component, public MoneyHolder, public BankDrawer {
     void CanWithDraw(int amount);
     void Deposit(int amount);
     void WithDraw(int amount);
+    // The same, naming why the money comes or goes (a fee, a reward) for the ledger.
+    bool DepositFor(int amount, MoneyReason why);
+    bool WithDrawFor(int amount, MoneyReason why);
 
     // One served customer: drawer, fee, level points, running bonuses.
     void PerformOperation(int amount);
@@ -144,6 +148,8 @@ class Counter : public Component, public MoneyHolder, public BankDrawer {
     }
     void DrawerDeposit(int amount) override { Deposit(amount); }
     void DrawerWithdraw(int amount) override { WithDraw(amount); }
+    void DrawerDepositFor(int amount, MoneyReason why) override { DepositFor(amount, why); }
+    void DrawerWithdrawFor(int amount, MoneyReason why) override { WithDrawFor(amount, why); }
     void DrawerSetBlocked(bool blocked) override {
         if (blocked) {
             BlockCounter();
@@ -165,8 +171,8 @@ class Counter : public Component, public MoneyHolder, public BankDrawer {
     void ApplyMoney(std::int64_t delta) override;
 
   private:
-    bool TryDeposit(int amount);
-    bool TryWithdraw(int amount);
+    bool TryDeposit(int amount, MoneyReason why = MoneyReason::Deposit);
+    bool TryWithdraw(int amount, MoneyReason why = MoneyReason::Withdraw);
     void RefreshDisplays();
     void CommonUnlock();
     void RaiseLimit();

@@ -5,12 +5,15 @@
 
 #include "cash/cash_links.h"
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
-#include "core/optional_parts.h"
+#include "core/level_bar_handling.h"
+#include "core/money_ledger.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 
@@ -31,17 +34,17 @@ void Counter::PerformOperation(int amount) {
     const MoneyScope served(scene(), "PerformOperation", this, amount);
     const DepartmentRow& row = DepartmentOf(Department);
     if (row.flow == MoneyFlow::In) {
-        Deposit(amount);
+        TryDeposit(amount, MoneyReason::Served);
         ChargeFee(row.fee, amount);
     } else if (row.flow == MoneyFlow::Out) {
         // No payout, no fee: a refused withdrawal must not earn the bank anything.
-        if (TryWithdraw(amount)) ChargeFee(row.fee, amount);
+        if (TryWithdraw(amount, MoneyReason::Served)) ChargeFee(row.fee, amount);
     } else {
         log().Warning("PerformOperation failed: " + gameObject().name + " serves no customers.");
         return;
     }
 
-    CallPart(scene(), "LevelBarHandling", "AddPoints", {Value(kLevelPointsPerCustomer)});
+    if (auto* bar = FirstPart<LevelBarHandling>(scene())) bar->AddPoints(kLevelPointsPerCustomer);
     if (auto* rack = scene().Instance<RackManager>()) {
         if (rack->DoubleRewarad) PayBonus(rack->CashReward);
         if (rack->TrippleRewarad) PayBonus(rack->CashReward_3x);
@@ -63,8 +66,8 @@ void Counter::PayBonus(int amount) {
     if (!vault || !score) return;
     vault->CanDeposit(amount);
     if (!vault->Depositlimit) return;
-    vault->Deposit(amount);
-    score->AddPoints(static_cast<float>(amount));
+    vault->DepositFor(amount, MoneyReason::Reward);
+    score->AddPointsFor(static_cast<float>(amount), MoneyReason::Reward);
 }
 
 bool Counter::FeeChargeable(const char* fee, int amount) const {
@@ -105,7 +108,8 @@ void Counter::BillTax(int amount) {
     if (!FeeChargeable("BillTax", amount)) return;
     const int fee = PercentOf(amount, kBillFeePercent);
     if (SaveStore* store = services().store) {
-        store->StoreInt("TBillAmount", SaturatingAdd(store->LoadInt("TBillAmount", 0), amount));
+        store->StoreInt("TBillAmount",
+                        SaturatingAdd(LoadSavedInt(*this, "TBillAmount", 0), amount));
     }
     if (auto* bank = scene().Instance<BankInfo>()) {
         bank->AddBillReturn(amount - fee);

@@ -4,11 +4,14 @@
 #include "cash/cash_links.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
+#include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
 #include "core/money_move.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -78,19 +81,20 @@ void Counter::RefillOnboarding() {
             if (!gm->VaultThings.empty()) SetShown(gm->VaultThings[0], false);
             GameManager::SetIndicator(gm->WithdrawDesk, false);
         }
-        ShowHeldObject(scene(), "TaskArrows", "WithdrawPc_Arrow", false);
-        WritePart(scene(), "PlayerObjectHolderManager", "AddcashToWithDraw", Value(true));
+        ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
+        if (auto* holder = FirstPart<PlayerObjectHolderManager>(scene()))
+            holder->AddcashToWithDraw = true;
     }
     if (tracker->OnBoardingNumber == kDropOnWithdrawStep) {
         tracker->NextOnboarding();
         if (gm) {
             gm->SetTask("Complete Level 2");
             GameManager::SetIndicator(gm->WithdrawTray, false);
-            SetShown(gm->Unlock_Text_Bg, false);
-            if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal The Customer";
+            SetShown(gm->notices.Unlock_Text_Bg, false);
+            if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = "Deal The Customer";
         }
-        ShowHeldObject(scene(), "TaskArrows", "WithdrawCube_Onboard", false);
-        WritePart(scene(), "PlayerObjectHolderManager", "CashAdded", Value(false));
+        ShowTaskArrow(scene(), &TaskArrows::WithdrawCube_Onboard, false);
+        if (auto* holder = FirstPart<PlayerObjectHolderManager>(scene())) holder->CashAdded = false;
     }
 }
 

@@ -4,10 +4,12 @@
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
@@ -55,10 +57,10 @@ void Counter::FinishHire() {
         store->Flush();
     }
     CheckEmployee();
-    CallPart(scene(), "EmployeesManager", "UiUpdate");
+    // The hiring popup refreshes to the new state and closes.
+    scene().events().Publish(CashierHired{static_cast<int>(Department)});
     Invoke([this] { CashGeneration_Introduce(); }, kCashGenerationDelay,
            "CashGeneration_Introduce");
-    CallPart(scene(), "EmployeesManager", "HidePopup");
     ShowNotice("Employee Hired", 2.0f);
 }
 
@@ -95,14 +97,14 @@ void Counter::UnblockCounter() {
 void Counter::ShowUnBlockpopup() {
     SetShown(UnBlocBlock_Popup, true);
     const SaveStore* store = services().store;
-    const int debt = store ? store->LoadInt("billpayfirst", 0) : 0;
+    const int debt = store ? LoadSavedInt(*this, "billpayfirst", 0) : 0;
     if (RemainingAmount) RemainingAmount->text = std::to_string(debt) + "$";
 }
 
 void Counter::UnblockCounter_on_Cash() {
     const SaveStore* store = services().store;
     if (!store) return;
-    const int debt = store->LoadInt("billpayfirst", 0);
+    const int debt = LoadSavedInt(*this, "billpayfirst", 0);
     auto* rack = scene().Instance<RackManager>();
     Counter* vault = rack ? rack->Vault : nullptr;
     auto* score = scene().Instance<ScoreManager>();

@@ -3,12 +3,17 @@
 
 #include "cash/cash_links.h"
 #include "cash/counter.h"
+#include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
@@ -100,11 +105,10 @@ void Counter::Withdraw_onboarding() {
         if (!gm->VaultThings.empty()) SetShown(gm->VaultThings[0], true);
         GameManager::SetIndicator(gm->WithdrawDesk, false);
     }
-    ShowHeldObject(scene(), "TaskArrows", "WithdrawPc_Arrow", false);
-    if (tracker->VaultDoor1) {
-        CallPart(scene(), "RPGCamera", "RotateToward", {Value(tracker->VaultDoor1)});
-    }
-    WritePart(scene(), "PlayerObjectHolderManager", "AddcashToWithDraw", Value(true));
+    ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
+    if (tracker->VaultDoor1) scene().events().Publish(CameraTurnWanted{tracker->VaultDoor1});
+    if (auto* holder = FirstPart<PlayerObjectHolderManager>(scene()))
+        holder->AddcashToWithDraw = true;
     tracker->NextOnboarding();
 }
 
@@ -183,7 +187,8 @@ void Counter::RaiseLimit() {
 
 int Counter::GetCurruntLimitPrice() const {
     const SaveStore* store = services().store;
-    return store ? store->LoadInt(LimirPriceKey, kFirstLimitPrice) : kFirstLimitPrice;
+    return store ? LoadSavedInt(*this, LimirPriceKey, kFirstLimitPrice, saved::kMoney)
+                 : kFirstLimitPrice;
 }
 
 void Counter::IncreasetCurruntLimitPrice() {

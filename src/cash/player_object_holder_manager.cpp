@@ -1,14 +1,18 @@
 #include "cash/player_object_holder_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cash/cash_links.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/counter.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/look_source.h"
 #include "core/money_move.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -25,8 +29,54 @@ constexpr const char* kCashInHandKey = "CashInHand";
 // the onboarding asks for bundles to be carried by hand.
 constexpr int kDeliveryFromStep = 13;
 constexpr int kNoDeliverySteps[] = {14, 15, 19};
+// The steps whose progress the carried cash counts.
+constexpr int kWithdrawPickStep = 11;
+constexpr int kWithdrawDropStep = 12;
+constexpr int kAtmPickStep = 14;
+constexpr int kGeneratedPickStep = 19;
 
 }  // namespace
+
+void PlayerObjectHolderManager::Awake() {
+    EventBus& events = scene().events();
+    auto mine = [this] { return FirstPart<PlayerObjectHolderManager>(scene()) == this; };
+    events.Subscribe<AtmDeskUnlocked>(this, [this, mine](const AtmDeskUnlocked&) {
+        if (!mine()) return;
+        PickCashForAtm = true;
+        a = 0;
+    });
+    events.Subscribe<AtmCashPickWanted>(this, [this, mine](const AtmCashPickWanted&) {
+        if (mine()) PickCashForAtm = true;
+    });
+    events.Subscribe<AtmCashPickAsked>(this, [this, mine](const AtmCashPickAsked& e) {
+        if (e.wanted && mine()) *e.wanted = PickCashForAtm;
+    });
+    events.Subscribe<OnboardingGuidanceRestored>(this,
+                                                 [this, mine](const OnboardingGuidanceRestored& e) {
+                                                     if (mine()) RestoreOnboardingFlags(e.step);
+                                                 });
+}
+
+void PlayerObjectHolderManager::RestoreOnboardingFlags(int step) {
+    // What the step was counting when the game was left.
+    switch (step) {
+        case kWithdrawPickStep:
+            AddcashToWithDraw = true;
+            break;
+        case kWithdrawDropStep:
+            CashAdded = true;
+            break;
+        case kAtmPickStep:
+            PickCashForAtm = true;
+            a = 0;
+            break;
+        case kGeneratedPickStep:
+            PickGenerated = true;
+            break;
+        default:
+            break;
+    }
+}
 
 void PlayerObjectHolderManager::Start() {
     BindHoldButtons();
@@ -103,14 +153,10 @@ void PlayerObjectHolderManager::Load() {
     const SaveStore* store = services().store;
     const int step = OnboardingStep();
     if (store && store->Contains(kCashInHandKey)) {
-        int saved = store->LoadInt(kCashInHandKey, 0);
-        if (saved < 0) {
-            // No move of ours carries less than nothing; do not hand the player a debt.
-            log().Warning("PlayerObjectHolderManager: saved CashInHand " + std::to_string(saved) +
-                          " read as 0");
-            saved = 0;
-        }
-        Money = saved;
+        // Whole bundles up to what the tray carries: no move of ours leaves less than
+        // nothing, a part bundle or more than the limit.
+        Money = LoadSavedInt(*this, kCashInHandKey, 0,
+                             SavedIntRange{0, std::max(MoneyLimit, 0), kBundle});
         SetShown(Delivery_button, Money >= kBundle && step >= kDeliveryFromStep);
     } else {
         Money = 0;

@@ -35,6 +35,7 @@ class PlayerObjectHolderManager : public Component, public MoneyHolder {
     bool PickGenerated = false;
     int a = 0;  // bundles picked from the vault for the current count
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -51,6 +52,8 @@ class PlayerObjectHolderManager : public Component, public MoneyHolder {
 
     void Save();
     void Load();
+    // Sets the flags of the onboarding step a start of play resumes.
+    void RestoreOnboardingFlags(int step);
     void UpdateCashBundles();
     void TriggerTheifs();
 

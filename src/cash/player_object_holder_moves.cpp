@@ -9,12 +9,15 @@
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/money_move.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/video/watch_video.h"
@@ -60,7 +63,7 @@ bool ReadBool(Component& c, const char* field) {
 }  // namespace
 
 void PlayerObjectHolderManager::TriggerTheifs() {
-    if (Money >= kRobberyFromCarried) CallPart(scene(), "TheifManager", "Start_Robbery");
+    if (Money >= kRobberyFromCarried) scene().events().Publish(RobberyAsked{});
 }
 
 void PlayerObjectHolderManager::Pick() {
@@ -100,13 +103,13 @@ void PlayerObjectHolderManager::Pick() {
     }
 
     if (fromVault) {
-        score->Subpoint(kBundle);
+        score->SubpointFor(kBundle, MoneyReason::Pick);
         if (OnboardingStep() == kStepWithdrawBundles) {
-            ++a;
+            a = GrowCounter(scene(), a, 1, "a");
             if (AddcashToWithDraw && a >= kWithdrawBundlesNeeded) PickedBundlesForWithdrawDesk();
         }
         if (OnboardingStep() == kStepAtmBundles) {
-            ++a;
+            a = GrowCounter(scene(), a, 1, "a");
             if (PickCashForAtm && a >= kAtmBundlesNeeded) PickedBundlesForAtm(*c);
         }
     }
@@ -127,12 +130,14 @@ void PlayerObjectHolderManager::Drop() {
         if (IsPayingDrawer(*c)) c->Show_limitIncrease_when_hired();
         return;
     }
-    c->Deposit(kBundle);
+    c->DepositFor(kBundle, MoneyReason::Drop);
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
 
     const bool intoVault = c->Department == Countertype::BankVault;
     if (intoVault) {
-        if (auto* score = scene().Instance<ScoreManager>()) score->AddPoints(kBundle);
+        if (auto* score = scene().Instance<ScoreManager>()) {
+            score->AddPointsFor(kBundle, MoneyReason::Drop);
+        }
         if (OnboardingStep() == kStepGeneratedDrop) DroppedIntoVaultAfterTable();
     }
 
@@ -192,7 +197,8 @@ void PlayerObjectHolderManager::DropCashInAtm() {
 
 void PlayerObjectHolderManager::DeliverCash() {
     auto notWatched = [this] {
-        if (auto* gm = scene().Instance<GameManager>()) SetShown(gm->VideoNotAvailible, true);
+        if (auto* gm = scene().Instance<GameManager>())
+            SetShown(gm->panels.VideoNotAvailible, true);
     };
     auto watched = [this] {
         const MoneyScope move(scene(), "DeliverCash", this);
@@ -206,9 +212,9 @@ void PlayerObjectHolderManager::DeliverCash() {
         }
         vault->CanDeposit(amount);
         if (!vault->Depositlimit) return;
-        vault->Deposit(amount);
+        vault->DepositFor(amount, MoneyReason::Delivery);
         if (auto* score = scene().Instance<ScoreManager>()) {
-            score->AddPoints(static_cast<float>(amount));
+            score->AddPointsFor(static_cast<float>(amount), MoneyReason::Delivery);
         }
         StoreCarried(0);
     };
@@ -217,7 +223,7 @@ void PlayerObjectHolderManager::DeliverCash() {
         notWatched();
         return;
     }
-    video->WatchRewardedVideo("AutoDelivery_Reward", watched, notWatched);
+    WatchForReward(scene(), *video, "AutoDelivery_Reward", watched, notWatched);
 }
 
 }  // namespace vk

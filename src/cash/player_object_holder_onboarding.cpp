@@ -4,9 +4,14 @@
 #include "cash/cash_links.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "core/level_bar_handling.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -15,7 +20,6 @@
 namespace vk {
 
 using cash::SetShown;
-using cash::ShowHeldObject;
 
 namespace {
 
@@ -36,11 +40,10 @@ int PlayerObjectHolderManager::OnboardingStep() const {
 }
 
 int PlayerObjectHolderManager::Level() const {
-    const Value v = ReadPart(scene(), "LevelBarHandling", "currentLevel");
-    if (auto* level = v.Get<int>()) return *level;
+    if (const auto* bar = FirstPart<LevelBarHandling>(scene())) return bar->currentLevel;
     // Until the level bar exists, the level it keeps in the store.
     const SaveStore* store = services().store;
-    return store ? store->LoadInt("CurrentLevel", 1) : 1;
+    return store ? LoadSavedInt(*this, "CurrentLevel", 1) : 1;
 }
 
 void PlayerObjectHolderManager::AdvanceOnboarding() {
@@ -48,15 +51,15 @@ void PlayerObjectHolderManager::AdvanceOnboarding() {
 }
 
 void PlayerObjectHolderManager::TurnCameraToward(GameObject* target) {
-    if (target) CallPart(scene(), "RPGCamera", "RotateToward", {Value(target)});
+    if (target) scene().events().Publish(CameraTurnWanted{target});
 }
 
 void PlayerObjectHolderManager::PickedLastBundle() {
     auto* gm = scene().Instance<GameManager>();
     auto* tracker = scene().Instance<storePurchase>();
-    ShowHeldObject(scene(), "TaskArrows", "D_Cash_Arrow", false);
-    ShowHeldObject(scene(), "TaskArrows", "D_Cash_Target", false);
-    ShowHeldObject(scene(), "TaskArrows", "TapOnPick", false);
+    ShowTaskArrow(scene(), &TaskArrows::D_Cash_Arrow, false);
+    ShowTaskArrow(scene(), &TaskArrows::D_Cash_Target, false);
+    ShowTaskArrow(scene(), &TaskArrows::TapOnPick, false);
     if (gm) {
         SetShown(Nth(gm->VaultThings, 0), true);
         gm->SetTask("Drop Cash At Vault");
@@ -74,7 +77,7 @@ void PlayerObjectHolderManager::PickedLastBundle() {
 void PlayerObjectHolderManager::DroppedAllAtVault() {
     auto* gm = scene().Instance<GameManager>();
     auto* tracker = scene().Instance<storePurchase>();
-    ShowHeldObject(scene(), "TaskArrows", "DepositPc_Arrow", true);
+    ShowTaskArrow(scene(), &TaskArrows::DepositPc_Arrow, true);
     if (tracker) TurnCameraToward(tracker->VaultDoor1);
     if (gm) {
         GameManager::SetInteractable(gm->DepositDesk, true);
@@ -93,7 +96,7 @@ void PlayerObjectHolderManager::PickedBundlesForWithdrawDesk() {
         GameManager::SetIndicator(gm->WithdrawTray, true);
         gm->ShowNotice("Drop To Withdraw Desk", 0.0f);
     }
-    ShowHeldObject(scene(), "TaskArrows", "WithdrawCube_Onboard", true);
+    ShowTaskArrow(scene(), &TaskArrows::WithdrawCube_Onboard, true);
     if (tracker) TurnCameraToward(tracker->VaultDoor1);
     AddcashToWithDraw = false;
     CashAdded = true;
@@ -105,10 +108,10 @@ void PlayerObjectHolderManager::DroppedBundlesOnWithdrawDesk() {
     if (auto* gm = scene().Instance<GameManager>()) {
         gm->SetTask("Complete Level 2");
         GameManager::SetIndicator(gm->WithdrawTray, false);
-        SetShown(gm->Unlock_Text_Bg, false);
-        if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal The Customer";
+        SetShown(gm->notices.Unlock_Text_Bg, false);
+        if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = "Deal The Customer";
     }
-    ShowHeldObject(scene(), "TaskArrows", "WithdrawCube_Onboard", false);
+    ShowTaskArrow(scene(), &TaskArrows::WithdrawCube_Onboard, false);
     CashAdded = false;
     AdvanceOnboarding();
 }

@@ -8,7 +8,7 @@
 #include "cash/cash_links.h"
 #include "cash/countdown_text.h"
 #include "cash/counter.h"
-#include "core/optional_parts.h"
+#include "core/game_events.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -99,13 +99,13 @@ bool RackManager::CounterUnlocked() const {
 
 void RackManager::SpeedUpCustomer1x() {
     if (Unlocked(Deposit_Counter) && Unlocked(Withdrawal_Counter) && Unlocked(Loan_Counter)) {
-        WritePart(scene(), "CustomerManager", "spawnInterval", Value(kFastSpawnInterval));
+        scene().events().Publish(CustomerPaceSet{kFastSpawnInterval});
     }
 }
 
 void RackManager::SpeedUpCustomer() {
     if (CounterUnlocked()) {
-        WritePart(scene(), "CustomerManager", "spawnInterval", Value(kFastSpawnInterval));
+        scene().events().Publish(CustomerPaceSet{kFastSpawnInterval});
     }
 }
 

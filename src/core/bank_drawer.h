@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+
 #include <vector>
+#include "core/money_reason.h"
 
 namespace vk {
 
@@ -19,6 +21,15 @@ class BankDrawer {
     virtual bool DrawerCanWithdraw(int amount) = 0;
     virtual void DrawerDeposit(int amount) = 0;
     virtual void DrawerWithdraw(int amount) = 0;
+    // The same, naming why the money comes or goes for the ledger.
+    virtual void DrawerDepositFor(int amount, MoneyReason why) {
+        (void)why;
+        DrawerDeposit(amount);
+    }
+    virtual void DrawerWithdrawFor(int amount, MoneyReason why) {
+        (void)why;
+        DrawerWithdraw(amount);
+    }
     // Blocked, a desk takes no customers (the bills desk while a bill debt stands).
     virtual void DrawerSetBlocked(bool blocked) = 0;
 };

@@ -1,13 +1,16 @@
 #include "core/bank_info.h"
+#include "core/game_events.h"
+#include "core/task_arrows.h"
 
 #include <cstdint>
 #include <limits>
 
 #include "core/bank_drawer.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
@@ -37,20 +40,9 @@ void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;
 }
 
-void Hide(GameObject* object) {
-    if (object) object->SetActive(false);
-}
-
 void HideFirstChild(GameObject* desk) {
     if (!desk) return;
     if (Transform* child = desk->transform().GetChild(0)) child->gameObject().SetActive(false);
-}
-
-// A scene object held by a part that may not be built yet (the terminal's lock covers).
-GameObject* HeldObject(Scene& scene, std::string_view kind, std::string_view field) {
-    GameObject* object = nullptr;
-    ValueTraits<GameObject*>::From(ReadPart(scene, kind, field), object);
-    return object;
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ void BankInfo::Start() {
 void BankInfo::ShowAll() {
     const SaveStore* store = services().store;
     for (const Shown& s : kShownTotals) {
-        SetText(this->*s.text, std::to_string(store ? store->LoadInt(s.key, 0) : 0));
+        SetText(this->*s.text, std::to_string(store ? LoadSavedInt(*this, s.key, 0) : 0));
     }
     if (const auto* sm = scene().Instance<ScoreManager>()) {
         SetText(VaultAmount, CashText(sm->TotalCoins));
@@ -81,13 +73,8 @@ bool BankInfo::AddToTotal(const char* op, const std::string& key, int amount, Te
     }
     SaveStore* store = services().store;
     if (!store) return false;
-    const std::int64_t sum = static_cast<std::int64_t>(store->LoadInt(key, 0)) + amount;
-    if (sum > std::numeric_limits<int>::max()) {
-        log().Warning(key + " is at the largest whole-dollar total; it stops growing there.");
-    }
-    store->StoreInt(key,
-                    static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
-    SetText(shown, std::to_string(store->LoadInt(key, 0)));
+    store->StoreInt(key, GrowCounter(scene(), LoadSavedInt(*this, key, 0), amount, key.c_str()));
+    SetText(shown, std::to_string(LoadSavedInt(*this, key, 0)));
     return true;
 }
 
@@ -137,8 +124,7 @@ void BankInfo::AddBillReturn(int Billspaid) {
 
 void BankInfo::AddUsedcash(int value) {
     if (!AddToTotal("AddUsedcash", kUsedCashKey, value, nullptr)) return;
-    const SaveStore* store = services().store;
-    log().Info("Used cash total: " + std::to_string(store->LoadInt(kUsedCashKey, 0)));
+    log().Info("Used cash total: " + std::to_string(LoadSavedInt(*this, kUsedCashKey, 0)));
 }
 
 BankDrawer* BankInfo::VaultDrawer() const {
@@ -160,9 +146,9 @@ void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* sh
     }
     if (!vault->DrawerCanDeposit(fee)) return;  // a fee the vault cannot take is dropped
     const int before = vault->DrawerMoney();
-    vault->DrawerDeposit(fee);
+    vault->DrawerDepositFor(fee, MoneyReason::Fee);
     if (vault->DrawerMoney() - before != fee) return;
-    sm->AddPoints(static_cast<float>(fee));
+    sm->AddPointsFor(static_cast<float>(fee), MoneyReason::Fee);
     AddToTotal(op, key, fee, shown);
 }
 
@@ -183,16 +169,16 @@ void BankInfo::ChargeForCleaning(int amount) {
         log().Info("ChargeForCleaning skipped: the cash total is below the charge.");
         return;
     }
-    sm->Subpoint(amount);
+    sm->SubpointFor(amount, MoneyReason::Charge);
     SetText(CleaningCharges, std::to_string(amount));
 }
 
 void BankInfo::GetCounter_Cash() {
     const SaveStore* store = services().store;
-    std::int64_t sum = store ? store->LoadInt(kUsedCashKey, 0) : 0;
+    std::int64_t sum = store ? LoadSavedInt(*this, kUsedCashKey, 0) : 0;
     if (const BankDesks* desks = FindBankDesks(scene()); desks && store) {
         for (const BankDrawer* c : desks->DepartmentDrawers()) {
-            if (c) sum += store->LoadInt(c->DrawerSavedKey(), 0);
+            if (c) sum += LoadSavedInt(*this, c->DrawerSavedKey(), 0, saved::kMoney);
         }
     } else {
         log().Warning("GetCounter_Cash: no counter registry; only the used cash is counted.");
@@ -210,10 +196,10 @@ bool BankInfo::AlreadyOpened(const char* op, const char* key) {
     return true;
 }
 
-void BankInfo::OpenDesk(GameObject* desk, const char* lockField, const char* key) {
+void BankInfo::OpenDesk(GameObject* desk, TerminalCover cover, const char* key) {
     GameManager::SetInteractable(desk, true);
     HideFirstChild(desk);
-    Hide(HeldObject(scene(), "PcManager", lockField));
+    scene().events().Publish(TerminalDeskOpened{cover});
     if (SaveStore* store = services().store) store->StoreInt(key, 1);
 }
 
@@ -227,10 +213,10 @@ void BankInfo::UnlockWithdrawDesk() {
     if (store) store->StoreInt("UnlockWithdrawDesk", 1);
     if (store && store->LoadInt("W_Unlock", 0) == 0) {
         if (gm) gm->SetTask("Unlock WithDraw Desk");
-        if (GameObject* arrow = HeldObject(scene(), "TaskArrows", "WithdrawPc_Arrow")) {
+        if (GameObject* arrow = TaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow)) {
             arrow->SetActive(true);
         }
-        Hide(HeldObject(scene(), "PcManager", "WithdrawPc_lock"));
+        scene().events().Publish(TerminalDeskOpened{TerminalCover::Withdraw});
         GameManager::SetIndicator(desk, true);
         store->StoreInt("W_Unlock", 1);
     }
@@ -239,8 +225,7 @@ void BankInfo::UnlockWithdrawDesk() {
 void BankInfo::UnlockAtmDesk() {
     if (AlreadyOpened("UnlockAtmDesk", "UnlocAtm")) return;
     if (SaveStore* store = services().store) store->StoreInt("UnlocAtm", 1);
-    WritePart(scene(), "PlayerObjectHolderManager", "PickCashForAtm", Value(true));
-    WritePart(scene(), "PlayerObjectHolderManager", "a", Value(0));
+    scene().events().Publish(AtmDeskUnlocked{});
     GameManager* gm = scene().Instance<GameManager>();
     GameManager::SetInteractable(gm ? gm->Atm_Machine : nullptr, true);
     CallPart(scene(), "Atm", "UnlockCounter");
@@ -251,21 +236,21 @@ void BankInfo::UnlockAtmDesk() {
 void BankInfo::UnlockLoanDesk() {
     if (AlreadyOpened("UnlockLoanDesk", "UnlockLoanDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->LoanDesk : nullptr, "LoanPc_lock", "UnlockLoanDesk");
+    OpenDesk(gm ? gm->LoanDesk : nullptr, TerminalCover::Loan, "UnlockLoanDesk");
     log().Info("You Have Unlocked Loan Dept");
 }
 
 void BankInfo::UnlockLoanRecDesk() {
     if (AlreadyOpened("UnlockLoanRecDesk", "UnlockLoanRecDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->RecoveryDesk : nullptr, "LoanRecPc_lock", "UnlockLoanRecDesk");
+    OpenDesk(gm ? gm->RecoveryDesk : nullptr, TerminalCover::LoanRecovery, "UnlockLoanRecDesk");
     log().Info("You Have Unlocked Recovery Dept");
 }
 
 void BankInfo::UnlockBillsDesk() {
     if (AlreadyOpened("UnlockBillsDesk", "UnlockBillsDesk")) return;
     GameManager* gm = scene().Instance<GameManager>();
-    OpenDesk(gm ? gm->BillsDesk : nullptr, "billsPc_lock", "UnlockBillsDesk");
+    OpenDesk(gm ? gm->BillsDesk : nullptr, TerminalCover::Bills, "UnlockBillsDesk");
 }
 
 void BankInfo::Reflect(TypeBuilder<BankInfo>& t) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/game_events.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -67,7 +68,7 @@ class BankInfo : public Component {
     void BookFee(const char* op, const std::string& key, int fee, Text* shown);
     // The openings run once per saved game; a repeat is logged and does nothing.
     bool AlreadyOpened(const char* op, const char* key);
-    void OpenDesk(GameObject* desk, const char* lockField, const char* key);
+    void OpenDesk(GameObject* desk, TerminalCover cover, const char* key);
     BankDrawer* VaultDrawer() const;
     void ShowAll();
 };

@@ -1,7 +1,9 @@
 #include "core/coin_animator.h"
 
-#include "core/optional_parts.h"
+#include "core/level_bar_handling.h"
 #include "core/score_manager.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
@@ -35,9 +37,8 @@ GameObject* CoinAnimator::ChooseTarget() const {
     if (Levelup) return LevelBarPos;
     if (LevelPoints) {
         // The level bar is a later part of the game; until it exists there is nowhere to fly.
-        GameObject* bar = nullptr;
-        ValueTraits<GameObject*>::From(ReadPart(scene(), "LevelBarHandling", "LevelBarPos"), bar);
-        return bar;
+        const auto* bar = FirstPart<LevelBarHandling>(scene());
+        return bar ? bar->LevelBarPos : nullptr;
     }
     return targetUIPosition;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vk {
@@ -39,6 +40,13 @@ struct OnboardingStepAdvanced {
     int step = 0;
 };
 
+// A start of play rebuilt the guidance of onboarding step `step` (21 for every step past 20);
+// the parts that hold a share of a step's guidance (carried-cash flags, the ATM, the gold bar
+// station) set up their own.
+struct OnboardingGuidanceRestored {
+    int step = 0;
+};
+
 // A rewarded video paid out for a placement ("AddCash_Reward", ...).
 struct VideoRewardGranted {
     std::string placement;
@@ -47,6 +55,111 @@ struct VideoRewardGranted {
 // Thieves came in; `thieves` is how many.
 struct RobberyStarted {
     int thieves = 0;
+};
+
+// The day end asks whether the bank was cleaned today; the part that owns the dirt answers by
+// filling in `answer`. Nobody answering means there is nothing to clean.
+struct CleanlinessAnswer {
+    bool answered = false;
+    bool cleaned = true;
+};
+struct CleanlinessAsked {
+    CleanlinessAnswer* answer = nullptr;
+};
+
+// Thieves got away: `stolen` is what the counters and the carried stack lost together.
+struct RobberyEnded {
+    bool arrested = false;
+    int stolen = 0;
+};
+
+// A pick off a desk with a lot of cash in hand: thieves may come.
+struct RobberyAsked {};
+
+// The player emptied a trash bag into the bin.
+struct TrashBinUsed {};
+
+// A dirty spot was swept, by the player or by the automatic cleaner.
+struct SpotSwept {
+    bool byPlayer = true;
+};
+
+// The day end asks how many customers still wait in the spawner's queues; each queue owner
+// adds its own to `queued`.
+struct QueuedCustomersAsked {
+    int* queued = nullptr;
+};
+
+// The loading panel's break (between a settled day and the next, before the pause popup);
+// whoever shows it calls `resume` once done. With no subscriber the game goes on at once.
+struct LoadingBreakWanted {
+    std::function<void()> resume;
+};
+
+// --- Requests the base layer makes of parts above it, which it does not name ---------------
+
+class GameObject;
+
+// Turn the follow camera toward an object (a desk, a door, a marker).
+struct CameraTurnWanted {
+    GameObject* target = nullptr;
+};
+
+// The player got up from a desk: the camera goes back to following, the terminal closes.
+struct SeatLeft {};
+
+// The desk terminal closes its screens and clears what was typed.
+struct TerminalResetAsked {};
+
+// The terminal's covers over the screens of desks not opened yet.
+enum class TerminalCover { Withdraw, Loan, LoanRecovery, Bills };
+
+// A desk opened; the terminal lifts the cover over that desk's screen.
+struct TerminalDeskOpened {
+    TerminalCover cover = TerminalCover::Withdraw;
+};
+
+// The ticket is bought and the bank may open: the sign turns and the spawner starts.
+struct BankOpenWanted {};
+
+// The front doors open as the door point does when the player uses it.
+struct FrontDoorsOpenWanted {};
+
+// Switch off the interaction points on this object and its children.
+struct InteractionPointsOff {
+    GameObject* under = nullptr;
+};
+
+// The ATM desk opened: the carried cash counts bundles toward the ATM from zero.
+struct AtmDeskUnlocked {};
+
+// The onboarding wants the player to carry vault cash to the ATM.
+struct AtmCashPickWanted {};
+
+// Whether the player is on the way to the ATM with vault cash; the carried-cash holder answers.
+struct AtmCashPickAsked {
+    bool* wanted = nullptr;
+};
+
+// A desk's cashier was hired (the hiring popup refreshes and closes).
+struct CashierHired {
+    int department = 0;
+};
+
+// The player sat at the reception (the hiring popup opens).
+struct ReceptionSeated {};
+
+// Which desk the hiring registry keeps for a department; the registry sets `desk` and
+// `answered`. Nobody answering means there is no registry in this bank.
+struct HiredDeskAsked {
+    int department = 0;
+    GameObject** desk = nullptr;
+    bool* answered = nullptr;
+};
+
+// The spawner's pause between customers changes (the desks were all opened).
+struct CustomerPaceSet {
+    float spawnInterval = 0.0f;
 };
 
 }  // namespace vk

@@ -7,11 +7,13 @@
 #include <algorithm>
 
 #include "core/bank_drawer.h"
+#include "core/game_events.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/look.h"
@@ -82,7 +84,7 @@ void GameManager::RestoreStart() {
         TicketM = true;
         SetIndicator(SignBoard, false);
         SetIndicator(TokenMachine, false);
-        SetKindEnabled(TokenMachine, "Interactable", false);
+        scene().events().Publish(InteractionPointsOff{TokenMachine});
         SetInteractable(TokenMachine, false);
         Show(TokenMachine_Unlock, true);
         Show(TokenMachine_lock, false);
@@ -108,8 +110,6 @@ void GameManager::RestoreStart() {
 
     if (store->LoadInt("actionBTNonboard") == 0) Show(actionbtnOnboard, true);
 
-    if (store->LoadInt("customer") == 1) SetKindEnabled(&gameObject(), "TrashManager", true);
-
     if (store->LoadInt("Clean") == 1) {
         Show(Cleaning, false);
         Clean = false;
@@ -134,12 +134,11 @@ void GameManager::RestoreDesks() {
 }
 
 void GameManager::RestoreWatchCounts() {
-    SaveStore& store = *services().store;
     // A count outside 0..2 is no progress we ever wrote; keep it in range.
-    WatchCount1500_ = std::clamp(store.LoadInt("WatchCount1500"), 0, 2);
-    WatchCount2500_ = std::clamp(store.LoadInt("WatchCount2500"), 0, 2);
-    if (text1500) text1500->text = std::to_string(WatchCount1500_);
-    if (text2500) text2500->text = std::to_string(WatchCount2500_);
+    WatchCount1500_ = LoadSavedInt(*this, "WatchCount1500", 0);
+    WatchCount2500_ = LoadSavedInt(*this, "WatchCount2500", 0);
+    if (panels.text1500) panels.text1500->text = std::to_string(WatchCount1500_);
+    if (panels.text2500) panels.text2500->text = std::to_string(WatchCount2500_);
 }
 
 Routine GameManager::AfterStart() {
@@ -147,7 +146,7 @@ Routine GameManager::AfterStart() {
     if (services().store && services().store->LoadInt("BankOpen") == 1) {
         // The front doors' own point (not merely the first point found) runs its door task,
         // which also moves the onboarding past step 0.
-        CallPart(scene(), "Interactable", "OpenFrontDoors");
+        scene().events().Publish(FrontDoorsOpenWanted{});
         OpenDoor();
     }
 }
@@ -200,9 +199,9 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
         .readonly("WatchCount2500", [](const G& g) { return g.WatchCount2500(); })
         .field("onetimepopup", &G::onetimepopup)
         .field("onetimepopup_addcash", &G::onetimepopup_addcash)
-        .field("CurrentTaskText", &G::CurrentTaskText)
-        .field("Unlock_Text", &G::Unlock_Text)
-        .field("Unlock_Text_Bg", &G::Unlock_Text_Bg)
+        .field("CurrentTaskText", &G::notices, &GameNotices::CurrentTaskText)
+        .field("Unlock_Text", &G::notices, &GameNotices::Unlock_Text)
+        .field("Unlock_Text_Bg", &G::notices, &GameNotices::Unlock_Text_Bg)
         .field("player", &G::player)
         .field("spawnPos", &G::spawnPos)
         .field("PlayerCam", &G::PlayerCam)
@@ -245,35 +244,35 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
         .field("PickBtnOB", &G::PickBtnOB)
         .field("GroundArrows", &G::GroundArrows)
         .field("Cleaning", &G::Cleaning)
-        .field("pausePopup", &G::pausePopup)
-        .field("shop", &G::shop)
-        .field("Congratulation", &G::Congratulation)
-        .field("Congratulationtext", &G::Congratulationtext)
-        .field("VideoNotAvailible", &G::VideoNotAvailible)
-        .field("NotEnogh_Diamonds", &G::NotEnogh_Diamonds)
-        .field("Level1_Panel", &G::Level1_Panel)
-        .field("Level2_Panel", &G::Level2_Panel)
-        .field("Level3_Panel", &G::Level3_Panel)
-        .field("Level4_Panel", &G::Level4_Panel)
-        .field("Level5_Panel", &G::Level5_Panel)
-        .field("Level6_Panel", &G::Level6_Panel)
-        .field("Level7_Panel", &G::Level7_Panel)
-        .field("Level8_Panel", &G::Level8_Panel)
-        .field("Level9_Panel", &G::Level9_Panel)
-        .field("Level10_Panel", &G::Level10_Panel)
-        .field("HirePanel_Panel", &G::HirePanel_Panel)
-        .field("HirePanel", &G::HirePanel)
-        .field("Investment_counter_amount", &G::Investment_counter_amount)
-        .field("DayEndPanel", &G::DayEndPanel)
-        .field("DayEndCover", &G::DayEndCover)
-        .field("TimersCover", &G::TimersCover)
-        .field("AdBreakPopup", &G::AdBreakPopup)
-        .field("confettiParticle", &G::confettiParticle)
-        .field("b_instant_dayend", &G::b_instant_dayend)
-        .field("Layoutbtns", &G::Layoutbtns)
-        .field("text1500", &G::text1500)
-        .field("text2500", &G::text2500)
-        .field("videoCountertxt", &G::videoCountertxt)
+        .field("pausePopup", &G::panels, &GamePanels::pausePopup)
+        .field("shop", &G::panels, &GamePanels::shop)
+        .field("Congratulation", &G::panels, &GamePanels::Congratulation)
+        .field("Congratulationtext", &G::panels, &GamePanels::Congratulationtext)
+        .field("VideoNotAvailible", &G::panels, &GamePanels::VideoNotAvailible)
+        .field("NotEnogh_Diamonds", &G::panels, &GamePanels::NotEnogh_Diamonds)
+        .field("Level1_Panel", &G::panels, &GamePanels::Level1_Panel)
+        .field("Level2_Panel", &G::panels, &GamePanels::Level2_Panel)
+        .field("Level3_Panel", &G::panels, &GamePanels::Level3_Panel)
+        .field("Level4_Panel", &G::panels, &GamePanels::Level4_Panel)
+        .field("Level5_Panel", &G::panels, &GamePanels::Level5_Panel)
+        .field("Level6_Panel", &G::panels, &GamePanels::Level6_Panel)
+        .field("Level7_Panel", &G::panels, &GamePanels::Level7_Panel)
+        .field("Level8_Panel", &G::panels, &GamePanels::Level8_Panel)
+        .field("Level9_Panel", &G::panels, &GamePanels::Level9_Panel)
+        .field("Level10_Panel", &G::panels, &GamePanels::Level10_Panel)
+        .field("HirePanel_Panel", &G::panels, &GamePanels::HirePanel_Panel)
+        .field("HirePanel", &G::panels, &GamePanels::HirePanel)
+        .field("Investment_counter_amount", &G::panels, &GamePanels::Investment_counter_amount)
+        .field("DayEndPanel", &G::panels, &GamePanels::DayEndPanel)
+        .field("DayEndCover", &G::panels, &GamePanels::DayEndCover)
+        .field("TimersCover", &G::panels, &GamePanels::TimersCover)
+        .field("AdBreakPopup", &G::panels, &GamePanels::AdBreakPopup)
+        .field("confettiParticle", &G::panels, &GamePanels::confettiParticle)
+        .field("b_instant_dayend", &G::panels, &GamePanels::b_instant_dayend)
+        .field("Layoutbtns", &G::panels, &GamePanels::Layoutbtns)
+        .field("text1500", &G::panels, &GamePanels::text1500)
+        .field("text2500", &G::panels, &GamePanels::text2500)
+        .field("videoCountertxt", &G::panels, &GamePanels::videoCountertxt)
         .field("b_NextCustomer_Deposit", &G::b_NextCustomer_Deposit)
         .field("b_NextCustomer_Withdraw", &G::b_NextCustomer_Withdraw)
         .field("b_NextCustomer_Loan", &G::b_NextCustomer_Loan)
@@ -286,21 +285,21 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
         .field("b_MoneyFill_Loan", &G::b_MoneyFill_Loan)
         .field("b_Unlimit_LoanRecover", &G::b_Unlimit_LoanRecover)
         .field("b_Unlimit_Bills", &G::b_Unlimit_Bills)
-        .field("sound", &G::sound)
-        .field("allBGaudio", &G::allBGaudio)
-        .field("click", &G::click)
-        .field("pickCash", &G::pickCash)
-        .field("picksplash", &G::picksplash)
-        .field("levelup", &G::levelup)
-        .field("thankyou", &G::thankyou)
-        .field("door", &G::door)
-        .field("Scanning", &G::Scanning)
-        .field("dropNozzle", &G::dropNozzle)
-        .field("pickTrash", &G::pickTrash)
-        .field("dropTrash", &G::dropTrash)
-        .field("Atmfull", &G::Atmfull)
-        .field("Cashfull", &G::Cashfull)
-        .field("Nocash", &G::Nocash)
+        .field("sound", &G::sounds, &GameSounds::sound)
+        .field("allBGaudio", &G::sounds, &GameSounds::allBGaudio)
+        .field("click", &G::sounds, &GameSounds::click)
+        .field("pickCash", &G::sounds, &GameSounds::pickCash)
+        .field("picksplash", &G::sounds, &GameSounds::picksplash)
+        .field("levelup", &G::sounds, &GameSounds::levelup)
+        .field("thankyou", &G::sounds, &GameSounds::thankyou)
+        .field("door", &G::sounds, &GameSounds::door)
+        .field("Scanning", &G::sounds, &GameSounds::Scanning)
+        .field("dropNozzle", &G::sounds, &GameSounds::dropNozzle)
+        .field("pickTrash", &G::sounds, &GameSounds::pickTrash)
+        .field("dropTrash", &G::sounds, &GameSounds::dropTrash)
+        .field("Atmfull", &G::sounds, &GameSounds::Atmfull)
+        .field("Cashfull", &G::sounds, &GameSounds::Cashfull)
+        .field("Nocash", &G::sounds, &GameSounds::Nocash)
         .field("RateusAddress", &G::RateusAddress)
         .field("moregamesAddress", &G::moregamesAddress);
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game_notices.h"
+#include "core/game_panels.h"
+#include "core/game_sounds.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -15,6 +18,8 @@ class AudioSource;
 // The course of play in the bank: the start of play, the shop's video rewards, pause and
 // settings, leaving a desk, the short sound effects, and the two shared texts of the screen
 // (the task line and the notice). One per scene, reachable as Instance<GameManager>().
+// Its panels, sounds and shared texts live in parts (GamePanels, GameSounds, GameNotices);
+// content and scenarios still reach each of them by its own name on the GameManager.
 class GameManager : public Component {
     VK_COMPONENT(GameManager)
   public:
@@ -39,9 +44,7 @@ class GameManager : public Component {
     int onetimepopup_addcash = 0;
 
     // The shared texts: the task line and the notice on its background.
-    Text* CurrentTaskText = nullptr;
-    Text* Unlock_Text = nullptr;
-    GameObject* Unlock_Text_Bg = nullptr;
+    GameNotices notices;
 
     // Player, camera and controls.
     GameObject* player = nullptr;
@@ -90,35 +93,7 @@ class GameManager : public Component {
     GameObject* Cleaning = nullptr;
 
     // Panels.
-    GameObject* pausePopup = nullptr;
-    GameObject* shop = nullptr;
-    GameObject* Congratulation = nullptr;
-    Text* Congratulationtext = nullptr;
-    GameObject* VideoNotAvailible = nullptr;
-    GameObject* NotEnogh_Diamonds = nullptr;
-    GameObject* Level1_Panel = nullptr;
-    GameObject* Level2_Panel = nullptr;
-    GameObject* Level3_Panel = nullptr;
-    GameObject* Level4_Panel = nullptr;
-    GameObject* Level5_Panel = nullptr;
-    GameObject* Level6_Panel = nullptr;
-    GameObject* Level7_Panel = nullptr;
-    GameObject* Level8_Panel = nullptr;
-    GameObject* Level9_Panel = nullptr;
-    GameObject* Level10_Panel = nullptr;
-    GameObject* HirePanel_Panel = nullptr;
-    GameObject* HirePanel = nullptr;
-    GameObject* Investment_counter_amount = nullptr;
-    GameObject* DayEndPanel = nullptr;
-    GameObject* DayEndCover = nullptr;
-    GameObject* TimersCover = nullptr;
-    GameObject* AdBreakPopup = nullptr;
-    GameObject* confettiParticle = nullptr;
-    GameObject* b_instant_dayend = nullptr;
-    std::vector<GameObject*> Layoutbtns;
-    Text* text1500 = nullptr;
-    Text* text2500 = nullptr;
-    Text* videoCountertxt = nullptr;
+    GamePanels panels;
 
     // The terminal's buttons (the terminal shows and hides them).
     Button* b_NextCustomer_Deposit = nullptr;
@@ -135,21 +110,7 @@ class GameManager : public Component {
     Button* b_Unlimit_Bills = nullptr;
 
     // Sound: the one-shot source, the music sources and the clips.
-    AudioSource* sound = nullptr;
-    std::vector<AudioSource*> allBGaudio;
-    std::string click;
-    std::string pickCash;
-    std::string picksplash;
-    std::string levelup;
-    std::string thankyou;
-    std::string door;
-    std::string Scanning;
-    std::string dropNozzle;
-    std::string pickTrash;
-    std::string dropTrash;
-    std::string Atmfull;
-    std::string Cashfull;
-    std::string Nocash;
+    GameSounds sounds;
 
     // App-store pages opened by Rateus and moregames.
     std::string RateusAddress;

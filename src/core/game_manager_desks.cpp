@@ -1,10 +1,14 @@
 #include "core/bank_info.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "core/level_bar_handling.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -17,16 +21,11 @@ namespace {
 constexpr int kTicketPrice = 100;
 constexpr int kTicketLevelPoints = 100;
 
-bool ReadFlag(Scene& scene, std::string_view kind, std::string_view field) {
-    const Value v = ReadPart(scene, kind, field);
-    if (auto* b = v.Get<bool>()) return *b;
-    return false;
-}
-
-int ReadInt(Scene& scene, std::string_view kind, std::string_view field, int missing) {
-    const Value v = ReadPart(scene, kind, field);
-    if (auto* i = v.Get<int>()) return *i;
-    return missing;
+// Whether the carried-cash holder has the player on the way to the ATM.
+bool PickingCashForAtm(Scene& scene) {
+    bool wanted = false;
+    scene.events().Publish(AtmCashPickAsked{&wanted});
+    return wanted;
 }
 
 int OnboardingStep(Scene& scene) {
@@ -37,7 +36,7 @@ int OnboardingStep(Scene& scene) {
 }  // namespace
 
 void GameManager::TurnCameraToward(GameObject* target) {
-    if (target) CallPart(scene(), "RPGCamera", "RotateToward", {Value(target)});
+    if (target) scene().events().Publish(CameraTurnWanted{target});
 }
 
 void GameManager::SetLeaveUsable(bool usable, bool markerShown) {
@@ -48,13 +47,12 @@ void GameManager::SetLeaveUsable(bool usable, bool markerShown) {
 }
 
 void GameManager::MoveCamToPick() {
-    TurnCameraToward(PartObject(scene(), "TaskArrows", "D_Cash_Target"));
+    TurnCameraToward(TaskArrow(scene(), &TaskArrows::D_Cash_Target));
 }
 
 void GameManager::OpenDoor() {
     if (!TicketM) return;
-    CallPart(scene(), "OpenCloseSignAnimation", "open");
-    CallPart(scene(), "CustomerManager", "OpenShop");
+    scene().events().Publish(BankOpenWanted{});
     SetIndicator(SignBoard, false);
 }
 
@@ -74,10 +72,10 @@ void GameManager::Unlock_Ticket_M() {
     Show(Ticket_Panel, false);
     SetIndicator(TokenMachine, false);
     SetIndicator(SignBoard, true);
-    ShowPartObject(scene(), "TaskArrows", "TokenM_Arrow", false);
-    ShowPartObject(scene(), "TaskArrows", "SignBoard_Arrow", true);
+    ShowTaskArrow(scene(), &TaskArrows::TokenM_Arrow, false);
+    ShowTaskArrow(scene(), &TaskArrows::SignBoard_Arrow, true);
     ShowNotice("Ticket Machine Unlocked", 2.0f);
-    CallPart(scene(), "LevelBarHandling", "AddPoints", {Value(kTicketLevelPoints)});
+    if (auto* bar = FirstPart<LevelBarHandling>(scene())) bar->AddPoints(kTicketLevelPoints);
 
     if (OnboardingStep(scene()) == 2) {
         SetTask("Open The Bank");
@@ -87,63 +85,62 @@ void GameManager::Unlock_Ticket_M() {
 
     Show(TokenMachine_Unlock, true);
     Show(TokenMachine_lock, false);
-    SetKindEnabled(TokenMachine, "Interactable", false);
+    scene().events().Publish(InteractionPointsOff{TokenMachine});
     SetInteractable(TokenMachine, false);
 }
 
 void GameManager::LeaveCounter() {
     InSitState = false;
-    CallPart(scene(), "CameraPositionChanger", "LeaveBilling");
-    for (const char* panel : {"Interface", "PCScreen_panle", "LoanPc", "ReceptionPc", "BillPc"})
-        ShowPartObject(scene(), "PcManager", panel, false);
+    // The camera follows the player again and the terminal closes its screens.
+    scene().events().Publish(SeatLeft{});
 
     Show(Joystick, true);
     Show(DoorScanner, false);
     SetLeaveUsable(false, false);
-    ShowPartObject(scene(), "TaskArrows", "LeaveBg", false);
-    ShowPartObject(scene(), "TaskArrows", "TapOnAi", false);
+    ShowTaskArrow(scene(), &TaskArrows::LeaveBg, false);
+    ShowTaskArrow(scene(), &TaskArrows::TapOnAi, false);
     Show(DOT, true);
 
     auto* tracker = scene().Instance<storePurchase>();
     if (tracker && tracker->OnBoardingNumber == 6) {
         ShowNotice("Pick Cash", 0.0f);
-        ShowPartObject(scene(), "TaskArrows", "D_Cash_Arrow", true);
-        ShowPartObject(scene(), "TaskArrows", "D_Cash_Target", true);
+        ShowTaskArrow(scene(), &TaskArrows::D_Cash_Arrow, true);
+        ShowTaskArrow(scene(), &TaskArrows::D_Cash_Target, true);
         SetInteractable(DepositTray, true);
         Invoke("MoveCamToPick", 0.1f);
         tracker->NextOnboarding();
     }
 
-    if (ReadInt(scene(), "LevelBarHandling", "currentLevel", 0) == 3 &&
-        ReadFlag(scene(), "PlayerObjectHolderManager", "PickCashForAtm")) {
+    LevelBarHandling* bar = FirstPart<LevelBarHandling>(scene());
+    if (bar && bar->currentLevel == 3 && PickingCashForAtm(scene())) {
         SetTask("Pick Cash Bundles From Vault");
         if (!VaultThings.empty()) Show(VaultThings[0], true);
-        ShowPartObject(scene(), "TaskArrows", "WithdrawPc_Arrow", false);
+        ShowTaskArrow(scene(), &TaskArrows::WithdrawPc_Arrow, false);
         SetIndicator(WithdrawDesk, false);
         if (tracker) TurnCameraToward(tracker->VaultDoor1);
     }
 
-    if (ReadFlag(scene(), "LevelBarHandling", "movetoWithdrawDesk")) {
+    if (bar && bar->movetoWithdrawDesk) {
         TurnCameraToward(WithdrawDesk);
-        WritePart(scene(), "LevelBarHandling", "movetoWithdrawDesk", Value(false));
+        bar->movetoWithdrawDesk = false;
     }
 
     WritePart(scene(), "ShowroomManager", "CarLoanDealing", Value(false));
-    Show(Investment_counter_amount, false);
+    Show(panels.Investment_counter_amount, false);
 }
 
 void GameManager::HireFirst() {
-    Show(HirePanel_Panel, true);
+    Show(panels.HirePanel_Panel, true);
     SetTask("Hire Cashier From Reception");
     SetIndicator(ReceptionTable, true);
-    ShowPartObject(scene(), "TaskArrows", "ReceptionPc_Arrow", true);
+    ShowTaskArrow(scene(), &TaskArrows::ReceptionPc_Arrow, true);
     Show(GroundArrows, true);
 }
 
 void GameManager::UnlockCashWithdraw_OnBoard() {
     if (Leave) Leave->gameObject().SetActive(true);
     SetLeaveUsable(true, true);
-    ShowPartObject(scene(), "TaskArrows", "LeaveBg", true);
+    ShowTaskArrow(scene(), &TaskArrows::LeaveBg, true);
     ShowNotice("Leave Counter", 3.0f);
 }
 
@@ -151,7 +148,7 @@ void GameManager::Unlock_Atm_Onboard() {
     if (!services().store || services().store->LoadInt("Atm_Unlock") != 0) return;
     if (Leave) Leave->gameObject().SetActive(true);
     SetLeaveUsable(true, true);
-    ShowPartObject(scene(), "TaskArrows", "LeaveBg", true);
+    ShowTaskArrow(scene(), &TaskArrows::LeaveBg, true);
     services().store->StoreInt("Atm_Unlock", 1);
 }
 

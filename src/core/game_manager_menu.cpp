@@ -2,10 +2,12 @@
 #include <array>
 #include <string_view>
 
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/engine/scene_manager.h"
@@ -54,18 +56,18 @@ void GameManager::Pause() {
 }
 
 void GameManager::ShowPausePopup() {
-    if (!pausePopup) {
+    if (!panels.pausePopup) {
         // Without the popup there would be no way to resume.
         log().Warning("GameManager: no pause popup; the game keeps running");
         return;
     }
-    pausePopup->SetActive(true);
+    panels.pausePopup->SetActive(true);
     SetTimeScale(0.0f);
 }
 
 void GameManager::Resume() {
     SetTimeScale(1.0f);
-    Show(pausePopup, false);
+    Show(panels.pausePopup, false);
     ClickSound();
 }
 
@@ -86,7 +88,7 @@ void GameManager::MainMenue() {
 
 void GameManager::Setting() {
     ClickSound();
-    GameObject* panel = PartObject(scene(), "SettingMusic", "setting");
+    GameObject* panel = ReadPartObject(scene(), "SettingMusic", "setting");
     if (!panel) {
         log().Warning("GameManager: no settings panel; the game keeps running");
         return;
@@ -118,26 +120,25 @@ void GameManager::OpenStorePage(const std::string& address) {
 
 void GameManager::openShop() {
     ClickSound();
-    Show(shop, true);
+    Show(panels.shop, true);
 }
 
 void GameManager::closeShop() {
     ClickSound();
-    Show(shop, false);
+    Show(panels.shop, false);
 }
 
 void GameManager::Closecongrats() {
     ClickSound();
-    Show(Congratulation, false);
+    Show(panels.Congratulation, false);
 }
 
 void GameManager::VideoNotAvailibleClose() {
-    Show(VideoNotAvailible, false);
+    Show(panels.VideoNotAvailible, false);
 }
 
 void GameManager::Textupdate() {
-    if (Unlock_Text) Unlock_Text->text.clear();
-    Show(Unlock_Text_Bg, false);
+    notices.ClearNotice();
 }
 
 void GameManager::Textupdate2() {
@@ -149,26 +150,25 @@ void GameManager::stocknot() {
 }
 
 void GameManager::ShowNotice(const std::string& message, float seconds) {
-    Show(Unlock_Text_Bg, true);
-    if (Unlock_Text) Unlock_Text->text = message;
+    notices.ShowNotice(message);
     if (seconds > 0.0f) Invoke("Textupdate", seconds);
 }
 
 void GameManager::SetTask(const std::string& task) {
-    if (CurrentTaskText) CurrentTaskText->text = task;
+    notices.SetTask(task);
 }
 
 void GameManager::VideoCounter() {
-    ++videoCounter;
-    if (videoCountertxt) videoCountertxt->text = std::to_string(videoCounter);
+    videoCounter = GrowCounter(scene(), videoCounter, 1, "videoCounter");
+    if (panels.videoCountertxt) panels.videoCountertxt->text = std::to_string(videoCounter);
 }
 
 void GameManager::Disable_Layoutbutons() {
-    for (GameObject* b : Layoutbtns) Show(b, false);
+    for (GameObject* b : panels.Layoutbtns) Show(b, false);
 }
 
 void GameManager::Enable_Layoutbutons() {
-    for (GameObject* b : Layoutbtns) Show(b, true);
+    for (GameObject* b : panels.Layoutbtns) Show(b, true);
 }
 
 void GameManager::HideControls() {

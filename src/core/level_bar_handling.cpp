@@ -4,13 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "core/bank_info.h"
 #include "core/coin_animator.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
 #include "platform/base/analytics.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -65,22 +70,10 @@ void LevelBarHandling::LoadProgress() {
     SaveStore* store = services().store;
     if (!store) return;
     if (!store->Get(kLevelKey)) store->StoreInt(kLevelKey, 1);
-    float points = store->LoadFloat(kPointsKey, 0.0f);
-    int level = store->LoadInt(kLevelKey, 1);
-
+    const float points = LoadSavedFloat(*this, kPointsKey, 0.0f);
     // A save from a longer table, or a damaged value, must not point past the table: the
     // level after the last entry is the final one.
-    const int finalLevel = LastLevel() + 1;
-    if (level < 1 || level > finalLevel) {
-        const int fixed = std::clamp(level, 1, finalLevel);
-        log().Warning("CurrentLevel holds " + std::to_string(level) + "; counting it as " +
-                      std::to_string(fixed) + ".");
-        level = fixed;
-    }
-    if (!std::isfinite(points) || points < 0.0f) {
-        log().Warning("CurrentPoints holds an invalid value; counting it as 0.");
-        points = 0.0f;
-    }
+    const int level = LoadSavedInt(*this, kLevelKey, 1, SavedIntRange{1, LastLevel() + 1});
     currentLevel = level;
     currentPoints = points;
     if (!HasEntry(currentLevel)) {
@@ -106,12 +99,14 @@ void LevelBarHandling::UpdateBar() {
 void LevelBarHandling::checklock() {
     struct Cover {
         int fromLevel;
-        const char* field;
+        TerminalCover cover;
     };
-    static constexpr Cover kCovers[] = {
-        {2, "WithdrawPc_lock"}, {5, "LoanPc_lock"}, {7, "LoanRecPc_lock"}, {9, "billsPc_lock"}};
+    static constexpr Cover kCovers[] = {{2, TerminalCover::Withdraw},
+                                        {5, TerminalCover::Loan},
+                                        {7, TerminalCover::LoanRecovery},
+                                        {9, TerminalCover::Bills}};
     for (const Cover& c : kCovers) {
-        if (currentLevel >= c.fromLevel) ShowPartObject(scene(), "PcManager", c.field, false);
+        if (currentLevel >= c.fromLevel) scene().events().Publish(TerminalDeskOpened{c.cover});
     }
 }
 
@@ -144,7 +139,7 @@ void LevelBarHandling::CompleteLevel() {
     if (AnalyticsSink* analytics = services().analytics) {
         analytics->SendEvent(AnalyticsEvent{"LevelCounts" + std::to_string(currentLevel), {}});
     }
-    ++currentLevel;
+    currentLevel = GrowCounter(scene(), currentLevel, 1, "CurrentLevel");
     CallPart(scene(), "ShowroomManager", "StartOnBoarding");
 
     if (HasEntry(currentLevel)) {
@@ -158,6 +153,7 @@ void LevelBarHandling::CompleteLevel() {
     SaveProgress();
 
     Show(LevelUp_Panle, true);
+    scene().events().Publish(LevelReached{currentLevel});
     if (currentLevel == kStocksLevel)
         CallPart(scene(), "ShowroomManager", "StartOnBoarding_Stocks");
 }
@@ -186,71 +182,73 @@ void LevelBarHandling::ApplyLevelRow(int level, bool current) {
     auto* gm = scene().Instance<GameManager>();
     auto* tracker = scene().Instance<storePurchase>();
     const int step = tracker ? tracker->OnBoardingNumber : -1;
-    auto panel = [gm](GameObject* GameManager::*which) {
-        if (gm) Show(gm->*which, true);
+    auto panel = [gm](GameObject* GamePanels::*which) {
+        if (gm) Show(gm->panels.*which, true);
     };
     auto advanceAt = [&](int at) {
         if (tracker && tracker->OnBoardingNumber == at) tracker->NextOnboarding();
     };
-    auto offer = [&](const char* key, GameObject* GameManager::*which) {
+    auto offer = [&](const char* key, GameObject* GamePanels::*which) {
         if (Flagged(store, key)) return false;
         if (store) store->StoreInt(key, 1);
         panel(which);
         return true;
     };
-    auto bank = [this](const char* op) { CallPart(scene(), "BankInfo", op); };
+    auto bank = [this](void (BankInfo::*op)()) {
+        if (auto* info = FirstPart<BankInfo>(scene())) (info->*op)();
+    };
 
     switch (level) {
         case 2:
             if (Flagged(store, "UnlockWithdrawDesk")) break;
-            bank("UnlockWithdrawDesk");
-            panel(&GameManager::Level1_Panel);
+            bank(&BankInfo::UnlockWithdrawDesk);
+            panel(&GamePanels::Level1_Panel);
             movetoWithdrawDesk = true;
             advanceAt(9);
             break;
         case 3:
             if (!Flagged(store, "UnlocAtm")) {
-                bank("UnlockAtmDesk");
-                panel(&GameManager::Level2_Panel);
+                bank(&BankInfo::UnlockAtmDesk);
+                panel(&GamePanels::Level2_Panel);
                 advanceAt(13);
             }
             if (current && step == 14) {
-                WritePart(scene(), "PlayerObjectHolderManager", "PickCashForAtm", Value(true));
+                scene().events().Publish(AtmCashPickWanted{});
             }
             break;
         case 4:
-            if (!offer("Hire_Deposit", &GameManager::Level3_Panel)) break;
+            if (!offer("Hire_Deposit", &GamePanels::Level3_Panel)) break;
             if (gm) GameManager::SetIndicator(gm->ReceptionTable, true);
-            ShowPartObject(scene(), "TaskArrows", "ReceptionPc_Arrow", true);
+            ShowTaskArrow(scene(), &TaskArrows::ReceptionPc_Arrow, true);
             advanceAt(16);
             break;
         case 5:
             if (Flagged(store, "UnlockLoanDesk")) break;
-            bank("UnlockLoanDesk");
-            panel(&GameManager::Level4_Panel);
+            bank(&BankInfo::UnlockLoanDesk);
+            panel(&GamePanels::Level4_Panel);
             break;
         case 6:
-            offer("Hire_Withdraw", &GameManager::Level5_Panel);
+            offer("Hire_Withdraw", &GamePanels::Level5_Panel);
             break;
         case 7:
             if (Flagged(store, "UnlockLoanRecDesk")) break;
-            bank("UnlockLoanRecDesk");
-            panel(&GameManager::Level6_Panel);
+            bank(&BankInfo::UnlockLoanRecDesk);
+            panel(&GamePanels::Level6_Panel);
             break;
         case 8:
-            offer("Hire_Loan", &GameManager::Level7_Panel);
+            offer("Hire_Loan", &GamePanels::Level7_Panel);
             break;
         case 9:
             if (Flagged(store, "UnlockBillsDesk")) break;
-            bank("UnlockBillsDesk");
-            panel(&GameManager::Level8_Panel);
+            bank(&BankInfo::UnlockBillsDesk);
+            panel(&GamePanels::Level8_Panel);
             break;
         case 10:
-            offer("Hire_LoanRec", &GameManager::Level9_Panel);
+            offer("Hire_LoanRec", &GamePanels::Level9_Panel);
             break;
         case 11:
         case 12:
-            offer("Hire_Bills", &GameManager::Level10_Panel);
+            offer("Hire_Bills", &GamePanels::Level10_Panel);
             break;
         default:
             break;

@@ -4,11 +4,14 @@
 
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
 
 namespace vk {
 
@@ -21,14 +24,14 @@ constexpr float kSoundDelay = 1.0f;
 
 void LevelUp::OnEnable() {
     const SaveStore* store = services().store;
-    level = store ? store->LoadInt("CurrentLevel", 1) : 1;
+    level = store ? LoadSavedInt(*this, "CurrentLevel", 1) : 1;
     if (levelText) levelText->text = std::to_string(level);
 
     auto* gm = scene().Instance<GameManager>();
     Show(gm ? gm->PlayerCam : nullptr, false);
     Show(stillCamera, true);
     Show(mainCanvas, false);
-    SetKindEnabled(secondaryCanvas, "UIRect", false);
+    SetPartsEnabled<UIRect>(secondaryCanvas, false);
     Show(indicator, false);
     Show(particles, false);
     staged_ = true;
@@ -50,7 +53,7 @@ void LevelUp::OnDisable() {
     Show(gm ? gm->PlayerCam : nullptr, true);
     Show(stillCamera, false);
     Show(mainCanvas, true);
-    SetKindEnabled(secondaryCanvas, "UIRect", true);
+    SetPartsEnabled<UIRect>(secondaryCanvas, true);
     Show(indicator, true);
     Show(particles, false);
     if (auto* score = scene().Instance<ScoreManager>()) score->LevelUp_text();

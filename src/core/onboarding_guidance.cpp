@@ -3,11 +3,12 @@
 #include <array>
 #include <string>
 
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
 
@@ -16,8 +17,8 @@ namespace vk {
 namespace {
 
 // The arrows and floor marks live on the arrow holder.
-void Arrow(Scene& s, const char* name, bool shown) {
-    ShowPartObject(s, "TaskArrows", name, shown);
+void Arrow(Scene& s, GameObject* TaskArrows::*which, bool shown) {
+    ShowTaskArrow(s, which, shown);
 }
 
 GameManager* Gm(Scene& s) {
@@ -47,10 +48,6 @@ GameObject* Child(GameObject* object, int i) {
     return c ? &c->gameObject() : nullptr;
 }
 
-void Carried(Scene& s, const char* flag, bool on) {
-    WritePart(s, "PlayerObjectHolderManager", flag, Value(on));
-}
-
 void Nothing(Scene&) {}
 
 void Step0(Scene& s) {
@@ -59,7 +56,7 @@ void Step0(Scene& s) {
 
 void Step2(Scene& s) {
     GameManager* gm = Gm(s);
-    Arrow(s, "TokenM_Arrow", true);
+    Arrow(s, &TaskArrows::TokenM_Arrow, true);
     if (!gm) return;
     Indicate(gm->TokenMachine, true);
     // The machine is for sale again: nothing else stands in the way of buying it.
@@ -68,24 +65,24 @@ void Step2(Scene& s) {
 }
 
 void Step3(Scene& s) {
-    Arrow(s, "SignBoard_Arrow", true);
+    Arrow(s, &TaskArrows::SignBoard_Arrow, true);
     if (GameManager* gm = Gm(s)) Indicate(gm->SignBoard, true);
 }
 
 void Step4(Scene& s) {
-    Arrow(s, "Scanner_Arrow", true);
+    Arrow(s, &TaskArrows::Scanner_Arrow, true);
     if (GameManager* gm = Gm(s)) Indicate(gm->Scanner, true);
 }
 
 void DepositDeskGuided(Scene& s) {
-    Arrow(s, "DepositPc_Arrow", true);
+    Arrow(s, &TaskArrows::DepositPc_Arrow, true);
     if (GameManager* gm = Gm(s)) Indicate(gm->DepositDesk, true);
 }
 
 void Step7(Scene& s) {
-    Arrow(s, "D_Cash_Arrow", true);
-    Arrow(s, "D_Cash_Target", true);
-    Arrow(s, "DepositPc_Arrow", false);
+    Arrow(s, &TaskArrows::D_Cash_Arrow, true);
+    Arrow(s, &TaskArrows::D_Cash_Target, true);
+    Arrow(s, &TaskArrows::DepositPc_Arrow, false);
     if (GameManager* gm = Gm(s)) {
         GameManager::SetIndicator(gm->DepositDesk, false);
         GameManager::SetInteractable(gm->DepositTray, true);
@@ -94,9 +91,9 @@ void Step7(Scene& s) {
 }
 
 void Step8(Scene& s) {
-    Arrow(s, "D_Cash_Arrow", false);
-    Arrow(s, "D_Cash_Target", false);
-    Arrow(s, "TapOnPick", false);
+    Arrow(s, &TaskArrows::D_Cash_Arrow, false);
+    Arrow(s, &TaskArrows::D_Cash_Target, false);
+    Arrow(s, &TaskArrows::TapOnPick, false);
     Show(FirstVaultThing(s), true);
     if (GameManager* gm = Gm(s)) {
         Show(gm->PickBtnOB, false);
@@ -114,7 +111,7 @@ void Step9(Scene& s) {
     // Past level 1 the task line is the level bar's own.
     if (gm && level && level->currentLevel == 1)
         gm->SetTask("Complete Level " + std::to_string(level->currentLevel));
-    Arrow(s, "DepositPc_Arrow", true);
+    Arrow(s, &TaskArrows::DepositPc_Arrow, true);
     if (gm) {
         GameManager::SetInteractable(gm->DepositDesk, true);
         Indicate(gm->DepositDesk, true);
@@ -122,22 +119,20 @@ void Step9(Scene& s) {
 }
 
 void Step10(Scene& s) {
-    Arrow(s, "WithdrawPc_Arrow", true);
+    Arrow(s, &TaskArrows::WithdrawPc_Arrow, true);
     if (GameManager* gm = Gm(s)) Indicate(gm->WithdrawDesk, true);
 }
 
 void Step11(Scene& s) {
     Show(FirstVaultThing(s), true);
     Goal(FirstVaultThing(s));
-    Arrow(s, "WithdrawPc_Arrow", false);
+    Arrow(s, &TaskArrows::WithdrawPc_Arrow, false);
     if (GameManager* gm = Gm(s)) GameManager::SetIndicator(gm->WithdrawDesk, false);
-    Carried(s, "AddcashToWithDraw", true);
     if (storePurchase* t = Tracker(s)) Show(t->SHop_onboarding, true);
 }
 
 void Step12(Scene& s) {
-    Carried(s, "CashAdded", true);
-    Arrow(s, "WithdrawCube_Onboard", true);
+    Arrow(s, &TaskArrows::WithdrawCube_Onboard, true);
     if (GameManager* gm = Gm(s)) {
         GameManager::SetInteractable(gm->WithdrawTray, true);
         Indicate(gm->WithdrawTray, true);
@@ -147,13 +142,11 @@ void Step12(Scene& s) {
 void Step13(Scene& s) {
     GameManager* gm = Gm(s);
     if (!gm) return;
-    Show(gm->Unlock_Text_Bg, false);
-    if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal The Customer";
+    Show(gm->notices.Unlock_Text_Bg, false);
+    if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = "Deal The Customer";
 }
 
 void Step14(Scene& s) {
-    Carried(s, "PickCashForAtm", true);
-    WritePart(s, "PlayerObjectHolderManager", "a", Value(0));
     if (GameManager* gm = Gm(s)) GameManager::SetInteractable(gm->Atm_Machine, true);
     CallPart(s, "Atm", "UnlockCounter");
     Show(FirstVaultThing(s), true);
@@ -169,7 +162,7 @@ void Step15(Scene& s) {
 }
 
 void Step17(Scene& s) {
-    Arrow(s, "ReceptionPc_Arrow", true);
+    Arrow(s, &TaskArrows::ReceptionPc_Arrow, true);
     if (GameManager* gm = Gm(s)) Indicate(gm->ReceptionTable, true);
 }
 
@@ -188,7 +181,6 @@ void Step19(Scene& s) {
         Indicate(t->CashPickTable, true);
         Show(t->CashPickTableArrow, true);
     }
-    Carried(s, "PickGenerated", true);
 }
 
 void Step20(Scene& s) {
@@ -237,6 +229,8 @@ int RestoreOnboardingGuidance(Scene& scene, int step) {
             if (GameManager* gm = Gm(scene)) gm->SetTask(row.task);
         }
         row.restore(scene);
+        // The carried cash, the ATM and the gold bar station restore their own share.
+        scene.events().Publish(OnboardingGuidanceRestored{row.step});
         return row.step;
     }
     return -1;

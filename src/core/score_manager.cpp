@@ -10,6 +10,7 @@
 #include "core/coin_animator.h"
 #include "core/money_ledger.h"
 #include "core/money_move.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -55,11 +56,11 @@ void ScoreManager::Update() {
     const Input* input = services().input;
     if (!input) return;
     if (input->GetButtonDown("I")) {
-        AddPoints(100.0f);
+        AddPointsFor(100.0f, MoneyReason::Debug);
         AddDiamonds(1);
     }
     if (input->GetButtonDown("O")) {
-        Subpoint(100);
+        SubpointFor(100, MoneyReason::Debug);
         SpendDiamonds(1);
     }
 }
@@ -69,6 +70,14 @@ BankDrawer* ScoreManager::VaultDrawer() const {
 }
 
 void ScoreManager::AddPoints(float pointsToAdd) {
+    AddPointsFor(pointsToAdd, MoneyReason::CashGain);
+}
+
+void ScoreManager::Subpoint(int pointsToAdd) {
+    SubpointFor(pointsToAdd, MoneyReason::CashSpend);
+}
+
+void ScoreManager::AddPointsFor(float pointsToAdd, MoneyReason why) {
     // A loss must go through Subpoint so the vault moves with it; a NaN would stick forever;
     // money is whole dollars.
     if (!std::isfinite(pointsToAdd) || pointsToAdd < 0.0f ||
@@ -88,8 +97,7 @@ void ScoreManager::AddPoints(float pointsToAdd) {
     }
     // Flushed at once: the vault the cash came into is already on disk, and a game killed
     // before the next flush would come back with the cash total short of the vault.
-    if (amount == 0 || MoveMoney(scene(), nullptr, this, amount, MoneyReason::CashGain) !=
-                           MoneyMoveResult::Moved) {
+    if (amount == 0 || MoveMoney(scene(), nullptr, this, amount, why) != MoneyMoveResult::Moved) {
         SaveTotal();
     }
     if (animBoxTXT) animBoxTXT->text = CashText(pointsToAdd);
@@ -98,7 +106,7 @@ void ScoreManager::AddPoints(float pointsToAdd) {
     StartCoroutine(AmountRoutine(cashGainAmount, CcanvasRect, pointsToAdd));
 }
 
-void ScoreManager::Subpoint(int pointsToAdd) {
+void ScoreManager::SubpointFor(int pointsToAdd, MoneyReason why) {
     if (pointsToAdd < 0) {
         log().Error("Subpoint failed: negative amount " + std::to_string(pointsToAdd) + ".");
         return;
@@ -108,14 +116,14 @@ void ScoreManager::Subpoint(int pointsToAdd) {
     const MoneyScope spent(scene(), "Subpoint", this, pointsToAdd);
     Coins = amount;
     if (CoinText) CoinText->text = CashText(amount);
-    if (pointsToAdd == 0 || MoveMoney(scene(), this, nullptr, pointsToAdd,
-                                      MoneyReason::CashSpend) != MoneyMoveResult::Moved) {
+    if (pointsToAdd == 0 ||
+        MoveMoney(scene(), this, nullptr, pointsToAdd, why) != MoneyMoveResult::Moved) {
         SaveTotal();
     }
     MoneySound();
     TextUpdate();
     if (BankDrawer* vault = VaultDrawer()) {
-        vault->DrawerWithdraw(pointsToAdd);
+        vault->DrawerWithdrawFor(pointsToAdd, why);
     } else {
         log().Warning("Subpoint: no vault counter to withdraw from.");
     }
@@ -188,24 +196,12 @@ bool ScoreManager::SpendDiamonds(int amount) {
 }
 
 void ScoreManager::TextUpdate() {
-    float stored = 0.0f;
-    if (const SaveStore* store = services().store) stored = store->LoadFloat(kTotalMoneyKey, 0.0f);
-    if (!std::isfinite(stored)) {
-        log().Warning("TotalMoney holds " + FloatText(stored) + "; counting it as 0.");
-        stored = 0.0f;
-    }
-    TotalCoins = std::max(stored, 0.0f);
+    TotalCoins = LoadSavedFloat(*this, kTotalMoneyKey, 0.0f);
     ShowTotal();
 }
 
 void ScoreManager::LoadCurrencies() {
-    int stored = 0;
-    if (const SaveStore* store = services().store) stored = store->LoadInt(kDiamondsKey, 0);
-    if (stored < 0) {
-        log().Warning("Diamonds holds " + std::to_string(stored) + "; counting it as 0.");
-        stored = 0;
-    }
-    diamonds = stored;
+    diamonds = LoadSavedInt(*this, kDiamondsKey, 0);
     ShowDiamonds();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/money_holder.h"
+#include "core/money_reason.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -64,6 +65,9 @@ class ScoreManager : public Component, public MoneyHolder {
 
     void AddPoints(float pointsToAdd);
     void Subpoint(int pointsToAdd);
+    // The same, naming why the cash comes or goes (a fee, a reward, a charge) for the ledger.
+    void AddPointsFor(float pointsToAdd, MoneyReason why);
+    void SubpointFor(int pointsToAdd, MoneyReason why);
     void AddCash(int cash);
     void AddDiamonds(int amount);
     bool SpendDiamonds(int amount);

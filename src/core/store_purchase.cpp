@@ -1,12 +1,14 @@
 #include "core/store_purchase.h"
 
 #include "core/bank_drawer.h"
+#include "core/game_events.h"
 #include "core/game_manager_parts.h"
 #include "core/money_ledger.h"
 #include "core/onboarding_guidance.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -30,13 +32,7 @@ void storePurchase::Awake() {
         log().Error("storePurchase: no saved-state store; the onboarding starts at step 0");
         return;
     }
-    OnBoardingNumber = store->LoadInt("num", 0);
-    if (OnBoardingNumber < 0) {
-        // The step only grows; a negative one is not a step we can resume.
-        log().Warning("storePurchase: saved step " + std::to_string(OnBoardingNumber) +
-                      " read as 0");
-        OnBoardingNumber = 0;
-    }
+    OnBoardingNumber = LoadSavedInt(*this, "num", 0);
     if (OnBoardingNumber > kGoldStationAfter) Show(GoldCheckpoint, true);
     if (store->LoadInt("ShopPurhase") == 1) Show(Shop_btn_cover, true);
 }
@@ -61,9 +57,10 @@ void storePurchase::NextOnboarding() {
             log().Warning("storePurchase: no vault or currencies for the step bonus");
         }
     }
-    ++OnBoardingNumber;
+    OnBoardingNumber = GrowCounter(scene(), OnBoardingNumber, 1, "num");
     if (services().store) services().store->StoreInt("num", OnBoardingNumber);
     if (OnBoardingNumber == kShopIntroStep) Show(SHop_onboarding, true);
+    scene().events().Publish(OnboardingStepAdvanced{OnBoardingNumber});
 }
 
 void storePurchase::Reflect(TypeBuilder<storePurchase>& t) {

@@ -1,5 +1,6 @@
 // The day clock: the day number, the clock routine on scaled time and the clock text.
 #include "core/timer_and_health_manager.h"
+#include "core/saved_numbers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,11 +46,7 @@ void TimerAndHealthManager::Update() {
 // Day start steps 1 to 6: at play start and every new morning.
 void TimerAndHealthManager::BeginDay() {
     const SaveStore* store = services().store;
-    const int saved = store ? store->LoadInt("DayCount", 1) : 1;
-    if (saved < 1) {
-        log().Warning("DayCount " + std::to_string(saved) + " is not a day; starting day 1.");
-    }
-    dayCount = saved < 1 ? 1 : saved;
+    dayCount = store ? LoadSavedInt(*this, "DayCount", 1) : 1;
     if (dayText) dayText->text = "Day " + std::to_string(dayCount);
     phase_ = DayPhase::Running;
     StartClock();
@@ -90,10 +87,10 @@ void TimerAndHealthManager::TimeUp() {
     DayEnd = true;
     phase_ = DayPhase::TimeUp;
     if (auto* gm = scene().Instance<GameManager>()) {
-        if (gm->DayEndPanel) gm->DayEndPanel->SetActive(true);
+        if (gm->panels.DayEndPanel) gm->panels.DayEndPanel->SetActive(true);
         // Every evening offers the clear-all video again; the day end and the new morning
         // hide it.
-        if (gm->b_instant_dayend) gm->b_instant_dayend->SetActive(true);
+        if (gm->panels.b_instant_dayend) gm->panels.b_instant_dayend->SetActive(true);
     }
     SetTask("Clear All Customers");
 }

@@ -4,23 +4,20 @@
 
 #include "core/bank_drawer.h"
 #include "core/bank_info.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
-#include "customers/customer_manager.h"
-#include "customers/pc_manager.h"
 #include "platform/base/analytics.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "player/camera_position_changer.h"
-#include "player/rpg_camera.h"
-#include "rewards/ad_load.h"
 
 namespace vk {
 
@@ -29,13 +26,6 @@ namespace {
 constexpr int kCleaningCharge = 100;
 constexpr float kSummaryDelay = 1.0f;
 constexpr float kNextDayButtonDelay = 4.0f;
-constexpr float kCameraBackDelay = 0.05f;
-
-// The queue counts of the spawner, then the instalment customers of the showroom.
-constexpr const char* kSpawnerQueues[] = {
-    "ActiveCustomers",        "ActiveWithdrawCustomers", "ActiveLoanCustomers",
-    "ActiveLoanRecCustomers", "ActiveBillCustomers",     "ActiveInvestmentCustomers",
-};
 
 // A count a part offers as a field or as an operation without arguments; 0 when it has none.
 int ReadCount(Scene& scene, std::string_view kind, std::string_view name) {
@@ -85,9 +75,10 @@ int OnboardingStep(Scene& scene) {
 
 bool TimerAndHealthManager::QueuesEmpty() const {
     Scene& s = scene();
-    for (const char* queue : kSpawnerQueues) {
-        if (ReadCount(s, "CustomerManager", queue) > 0) return false;
-    }
+    int queued = 0;
+    s.events().Publish(QueuedCustomersAsked{&queued});
+    if (queued > 0) return false;
+    // The instalment customers of the showroom, until the showroom answers for itself.
     return ReadCount(s, "Installment_Cust_manager", "ActiveCustomersCount") <= 0;
 }
 
@@ -111,7 +102,7 @@ void TimerAndHealthManager::EndDay() {
     clock_.Stop();
     phase_ = DayPhase::EndOffered;
     auto* gm = scene().Instance<GameManager>();
-    if (gm) SetShown(gm->b_instant_dayend, false);
+    if (gm) SetShown(gm->panels.b_instant_dayend, false);
     if (b_EndDay) {
         SetShown(b_EndDay, true);
         b_EndDay->onClick.ReplaceListeners([this] { ShowDaySummary(); });
@@ -140,7 +131,7 @@ void TimerAndHealthManager::NextDay() {
     CancelInvoke("NextDay");
     auto* gm = scene().Instance<GameManager>();
     if (gm) {
-        SetShown(gm->TimersCover, false);
+        SetShown(gm->panels.TimersCover, false);
         gm->Disable_Layoutbutons();
     }
     CallPart(scene(), "Rewards_Ui_Manager", "Reward_Ui_Button_Check", {Value("Empty")});
@@ -150,13 +141,12 @@ void TimerAndHealthManager::NextDay() {
     const bool paid = SettleBills(due);
     if (gm) gm->InSitState = false;
 
-    if (auto* views = scene().Instance<CameraPositionChanger>()) views->MoveToDayEndPostion();
     if (gm) {
         SetShown(gm->Joystick, false);
         SetShown(gm->DOT, false);
     }
     const int endedDay = dayCount;
-    dayCount += 1;
+    dayCount = GrowCounter(scene(), dayCount, 1, "DayCount");
     if (SaveStore* store = services().store) {
         store->StoreInt("DayCount", dayCount);
         store->Flush();
@@ -170,16 +160,17 @@ void TimerAndHealthManager::NextDay() {
         const Value today = CallOn(*company, "GetTodayStockValue");
         if (!today.IsNone()) CallOn(*company, "Result", std::span<const Value>(&today, 1));
     }
-    if (auto* terminal = scene().Instance<PcManager>()) terminal->Reset();
+    // The terminal and the day-end camera view hear this; the bills are settled already.
+    scene().events().Publish(DayEnded{endedDay});
 
     ShowSummary(endedDay, due, paid, charged);
 }
 
 int TimerAndHealthManager::ChargeCleaning() {
-    // Without a cleaning manager there is nothing the player could have cleaned.
-    const Value cleaned = ReadPart(scene(), "CleaningManager", "Cleaned");
-    const bool* isClean = cleaned.Get<bool>();
-    if (!isClean || *isClean || OnboardingStep(scene()) <= 2) return 0;
+    // Without a part that owns the dirt there is nothing the player could have cleaned.
+    CleanlinessAnswer answer;
+    scene().events().Publish(CleanlinessAsked{&answer});
+    if (!answer.answered || answer.cleaned || OnboardingStep(scene()) <= 2) return 0;
     auto* bank = scene().Instance<BankInfo>();
     auto* score = scene().Instance<ScoreManager>();
     if (!bank || !score) return 0;
@@ -190,7 +181,7 @@ int TimerAndHealthManager::ChargeCleaning() {
 
 bool TimerAndHealthManager::SettleBills(int& due) {
     SaveStore* store = services().store;
-    due = store ? store->LoadInt("TBillAmount", 0) : 0;
+    due = store ? LoadSavedInt(*this, "TBillAmount", 0) : 0;
     if (due < 0) {
         log().Warning("TBillAmount " + std::to_string(due) + " is below 0; nothing is due.");
         due = 0;
@@ -239,41 +230,25 @@ void TimerAndHealthManager::ResetGame() {
     }
     phase_ = DayPhase::Resetting;
     if (auto* gm = scene().Instance<GameManager>()) gm->ClickSound();
-    auto* panel = scene().Instance<AdLoad>();
-    if (!panel) {
+    if (scene().events().SubscriberCount<LoadingBreakWanted>() == 0) {
         NewDay();
         return;
     }
-    // The panel may outlive this component; look it up again when the panel is done.
+    // The break may outlive this component; look it up again when the break is done.
     Scene* s = &scene();
-    panel->ShowPanel(
-        [s] {
-            if (auto* day = s->Instance<TimerAndHealthManager>()) day->NewDay();
-        },
-        false);
+    scene().events().Publish(LoadingBreakWanted{[s] {
+        if (auto* day = s->Instance<TimerAndHealthManager>()) day->NewDay();
+    }});
 }
 
 void TimerAndHealthManager::NewDay() {
     if (phase_ != DayPhase::Resetting) return;
     auto* gm = scene().Instance<GameManager>();
     if (Clock* c = services().clock) c->SetTimeScale(1.0f);
-    GameObject* cam = gm ? gm->PlayerCam : nullptr;
-    if (cam) {
-        if (auto* follow = cam->GetComponent<RPGCamera>()) follow->SetEnabled(true);
-        cam->SetActive(false);
-    }
     if (AnalyticsSink* analytics = services().analytics) {
         analytics->SendEvent(AnalyticsEvent{"DayCount" + std::to_string(dayCount), {}});
     }
-    Invoke(
-        [cam] {
-            if (!cam) return;
-            cam->SetActive(true);
-            if (auto* follow = cam->GetComponent<RPGCamera>()) follow->y = 0.0f;
-        },
-        kCameraBackDelay, "CameraBack");
-
-    if (gm) SetShown(gm->TimersCover, true);
+    if (gm) SetShown(gm->panels.TimersCover, true);
     currentTime = 0.0f;
     timeInMinutes = 0.0f;
     isTime = true;
@@ -285,22 +260,16 @@ void TimerAndHealthManager::NewDay() {
 void TimerAndHealthManager::NewDayMorning() {
     auto* gm = scene().Instance<GameManager>();
     if (gm) SetShown(gm->Joystick, true);
-    if (OnboardingStep(scene()) > 3) {
-        if (auto* customers = scene().Instance<CustomerManager>()) {
-            customers->bankopen_already = false;
-            customers->allowCustomers = true;
-            customers->OpenShop();
-        }
-    }
+    // The spawner opens the doors (past the onboarding's first steps) and the player camera
+    // comes back to its follow view.
+    scene().events().Publish(NewDayBegan{dayCount});
     if (gm) {
         SetShown(gm->DOT, true);
         SetShown(gm->Leave, false);
     }
     SetShown(NextDay_Btn, false);
     SetTask("Deal With Customers");
-    WritePart(scene(), "TheifManager", "RoberyOnceAday", Value(false));
     CheckCounterBlockage();
-    CallPart(scene(), "CleaningManager", "GenerateTrash");
     if (auto* bank = scene().Instance<BankInfo>()) {
         SetText(bank->BillsReturn, "0");
         SetText(bank->CleaningCharges, "0");
@@ -310,16 +279,16 @@ void TimerAndHealthManager::NewDayMorning() {
     CallPart(scene(), "Showroom_OnBoarding", "waitfordayend_installment");
     for (Component* company : PartsOfKind(scene(), "CompanyUI")) CallOn(*company, "EvaluateStock");
     if (gm) {
-        SetShown(gm->b_instant_dayend, false);
+        SetShown(gm->panels.b_instant_dayend, false);
         // The day-end panel has done its work; it comes back at the next 10:00 PM.
-        SetShown(gm->DayEndPanel, false);
+        SetShown(gm->panels.DayEndPanel, false);
     }
     SetShown(DaySummary, false);
 }
 
 void TimerAndHealthManager::CheckCounterBlockage() {
     const SaveStore* store = services().store;
-    const int debt = store ? store->LoadInt("billpayfirst", 0) : 0;
+    const int debt = store ? LoadSavedInt(*this, "billpayfirst", 0) : 0;
     BankDesks* desks = FindBankDesks(scene());
     BankDrawer* bills = desks ? desks->BillsDrawer() : nullptr;
     if (!bills) return;

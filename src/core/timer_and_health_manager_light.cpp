@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/game_events.h"
-#include "core/optional_parts.h"
 #include "core/timer_and_health_manager.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/look.h"

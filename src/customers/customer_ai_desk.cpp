@@ -126,7 +126,7 @@ void CustomerAI::ServeByCashier() {
     if (!terminal || terminal->Completing()) return;
     // The fixed amount is what moves, whatever the terminal drew for this customer.
     terminal->Amnt = row.cashierAmount;
-    terminal->FinishCurrentCustomer();
+    terminal->FinishByCashier();
     cashierStarted_ = true;
 }
 

@@ -5,10 +5,10 @@
 
 #include "cash/rack_manager.h"
 #include "core/game_events.h"
-#include "core/optional_parts.h"
 #include "customers/customer_ai.h"
 #include "customers/open_close_sign_animation.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/object_template.h"
 #include "platform/core/scene.h"
 
@@ -25,6 +25,7 @@ void CustomerManager::Awake() {
     scene().events().Subscribe<BankClosingTime>(this, [this](const BankClosingTime&) {
         if (scene().Instance<CustomerManager>() == this) allowCustomers = false;
     });
+    HearDayEvents();
 }
 
 void CustomerManager::Start() {

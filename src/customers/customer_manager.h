@@ -43,6 +43,8 @@ class CustomerManager : public Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // The day end's questions and the new day's opening (customer_manager_day.cpp).
+    void HearDayEvents();
 
     // Opening and closing.
     void OpenShop();

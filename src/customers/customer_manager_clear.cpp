@@ -5,12 +5,14 @@
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
 #include "core/score_manager.h"
+#include "core/task_arrows.h"
+#include "core/video_reward.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/pc_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/video/watch_video.h"
@@ -30,7 +32,7 @@ void CustomerManager::Drop_D() {
     SaveStore* store = services().store;
     GameManager* gm = scene().Instance<GameManager>();
     if (!store || !gm || store->LoadInt(kTapKey) != 0 || !gm->Deposit) return;
-    cash::ShowHeldObject(scene(), "TaskArrows", "TapOnAi", true);
+    ShowTaskArrow(scene(), &TaskArrows::TapOnAi, true);
     store->StoreInt(kTapKey, 1);
 }
 
@@ -96,8 +98,9 @@ void CustomerManager::ClearAllCustomers() {
         OnClearVideoNotWatched();
         return;
     }
-    video->WatchRewardedVideo(
-        kClearPlacement, [this] { OnClearVideoWatched(); }, [this] { OnClearVideoNotWatched(); });
+    WatchForReward(
+        scene(), *video, kClearPlacement, [this] { OnClearVideoWatched(); },
+        [this] { OnClearVideoNotWatched(); });
 }
 
 namespace {
@@ -146,12 +149,12 @@ void CustomerManager::OnClearVideoWatched() {
     }
     if (auto* terminal = scene().Instance<PcManager>()) terminal->Reset();
     if (GameManager* gm = scene().Instance<GameManager>())
-        cash::SetShown(gm->b_instant_dayend, false);
+        cash::SetShown(gm->panels.b_instant_dayend, false);
 }
 
 void CustomerManager::OnClearVideoNotWatched() {
     if (GameManager* gm = scene().Instance<GameManager>())
-        cash::SetShown(gm->VideoNotAvailible, true);
+        cash::SetShown(gm->panels.VideoNotAvailible, true);
 }
 
 }  // namespace vk

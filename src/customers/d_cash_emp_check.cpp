@@ -4,10 +4,15 @@
 #include "cash/departments.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "core/task_arrows.h"
+#include "customers/customer_ai.h"
+#include "customers/customer_manager.h"
+#include "customers/deal_with.h"
 #include "customers/interactable_raycast.h"
 #include "customers/interaction_parts.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 
@@ -24,19 +29,23 @@ GameObject* Carrier(GameObject& other, std::string_view kind) {
     return nullptr;
 }
 
+// The same for a kind this build has.
+template <class T>
+T* CarrierOf(GameObject& other) {
+    for (Transform* t = &other.transform(); t; t = t->parent()) {
+        if (auto* part = t->gameObject().GetComponent<T>()) return part;
+    }
+    return nullptr;
+}
+
 void SetPartEnabled(GameObject* object, std::string_view kind, bool on) {
     if (Component* c = PartOn(object, kind)) c->SetEnabled(on);
 }
 
 // A customer's highlight: the object its CustomerAI names as Outline, else its own.
 GameObject* HighlightOf(GameObject& customer) {
-    Component* ai = PartOn(&customer, "CustomerAI");
-    const FieldInfo* f = ai ? ai->Type().FindField("Outline") : nullptr;
-    if (f) {
-        const Value v = f->get(*ai);
-        if (auto* o = v.Get<GameObject*>(); o && *o) return *o;
-    }
-    return &customer;
+    const auto* ai = customer.GetComponent<CustomerAI>();
+    return ai && ai->Outline ? ai->Outline : &customer;
 }
 
 void SetCustomerHighlight(GameObject& customer, bool on) {
@@ -71,26 +80,28 @@ void DCashEmpCheck::OnTriggerEnter(GameObject& other) {
         SetCustomerHighlight(*customer, true);
         return;
     }
-    GameObject* customer = Carrier(other, "DealWith");
-    if (!customer) return;
-    SetPartEnabled(customer, "DealWith", true);
+    DealWith* tap = CarrierOf<DealWith>(other);
+    if (!tap) return;
+    GameObject* customer = &tap->gameObject();
+    tap->SetEnabled(true);
     inZone_ = customer->id();
     if (!desk || !desk->Hired) SetCustomerHighlight(*customer, true);
 
     // The first deposit customer to reach the desk brings the tap hint ("TAP").
     if (desk && desk->Department == Countertype::Deposit)
-        CallPart(scene(), "CustomerManager", "Drop_D");
+        if (auto* customers = FirstPart<CustomerManager>(scene())) customers->Drop_D();
     auto* gm = scene().Instance<GameManager>();
     const SaveStore* store = services().store;
     if (gm && gm->Deposit && store && store->LoadInt("TAP") == 1)
-        ShowPartObject(scene(), "TaskArrows", "TapOnAi", true);
+        ShowTaskArrow(scene(), &TaskArrows::TapOnAi, true);
 }
 
 void DCashEmpCheck::OnTriggerExit(GameObject& other) {
     if (CarLoanDesk || !other.CompareTag("Customer")) return;
-    GameObject* customer = Carrier(other, "DealWith");
-    if (!customer) return;
-    SetPartEnabled(customer, "DealWith", false);
+    DealWith* tap = CarrierOf<DealWith>(other);
+    if (!tap) return;
+    GameObject* customer = &tap->gameObject();
+    tap->SetEnabled(false);
     SetCustomerHighlight(*customer, false);
     if (inZone_ == customer->id()) inZone_ = 0;
 }

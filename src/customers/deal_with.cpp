@@ -1,11 +1,11 @@
 #include "customers/deal_with.h"
 
 #include "core/game_manager.h"
+#include "core/task_arrows.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/desk_data.h"
 #include "customers/pc_manager.h"
-#include "customers/task_arrows.h"
 #include "platform/base/log.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"

@@ -1,4 +1,5 @@
 #include "customers/desk_data.h"
+#include "core/game_manager_parts.h"
 
 #include <cstddef>
 #include <iterator>
@@ -8,8 +9,8 @@
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
 #include "core/score_manager.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
@@ -19,6 +20,7 @@
 #include "customers/pc_manager.h"
 #include "customers/whole_amount.h"
 #include "platform/base/log.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/media/look.h"
@@ -31,10 +33,6 @@ namespace {
 
 constexpr float kServeSeconds = 0.5f;
 constexpr const char* kFirstAmountKey = "FirstAmount";
-
-void Show(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;
@@ -129,6 +127,14 @@ void DeskData::ShowData() {
 }
 
 void DeskData::FinishCurrentCustomer() {
+    Finish(false);
+}
+
+void DeskData::FinishByCashier() {
+    Finish(true);
+}
+
+void DeskData::Finish(bool byCashier) {
     if (Completing()) {
         log().Info(Type().name + " FinishCurrentCustomer: the customer is already being served.");
         return;
@@ -146,7 +152,7 @@ void DeskData::FinishCurrentCustomer() {
         pc->CloseAfterCompletion(Department());
     }
     starting_ = true;
-    bill_ = StartCoroutine(Bill(c->gameObject().id(), amount), "Bill");
+    bill_ = StartCoroutine(Bill(c->gameObject().id(), amount, byCashier), "Bill");
     starting_ = false;
 }
 
@@ -158,7 +164,7 @@ CustomerAI* DeskData::Alive(std::uint64_t id) const {
 
 // The amount is taken once when the completion starts, so the drawer and the ledger always
 // agree even if Amnt changes during the wait.
-Routine DeskData::Bill(std::uint64_t servedId, int amount) {
+Routine DeskData::Bill(std::uint64_t servedId, int amount, bool byCashier) {
     const Countertype department = Department();
     CustomerAI* c = Alive(servedId);
     if (!c) co_return;
@@ -197,6 +203,7 @@ Routine DeskData::Bill(std::uint64_t servedId, int amount) {
         if (SaveStore* store = services().store) store->StoreInt(kFirstAmountKey, 1);
     }
     AfterCompletion();
+    scene().events().Publish(CustomerServed{static_cast<int>(department), amount, byCashier});
 }
 
 void DeskData::MoveMoney(const DepartmentRow& row, Counter* drawer, int amount) {

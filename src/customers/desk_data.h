@@ -33,6 +33,8 @@ class DeskData : public Component {
     void HideOtherScreens();
     // Starts the completion routine for the front customer; refused while one runs.
     void FinishCurrentCustomer();
+    // The same, for a hired cashier's service (the served event says who served).
+    void FinishByCashier();
     // Sends every queued customer to the spot of its place in the queue.
     void ArrangeCustomers();
 
@@ -71,7 +73,8 @@ class DeskData : public Component {
     class PcManager* Terminal() const;
 
   private:
-    Routine Bill(std::uint64_t servedId, int amount);
+    void Finish(bool byCashier);
+    Routine Bill(std::uint64_t servedId, int amount, bool byCashier);
     // The drawer step of a completion (or the investment pool's), and its ledger line.
     void MoveMoney(const DepartmentRow& row, Counter* drawer, int amount);
     static void Book(LedgerEntry entry, BankInfo* bank, int amount);

@@ -5,8 +5,9 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
 #include "customers/door.h"
-#include "customers/task_arrows.h"
+#include "customers/interactable_raycast.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/media/look.h"
@@ -20,11 +21,6 @@
 namespace vk {
 
 namespace {
-
-void SetHighlight(GameObject* object, bool on) {
-    if (!object) return;
-    if (auto* outline = object->GetComponent<Outline>()) outline->SetEnabled(on);
-}
 
 void SetTag(GameObject* object, const char* tag) {
     if (object) object->tag = tag;
@@ -128,8 +124,8 @@ void DoorScanner::Leave() {
 
 void DoorScanner::WaitToOpen() {
     if (auto* gm = scene().Instance<GameManager>()) {
-        Show(gm->Unlock_Text_Bg, true);
-        if (gm->Unlock_Text) gm->Unlock_Text->text = "Go To Your Seat";
+        Show(gm->notices.Unlock_Text_Bg, true);
+        if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = "Go To Your Seat";
     }
     Invoke("Textupdate", kNoticeTime);
     Invoke("MoveCamToPick", kMoveCamToPickDelay);

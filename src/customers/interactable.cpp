@@ -2,18 +2,28 @@
 
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "core/level_bar_handling.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
+#include "customers/door.h"
+#include "customers/door_scanner.h"
 #include "customers/interactable_raycast.h"
 #include "customers/interaction_parts.h"
+#include "customers/interaction_tasks.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "player/camera_position_changer.h"
+#include "player/rpg_camera.h"
 
 namespace vk {
 
@@ -50,7 +60,13 @@ void RegisterTaskEnum() {
 }
 
 void Interactable::Awake() {
-    scene().RegisterInstance<Interactable>(this, InstancePolicy::FirstStays);
+    // The first point answers for all of them.
+    if (!scene().RegisterInstance<Interactable>(this, InstancePolicy::FirstStays)) return;
+    EventBus& events = scene().events();
+    events.Subscribe<FrontDoorsOpenWanted>(
+        this, [this](const FrontDoorsOpenWanted&) { OpenFrontDoors(); });
+    events.Subscribe<InteractionPointsOff>(
+        this, [](const InteractionPointsOff& e) { SetPartsEnabled<Interactable>(e.under, false); });
 }
 
 void Interactable::Interact() {
@@ -64,123 +80,12 @@ void Interactable::Interact() {
 }
 
 void Interactable::RunTask() {
-    switch (SelectTask) {
-        case task::door:
-            door();
-            break;
-        case task::door2:
-            door2();
-            break;
-        case task::trashPick:
-            CallPart(scene(), "CashGenerator", "PickNearestCash");
-            break;
-        case task::trashbin:
-            if (GameManager* gm = Manager()) gm->droptrashSound();
-            ShowActionButton(false);
-            trashDestroy();
-            break;
-        case task::customer:
-        case task::storePurchase:
-            break;
-        case task::box:
-            hold();
-            break;
-        case task::laptop:
-            openLaptop();
-            break;
-        case task::storestatus:
-            storestatusCall();
-            break;
-        case task::shirtsRack1:
-            addShirts();
-            break;
-        case task::Billing:
-            if (ScanDone()) StartBilling();
-            break;
-        case task::LoanDesk:
-            LoanDesk();
-            break;
-        case task::LoanRecDesk:
-            LoanDeskRec();
-            break;
-        case task::WithdrawDesk:
-            WithDrawDeskk();
-            break;
-        case task::BillDesk:
-            BillDesk();
-            break;
-        case task::Reception:
-            Reception();
-            break;
-        case task::TicketMachine:
-            Ticket_Machine();
-            break;
-        case task::AtmMachine:
-            AtmMachine();
-            break;
-        case task::VaultDoor:
-            VaultDoor();
-            break;
-        case task::PicknDrop:
-            log().Info("CashpickAnddrop");
-            break;
-        case task::VaultDoor2:
-            Vaultdoor2();
-            break;
-        case task::AllDoors:
-            Curruntdoor();
-            break;
-        case task::SpecialCustomer:
-            CallOn(&gameObject(), "SpecialCustomer", "OnPlayerInteract");
-            break;
-        case task::CarShowroom:
-            if (auto* animator = GetComponent<Animator>()) animator->Play("Carshowroom");
-            break;
-        case task::UnblockCounter:
-            if (Counter* k = DeskCounter()) k->ShowUnBlockpopup();
-            break;
-        case task::CarCustomer: {
-            ShowActionButton(false);
-            Show(ReadPartObject(scene(), "CF_UIManager", "CarSale_UI_Panle"), true);
-            const Value car = [&] {
-                Component* buyer = PartOn(&gameObject(), "CarCustomer");
-                const FieldInfo* f = buyer ? buyer->Type().FindField("Target") : nullptr;
-                return f ? f->get(*buyer) : Value();
-            }();
-            CallPart(scene(), "CF_UIManager", "ShowCar_FinancePolicy", {car});
-            break;
-        }
-        case task::CarLoanDesk:
-            InstallmentDesk();
-            break;
-        case task::InvestmentDesk:
-            InvestmentDesk();
-            break;
-        case task::StockLaptop:
-            OpenStocks();
-            break;
-    }
+    const InteractionTasks::Row& row = InteractionTasks::Get().Of(SelectTask);
+    if (row.run) row.run(*this);
 }
 
 bool Interactable::HidesActionButtonAfter() const {
-    switch (SelectTask) {
-        case task::door:
-        case task::door2:
-        case task::trashPick:
-        case task::customer:
-        case task::storePurchase:
-        case task::box:
-        case task::laptop:
-        case task::storestatus:
-        case task::shirtsRack1:
-        case task::Billing:
-        case task::TicketMachine:
-        case task::VaultDoor2:
-        case task::AllDoors:
-            return true;
-        default:
-            return false;
-    }
+    return InteractionTasks::Get().Of(SelectTask).hidesActionButton;
 }
 
 void Interactable::OpenFrontDoors() {
@@ -219,15 +124,15 @@ int Interactable::OnboardingStep() const {
 }
 
 int Interactable::Level() const {
-    const int level = ReadPartInt(scene(), "LevelBarHandling", "currentLevel", -1);
-    if (level >= 0) return level;
+    if (const auto* bar = FirstPart<LevelBarHandling>(scene())) return bar->currentLevel;
     // Until the level bar exists, the level it keeps in the store.
     const SaveStore* store = services().store;
-    return store ? store->LoadInt("CurrentLevel", 1) : 1;
+    return store ? LoadSavedInt(*this, "CurrentLevel", 1) : 1;
 }
 
 bool Interactable::ScanDone() const {
-    return ReadPartBool(scene(), "DoorScanner", "Scan", false);
+    const auto* scanner = FirstPart<DoorScanner>(scene());
+    return scanner && scanner->Scan;
 }
 
 void Interactable::Notice(const std::string& message, float seconds) {
@@ -243,8 +148,8 @@ void Interactable::ShowActionButton(bool shown) {
     if (ray && ray->actionBTN) ray->actionBTN->gameObject().SetActive(shown);
 }
 
-void Interactable::ShowArrow(const char* arrow, bool shown) {
-    ShowPartObject(scene(), "TaskArrows", arrow, shown);
+void Interactable::ShowArrow(GameObject* TaskArrows::*arrow, bool shown) {
+    ShowTaskArrow(scene(), arrow, shown);
 }
 
 void Interactable::PlayerPosition(Vec3& out) const {
@@ -256,19 +161,29 @@ void Interactable::OpenDoorToward(GameObject* doorObject, bool vault) {
     if (!doorObject) return;
     Vec3 player{0.0f};
     PlayerPosition(player);
-    CallOn(doorObject, "Door", vault ? "OpenVault" : "Open", {Value(player)});
+    Door* door = doorObject->GetComponent<Door>();
+    if (!door) return;
+    if (vault) {
+        door->OpenVault(player);
+    } else {
+        door->Open(player);
+    }
 }
 
-void Interactable::CameraView(const char* view) {
-    CallPart(scene(), "CameraPositionChanger", view);
+void Interactable::CameraView(void (CameraPositionChanger::*view)()) {
+    if (auto* views = FirstPart<CameraPositionChanger>(scene())) (views->*view)();
 }
 
 void Interactable::TurnCameraToward(GameObject* target) {
-    if (target) CallPart(scene(), "RPGCamera", "RotateToward", {Value(target)});
+    if (!target) return;
+    if (auto* follow = FirstPart<RPGCamera>(scene())) follow->RotateToward(target);
 }
 
 void Interactable::Reflect(TypeBuilder<Interactable>& t) {
     RegisterTaskEnum();
+    RegisterDoorTasks();
+    RegisterDeskTasks();
+    RegisterMachineTasks();
     using I = Interactable;
     t.field("SelectTask", &I::SelectTask)
         .field("DoorOpen", &I::DoorOpen)

@@ -6,9 +6,11 @@
 
 namespace vk {
 
+class CameraPositionChanger;
 class Counter;
 class GameManager;
 class storePurchase;
+class TaskArrows;
 
 // What an interaction point does when the action button is pressed on it.
 enum class task {
@@ -101,6 +103,11 @@ class Interactable : public Component {
     Counter* DeskCounter() const;
 
     static void Reflect(TypeBuilder<Interactable>& t);
+    // The rows of the task table this folder owns (interactable_doors.cpp,
+    // interactable_seats.cpp, interactable_tasks.cpp).
+    static void RegisterDoorTasks();
+    static void RegisterDeskTasks();
+    static void RegisterMachineTasks();
 
     // A row of the seat table (interactable_seats.cpp).
     struct Seat;
@@ -109,7 +116,7 @@ class Interactable : public Component {
     void TakeSeat(const Seat& seat);
     bool SeatRefused(const Seat& seat, Counter* k);
     void SitDown(const Seat& seat);
-    bool DeskHired(const char* employeesField, Counter* k) const;
+    bool DeskHired(int department, Counter* k) const;
     void DepositSeatExtras();
     void WithdrawSeatExtras(bool seated);
 
@@ -126,10 +133,10 @@ class Interactable : public Component {
     void Notice(const std::string& message, float seconds);
     void SetTaskText(const std::string& text);
     void ShowActionButton(bool shown);
-    void ShowArrow(const char* arrow, bool shown);
+    void ShowArrow(GameObject* TaskArrows::*arrow, bool shown);
     void PlayerPosition(Vec3& out) const;
     void OpenDoorToward(GameObject* doorObject, bool vault);
-    void CameraView(const char* view);
+    void CameraView(void (CameraPositionChanger::*view)());
     void TurnCameraToward(GameObject* target);
 };
 

@@ -2,13 +2,15 @@
 // scanner, the vault doors and a door's own point.
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
 #include "customers/interactable_raycast.h"
+#include "customers/interaction_tasks.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
+#include "player/camera_position_changer.h"
 
 namespace vk {
 
@@ -47,7 +49,7 @@ void Interactable::door2() {
         Notice(scanned ? "Door Is Opened" : "Open The Bank!", kDoorRefusalSeconds);
         return;
     }
-    CameraView("MoveToEmpAreaPostion");
+    CameraView(&CameraPositionChanger::MoveToEmpAreaPostion);
     GameManager* gm = Manager();
     if (gm) {
         GameManager::SetIndicator(gm->Scanner, false);
@@ -92,6 +94,21 @@ void Interactable::Curruntdoor() {
     SetHighlight(&gameObject(), false);
     OpenDoorToward(&gameObject(), false);
     if (GameManager* gm = Manager()) gm->doorSound();
+}
+
+void Interactable::RegisterDoorTasks() {
+    InteractionTasks& tasks = InteractionTasks::Get();
+    constexpr bool kHides = true;
+    tasks.Register(
+        task::door, [](Interactable& i) { i.door(); }, kHides);
+    tasks.Register(
+        task::door2, [](Interactable& i) { i.door2(); }, kHides);
+    tasks.Register(
+        task::VaultDoor, [](Interactable& i) { i.VaultDoor(); }, false);
+    tasks.Register(
+        task::VaultDoor2, [](Interactable& i) { i.Vaultdoor2(); }, kHides);
+    tasks.Register(
+        task::AllDoors, [](Interactable& i) { i.Curruntdoor(); }, kHides);
 }
 
 }  // namespace vk

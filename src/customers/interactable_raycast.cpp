@@ -1,4 +1,5 @@
 #include "customers/interactable_raycast.h"
+#include "core/game_manager_parts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,10 +26,6 @@ namespace {
 
 constexpr int kBundle = PlayerObjectHolderManager::kBundle;
 constexpr int kLookMask = 1 << GameManager::kInteractableLayer;
-
-void Show(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 bool Alive(const GameObject* o) {
     return o && !o->IsDestroyed();

@@ -3,17 +3,24 @@
 
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
 #include "customers/interactable.h"
 #include "customers/interactable_raycast.h"
 #include "customers/interaction_parts.h"
+#include "customers/interaction_tasks.h"
+#include "customers/investment_pcdata.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
+#include "player/camera_position_changer.h"
 
 namespace vk {
 
@@ -31,10 +38,10 @@ enum class SeatLock { None, LockAndLevel, LockOnly, StoreKey, ReceptionLevel };
 struct Interactable::Seat {
     bool scanNeeded;
     bool hidesActionButton;
-    const char* employeesCounter;  // the EmployeesManager desk of the staffed test, or none
+    int staffed;  // the department whose hired desk the seat tests (a Countertype), or kNoStaff
     SeatLock lock;
-    const char* view;    // the CameraPositionChanger view
-    const char* marker;  // the TaskArrows desk marker, or none
+    void (CameraPositionChanger::*view)();  // the camera view of the seat
+    GameObject* TaskArrows::*marker;        // the desk marker, or none
     bool sits;
 };
 
@@ -42,21 +49,24 @@ namespace {
 
 // clang-format off
 using S = SeatLock;
+using V = CameraPositionChanger;
+constexpr int kNoStaff = -1;
+constexpr int D(Countertype d) { return static_cast<int>(d); }
 constexpr bool kScan = true;
 constexpr bool kHides = true;
 const struct {
     const char* op;
-    bool scanNeeded; bool hides; const char* staffed; SeatLock lock; const char* view;
-    const char* marker; bool sits;
+    bool scanNeeded; bool hides; int staffed; SeatLock lock; void (CameraPositionChanger::*view)();
+    GameObject* TaskArrows::*marker; bool sits;
 } kSeats[] = {
-    {"StartBilling",    false, false, "DepositCounter",      S::None,           "MoveToBillingPostion",     "CustomerCube_Deposit", true},
-    {"WithDrawDeskk",   kScan, kHides, "WithDrawCounter",    S::LockAndLevel,   "MoveWithdrawCamPostion",   nullptr,                true},
-    {"LoanDesk",        kScan, kHides, "LoanCounter",        S::LockAndLevel,   "MoveToLoanPostion",        "CustomerCube_Loan",    true},
-    {"LoanDeskRec",     kScan, kHides, "LoanRecoveryCounter", S::LockAndLevel,  "MoveToLoanRecPostion",     "CustomerCube_LoanRC",  true},
-    {"BillDesk",        kScan, kHides, "BillsCounter",       S::LockAndLevel,   "MoveBillCamPostion",       "CustomerCube_Bill",    true},
-    {"InvestmentDesk",  kScan, kHides, nullptr,              S::LockOnly,       "MoveInvestmentCamPostion", nullptr,                true},
-    {"InstallmentDesk", false, false, nullptr,               S::StoreKey,       "MoveCarLoanCamPostion",    "CustomerCube_Bill",    true},
-    {"Reception",       false, kHides, nullptr,              S::ReceptionLevel, "MoveRecCamPostion",        nullptr,                false},
+    {"StartBilling",    false, false, D(Countertype::Deposit), S::None,           &V::MoveToBillingPostion,     &TaskArrows::CustomerCube_Deposit, true},
+    {"WithDrawDeskk",   kScan, kHides, D(Countertype::WithDraw),S::LockAndLevel,   &V::MoveWithdrawCamPostion,   nullptr,                true},
+    {"LoanDesk",        kScan, kHides, D(Countertype::GiveLoan),S::LockAndLevel,   &V::MoveToLoanPostion,        &TaskArrows::CustomerCube_Loan,    true},
+    {"LoanDeskRec",     kScan, kHides, D(Countertype::LoanRecovery), S::LockAndLevel,  &V::MoveToLoanRecPostion,     &TaskArrows::CustomerCube_LoanRC,  true},
+    {"BillDesk",        kScan, kHides, D(Countertype::BillPay),S::LockAndLevel,   &V::MoveBillCamPostion,       &TaskArrows::CustomerCube_Bill,    true},
+    {"InvestmentDesk",  kScan, kHides, kNoStaff,              S::LockOnly,       &V::MoveInvestmentCamPostion, nullptr,                true},
+    {"InstallmentDesk", false, false, kNoStaff,               S::StoreKey,       &V::MoveCarLoanCamPostion,    &TaskArrows::CustomerCube_Bill,    true},
+    {"Reception",       false, kHides, kNoStaff,              S::ReceptionLevel, &V::MoveRecCamPostion,        nullptr,                false},
 };
 // clang-format on
 
@@ -99,14 +109,15 @@ void Interactable::TakeSeat(const Seat& seat) {
     if (seat.hidesActionButton) ShowActionButton(false);
     if (seat.scanNeeded && !ScanDone()) return;
     Counter* k = DeskCounter();
-    if (DeskHired(seat.employeesCounter, k)) return;
+    if (DeskHired(seat.staffed, k)) return;
     if (SeatRefused(seat, k)) return;
     if (auto* holder = scene().FindObjectOfType<PlayerObjectHolderManager>(true);
         holder && holder->Money > 0) {
         Notice("Remove Cash From Hand", kRefusalSeconds);
         return;
     }
-    if (seat.lock == SeatLock::ReceptionLevel && !FindPart(scene(), "EmployeesManager")) {
+    if (seat.lock == SeatLock::ReceptionLevel &&
+        scene().events().SubscriberCount<ReceptionSeated>() == 0) {
         // The hiring popup is the only way back from the reception view.
         log().Warning("Interactable: no EmployeesManager to hire with at the reception");
         return;
@@ -114,14 +125,14 @@ void Interactable::TakeSeat(const Seat& seat) {
     SitDown(seat);
 }
 
-bool Interactable::DeskHired(const char* employeesCounter, Counter* k) const {
-    if (!employeesCounter) return false;
+bool Interactable::DeskHired(int department, Counter* k) const {
+    if (department == kNoStaff) return false;
     // The hiring registry's desk, or this desk's own counter while there is no registry.
     Counter* staffed = k;
-    if (FindPart(scene(), "EmployeesManager")) {
-        GameObject* desk = ReadPartObject(scene(), "EmployeesManager", employeesCounter);
-        if (desk) staffed = desk->GetComponent<Counter>();
-    }
+    GameObject* desk = nullptr;
+    bool registry = false;
+    scene().events().Publish(HiredDeskAsked{department, &desk, &registry});
+    if (registry && desk) staffed = desk->GetComponent<Counter>();
     if (!staffed || !staffed->Hired) return false;
     staffed->Show_limitIncrease_when_hired();
     return true;
@@ -140,8 +151,7 @@ bool Interactable::SeatRefused(const Seat& seat, Counter* k) {
             const bool locked = k->Islocked();
             if (locked && level >= k->UnlockAtLevel) {
                 Show(k->CounterUnlockPopup, true);
-                if (seat.employeesCounter == std::string("WithDrawCounter"))
-                    WithdrawSeatExtras(false);
+                if (seat.staffed == D(Countertype::WithDraw)) WithdrawSeatExtras(false);
             }
             if (level < k->UnlockAtLevel)
                 Notice("Unlock At Level " + std::to_string(k->UnlockAtLevel), kRefusalSeconds);
@@ -193,24 +203,24 @@ void Interactable::SitDown(const Seat& seat) {
     Show(gm->DOT, false);
     Invoke("MoveToPos", kMoveToPosDelay);
 
-    const std::string view = seat.view;
-    if (view == "MoveToBillingPostion") DepositSeatExtras();
-    if (view == "MoveWithdrawCamPostion") WithdrawSeatExtras(true);
-    if (view == "MoveInvestmentCamPostion") {
-        Show(gm->Investment_counter_amount, true);
+    const auto view = seat.view;
+    if (view == &V::MoveToBillingPostion) DepositSeatExtras();
+    if (view == &V::MoveWithdrawCamPostion) WithdrawSeatExtras(true);
+    if (view == &V::MoveInvestmentCamPostion) {
+        Show(gm->panels.Investment_counter_amount, true);
         if (Counter* k = DeskCounter()) Show(k->DisablePCArrow, false);
         if (services().store) {
-            WritePart(scene(), "investment_pcdata", "Investment",
-                      Value(services().store->LoadInt("AllInvestments")));
+            if (auto* pool = FirstPart<investment_pcdata>(scene()))
+                pool->Investment = LoadSavedInt(*this, "AllInvestments", 0);
         }
-        CallPart(scene(), "investment_pcdata", "UpdateInvestmentText");
+        if (auto* pool = FirstPart<investment_pcdata>(scene())) pool->UpdateInvestmentText();
     }
-    if (view == "MoveCarLoanCamPostion")
+    if (view == &V::MoveCarLoanCamPostion)
         WritePart(scene(), "ShowroomManager", "CarLoanDealing", Value(true));
-    if (view == "MoveRecCamPostion") {
-        CallPart(scene(), "EmployeesManager", "ShowPopup");
+    if (view == &V::MoveRecCamPostion) {
+        scene().events().Publish(ReceptionSeated{});
         GameManager::SetIndicator(gm->ReceptionTable, false);
-        ShowArrow("ReceptionPc_Arrow", false);
+        ShowArrow(&TaskArrows::ReceptionPc_Arrow, false);
         SetTag(gm->ReceptionTargetCUbe, "Untagged");
     }
 }
@@ -218,14 +228,8 @@ void Interactable::SitDown(const Seat& seat) {
 void Interactable::DepositSeatExtras() {
     GameManager* gm = Manager();
     gm->Deposit = true;
-    const Value buttons = ReadPart(scene(), "GameManager", "DepositTrigBtn");
-    if (auto* list = buttons.Get<ValueList>()) {
-        for (std::size_t i = 0; i < list->size() && i < 2; ++i) {
-            if (auto* o = (*list)[i].Get<GameObject*>()) Show(*o, false);
-        }
-    }
     GameManager::SetIndicator(gm->DepositDesk, false);
-    ShowArrow("DepositPc_Arrow", false);
+    ShowArrow(&TaskArrows::DepositPc_Arrow, false);
     if (OnboardingStep() == kDepositSeatStep) {
         if (gm->DepositThings.size() > 1) SetTag(gm->DepositThings[1], "Untagged");
         SetTaskText("Deal With Customers");
@@ -233,7 +237,7 @@ void Interactable::DepositSeatExtras() {
         Tracker()->NextOnboarding();
     }
     if (SaveStore* store = services().store; store && store->LoadInt("AgainDeal") == 0) {
-        ShowArrow("D_Cash_Arrow", false);
+        ShowArrow(&TaskArrows::D_Cash_Arrow, false);
         SetTaskText("Deal With Customers");
         store->StoreInt("AgainDeal", 1);
     }
@@ -243,13 +247,43 @@ void Interactable::WithdrawSeatExtras(bool seated) {
     GameManager* gm = Manager();
     if (!gm) return;
     GameManager::SetIndicator(gm->WithdrawDesk, false);
-    ShowArrow("WithdrawPc_Arrow", false);
+    ShowArrow(&TaskArrows::WithdrawPc_Arrow, false);
     if (seated && !gm->WithdrawThings.empty()) SetTag(gm->WithdrawThings[0], "Untagged");
 }
 
 void Interactable::MoveToPos() {
     GameManager* gm = Manager();
-    if (gm && gm->Reception) Show(gm->HirePanel, true);
+    if (gm && gm->Reception) Show(gm->panels.HirePanel, true);
+}
+
+void Interactable::RegisterDeskTasks() {
+    InteractionTasks& tasks = InteractionTasks::Get();
+    tasks.Register(
+        task::Billing,
+        [](Interactable& i) {
+            if (i.ScanDone()) i.StartBilling();
+        },
+        true);
+    tasks.Register(
+        task::LoanDesk, [](Interactable& i) { i.LoanDesk(); }, false);
+    tasks.Register(
+        task::LoanRecDesk, [](Interactable& i) { i.LoanDeskRec(); }, false);
+    tasks.Register(
+        task::WithdrawDesk, [](Interactable& i) { i.WithDrawDeskk(); }, false);
+    tasks.Register(
+        task::BillDesk, [](Interactable& i) { i.BillDesk(); }, false);
+    tasks.Register(
+        task::Reception, [](Interactable& i) { i.Reception(); }, false);
+    tasks.Register(
+        task::CarLoanDesk, [](Interactable& i) { i.InstallmentDesk(); }, false);
+    tasks.Register(
+        task::InvestmentDesk, [](Interactable& i) { i.InvestmentDesk(); }, false);
+    tasks.Register(
+        task::UnblockCounter,
+        [](Interactable& i) {
+            if (Counter* k = i.DeskCounter()) k->ShowUnBlockpopup();
+        },
+        false);
 }
 
 }  // namespace vk

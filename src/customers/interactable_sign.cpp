@@ -2,11 +2,13 @@
 // guidance toward the entrance scanner.
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "customers/customer_manager.h"
 #include "customers/interactable.h"
+#include "platform/core/kind_lookup.h"
+
+#include "core/task_arrows.h"
 #include "customers/interaction_parts.h"
 #include "customers/open_close_sign_animation.h"
 #include "platform/core/scene.h"
@@ -70,8 +72,8 @@ void Interactable::Waittoopen() {
         store->StoreInt("Scanner", 1);
     }
     if (OnboardingStep() == kSignStep) {
-        ShowArrow("SignBoard_Arrow", false);
-        ShowArrow("Scanner_Arrow", true);
+        ShowArrow(&TaskArrows::SignBoard_Arrow, false);
+        ShowArrow(&TaskArrows::Scanner_Arrow, true);
         SetTaskText("Go To Employee Area");
         if (store->LoadInt("BankOpen") == 0) store->StoreInt("BankOpen", 1);
         Tracker()->NextOnboarding();

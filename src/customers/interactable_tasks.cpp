@@ -1,13 +1,20 @@
 // The tasks of the machines and the side businesses: ticket machine, ATM, trash, the box,
 // the laptops and the shirts rack.
 #include "cash/player_object_holder_manager.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
 #include "customers/interaction_parts.h"
+#include "customers/interaction_tasks.h"
+#include "customers/pc_manager.h"
+#include "customers/special_customer.h"
+#include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
+#include "platform/media/animator.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
 
@@ -35,8 +42,8 @@ void Interactable::AtmMachine() {
     }
     GameManager* gm = Manager();
     if (gm) {
-        Show(gm->Unlock_Text_Bg, false);
-        if (gm->Unlock_Text) gm->Unlock_Text->text = "Deal With Customers";
+        Show(gm->notices.Unlock_Text_Bg, false);
+        if (gm->notices.Unlock_Text) gm->notices.Unlock_Text->text = "Deal With Customers";
         SetTag(gm->Atm_Machine, "Untagged");
         GameManager::SetIndicator(gm->Atm_Machine, false);
     }
@@ -48,7 +55,7 @@ void Interactable::AtmMachine() {
 
 void Interactable::trashDestroy() {
     if (SaveStore* store = services().store) store->StoreInt("trashOnboard", 1);
-    CallPart(scene(), "TrashManager", "removeTrashfromHand");
+    scene().events().Publish(TrashBinUsed{});
     GameManager::SetIndicator(&gameObject(), false);
 }
 
@@ -60,8 +67,9 @@ void Interactable::hold() {
 }
 
 void Interactable::openLaptop() {
-    Show(ReadPartObject(scene(), "PcManager", "Tablet"), true);
-    GameManager::SetIndicator(ReadPartObject(scene(), "PcManager", "Laptop"), false);
+    const auto* terminal = FirstPart<PcManager>(scene());
+    Show(terminal ? terminal->Tablet : nullptr, true);
+    GameManager::SetIndicator(terminal ? terminal->Laptop : nullptr, false);
 }
 
 void Interactable::addShirts() {
@@ -79,6 +87,67 @@ void Interactable::OpenStocks() {
                  taskNumber == kStockTermsTask ? "OpenTerms_Conditions" : "OpenStock");
     }
     CallPart(scene(), "StockManager", "OpenStockUi");
+}
+
+void Interactable::RegisterMachineTasks() {
+    InteractionTasks& tasks = InteractionTasks::Get();
+    constexpr bool kHides = true;
+    // The cash table, the trash, the special customer and the car sale belong to parts still
+    // to come; until they register their own rows these reach them by name.
+    tasks.Register(
+        task::trashPick,
+        [](Interactable& i) { CallPart(i.scene(), "CashGenerator", "PickNearestCash"); }, kHides);
+    tasks.Register(
+        task::trashbin,
+        [](Interactable& i) {
+            if (GameManager* gm = i.Manager()) gm->droptrashSound();
+            i.ShowActionButton(false);
+            i.trashDestroy();
+        },
+        false);
+    tasks.Register(
+        task::customer, [](Interactable&) {}, kHides);
+    tasks.Register(
+        task::storePurchase, [](Interactable&) {}, kHides);
+    tasks.Register(
+        task::box, [](Interactable& i) { i.hold(); }, kHides);
+    tasks.Register(
+        task::laptop, [](Interactable& i) { i.openLaptop(); }, kHides);
+    tasks.Register(
+        task::storestatus, [](Interactable& i) { i.storestatusCall(); }, kHides);
+    tasks.Register(
+        task::shirtsRack1, [](Interactable& i) { i.addShirts(); }, kHides);
+    tasks.Register(
+        task::TicketMachine, [](Interactable& i) { i.Ticket_Machine(); }, kHides);
+    tasks.Register(
+        task::AtmMachine, [](Interactable& i) { i.AtmMachine(); }, false);
+    tasks.Register(
+        task::PicknDrop, [](Interactable& i) { i.log().Info("CashpickAnddrop"); }, false);
+    tasks.Register(
+        task::SpecialCustomer,
+        [](Interactable& i) {
+            if (auto* visitor = i.GetComponent<SpecialCustomer>()) visitor->OnPlayerInteract();
+        },
+        false);
+    tasks.Register(
+        task::CarShowroom,
+        [](Interactable& i) {
+            if (auto* animator = i.GetComponent<Animator>()) animator->Play("Carshowroom");
+        },
+        false);
+    tasks.Register(
+        task::CarCustomer,
+        [](Interactable& i) {
+            i.ShowActionButton(false);
+            Show(ReadPartObject(i.scene(), "CF_UIManager", "CarSale_UI_Panle"), true);
+            Component* buyer = PartOn(&i.gameObject(), "CarCustomer");
+            const FieldInfo* f = buyer ? buyer->Type().FindField("Target") : nullptr;
+            const Value car = f ? f->get(*buyer) : Value();
+            CallPart(i.scene(), "CF_UIManager", "ShowCar_FinancePolicy", {car});
+        },
+        false);
+    tasks.Register(
+        task::StockLaptop, [](Interactable& i) { i.OpenStocks(); }, false);
 }
 
 }  // namespace vk

@@ -1,10 +1,10 @@
 // Describes the component kinds of the interaction points.
+#include "core/task_arrows.h"
 #include "customers/d_cash_emp_check.h"
 #include "customers/interactable.h"
 #include "customers/objectives_manager.h"
 #include "customers/pick_drop_interaction.h"
 #include "customers/special_customer.h"
-#include "customers/task_arrows.h"
 #include "platform/core/reflect.h"
 
 namespace vk {

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "cash/cash_links.h"
-#include "core/optional_parts.h"
+#include "core/saved_numbers.h"
 #include "customers/pc_manager.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
@@ -21,7 +22,7 @@ constexpr int kStockOnboardingTask = 1;
 
 void investment_pcdata::Awake() {
     scene().RegisterInstance<investment_pcdata>(this, InstancePolicy::FirstStays);
-    if (const SaveStore* store = services().store) Investment = store->LoadInt(I_key, 0);
+    if (services().store) Investment = LoadSavedInt(*this, I_key, 0, saved::kMoney);
     UpdateInvestmentText();
 }
 
@@ -42,7 +43,7 @@ void investment_pcdata::ShowData() {
 // The stock market changes the pool under I_key too, so the stored total is the one added to.
 void investment_pcdata::MovePool(int amount) {
     SaveStore* store = services().store;
-    const int current = store ? store->LoadInt(I_key, 0) : Investment;
+    const int current = store ? LoadSavedInt(*this, I_key, 0, saved::kMoney) : Investment;
     Investment = cash::SaturatingAdd(current, amount);
     if (store) store->StoreInt(I_key, Investment);
     UpdateInvestmentText();

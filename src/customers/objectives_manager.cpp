@@ -1,5 +1,8 @@
 #include "customers/objectives_manager.h"
+#include "core/game_manager_parts.h"
 
+#include "core/saved_numbers.h"
+#include "core/store_purchase.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
@@ -10,10 +13,6 @@ namespace vk {
 namespace {
 
 constexpr const char* kObjectiveKey = "Objective";
-
-void Show(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -31,13 +30,7 @@ void ObjectivesManager::Awake() {
 
 void ObjectivesManager::Start() {
     const SaveStore* store = services().store;
-    currunttaks = store ? store->LoadInt(kObjectiveKey, 0) : 0;
-    if (currunttaks < 0) {
-        // No objective lies before the first; a negative index would read outside the list.
-        log().Warning("ObjectivesManager: saved Objective " + std::to_string(currunttaks) +
-                      " read as 0");
-        currunttaks = 0;
-    }
+    currunttaks = store ? LoadSavedInt(*this, kObjectiveKey, 0) : 0;
     SetText();
     EnableArrow();
 }
@@ -48,7 +41,9 @@ void ObjectivesManager::Update() {
     if (!current || !store) return;
     const bool byKey =
         !current->DoneWhenKey.empty() && store->LoadInt(current->DoneWhenKey, 0) == 1;
-    const bool byStep = current->DoneAtStep >= 0 && store->LoadInt("num", 0) >= current->DoneAtStep;
+    const auto* tracker = scene().Instance<storePurchase>();
+    const bool byStep =
+        current->DoneAtStep >= 0 && tracker && tracker->OnBoardingNumber >= current->DoneAtStep;
     if (byKey || byStep) CompleteObjective();
 }
 

@@ -1,11 +1,12 @@
 #include "customers/pc_manager.h"
+#include "core/game_manager_parts.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "cash/counter.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/deposit_data.h"
@@ -13,6 +14,8 @@
 #include "customers/desk_departments.h"
 #include "customers/whole_amount.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/animator.h"
 #include "platform/store/save_store.h"
@@ -24,10 +27,6 @@ namespace vk {
 namespace {
 
 constexpr const char* kPulse = "Pulse";
-
-void Show(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void ShowButton(Button* button, bool shown) {
     if (button) button->gameObject().SetActive(shown);
@@ -52,6 +51,38 @@ std::string PlainNumber(float value) {
 
 void PcManager::Awake() {
     scene().RegisterInstance<PcManager>(this, InstancePolicy::FirstStays);
+    HearRequests();
+}
+
+void PcManager::HearRequests() {
+    EventBus& events = scene().events();
+    // The ended day leaves no screen open for the next one.
+    events.Subscribe<DayEnded>(this, [this](const DayEnded&) {
+        if (scene().Instance<PcManager>() == this) Reset();
+    });
+    events.Subscribe<TerminalResetAsked>(this, [this](const TerminalResetAsked&) {
+        if (FirstPart<PcManager>(scene()) == this) Reset();
+    });
+    events.Subscribe<SeatLeft>(this, [this](const SeatLeft&) {
+        if (FirstPart<PcManager>(scene()) != this) return;
+        for (GameObject* panel : {Interface, PCScreen_panle, LoanPc, ReceptionPc, BillPc})
+            Show(panel, false);
+    });
+    events.Subscribe<TerminalDeskOpened>(this, [this](const TerminalDeskOpened& e) {
+        if (FirstPart<PcManager>(scene()) != this) return;
+        struct Cover {
+            TerminalCover cover;
+            GameObject* PcManager::*lock;
+        };
+        static constexpr Cover kCovers[] = {
+            {TerminalCover::Withdraw, &PcManager::WithdrawPc_lock},
+            {TerminalCover::Loan, &PcManager::LoanPc_lock},
+            {TerminalCover::LoanRecovery, &PcManager::LoanRecPc_lock},
+            {TerminalCover::Bills, &PcManager::billsPc_lock}};
+        for (const Cover& c : kCovers) {
+            if (c.cover == e.cover) Show(this->*c.lock, false);
+        }
+    });
 }
 
 GameManager* PcManager::Manager() const {

@@ -54,6 +54,8 @@ class PcManager : public Component {
     Text* TypedText = nullptr;
 
     void Awake() override;
+    // What other parts ask of the terminal through the scene's events.
+    void HearRequests();
 
     // Keys.
     void AppendDigit(const std::string& digit);

@@ -1,7 +1,9 @@
 #include "player/camera_position_changer.h"
 
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "player/rpg_camera.h"
 
@@ -10,6 +12,7 @@ namespace vk {
 namespace {
 
 constexpr const char* kThiefRoutine = "ThiefView";
+constexpr float kCameraBackDelay = 0.05f;
 
 TweenOptions Glide(float duration, const void* target) {
     TweenOptions o;
@@ -23,6 +26,31 @@ TweenOptions Glide(float duration, const void* target) {
 
 void CameraPositionChanger::Awake() {
     scene().RegisterInstance<CameraPositionChanger>(this, InstancePolicy::LastWins);
+    EventBus& events = scene().events();
+    events.Subscribe<DayEnded>(this, [this](const DayEnded&) {
+        if (scene().Instance<CameraPositionChanger>() == this) MoveToDayEndPostion();
+    });
+    events.Subscribe<NewDayBegan>(this, [this](const NewDayBegan&) {
+        if (scene().Instance<CameraPositionChanger>() == this) BackToFollowView();
+    });
+    events.Subscribe<SeatLeft>(this, [this](const SeatLeft&) {
+        if (FirstPart<CameraPositionChanger>(scene()) == this) LeaveBilling();
+    });
+}
+
+void CameraPositionChanger::BackToFollowView() {
+    // The player camera blinks off for a moment and comes back level, following the player.
+    auto* gm = scene().Instance<GameManager>();
+    GameObject* cam = gm ? gm->PlayerCam : nullptr;
+    if (!cam) return;
+    if (auto* follow = cam->GetComponent<RPGCamera>()) follow->SetEnabled(true);
+    cam->SetActive(false);
+    Invoke(
+        [cam] {
+            cam->SetActive(true);
+            if (auto* follow = cam->GetComponent<RPGCamera>()) follow->y = 0.0f;
+        },
+        kCameraBackDelay, "CameraBack");
 }
 
 void CameraPositionChanger::OnDestroy() {

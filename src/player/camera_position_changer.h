@@ -36,6 +36,8 @@ class CameraPositionChanger : public Component {
 
     void Awake() override;
     void OnDestroy() override;
+    // The new day's camera: the follow camera back on, level.
+    void BackToFollowView();
 
     void MoveToBillingPostion();
     void MoveToLoanPostion();

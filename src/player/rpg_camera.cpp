@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
+#include "platform/core/first_part.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
@@ -35,6 +37,9 @@ float Axis(const Input* input, const char* name) {
 
 void RPGCamera::Awake() {
     scene().RegisterInstance<RPGCamera>(this, InstancePolicy::LastWins);
+    scene().events().Subscribe<CameraTurnWanted>(this, [this](const CameraTurnWanted& e) {
+        if (FirstPart<RPGCamera>(scene()) == this) RotateToward(e.target);
+    });
     if (target) x = target->transform().eulerAngles().y;
     y = 0.0f;
     if (const SaveStore* store = services().store) {
@@ -56,7 +61,10 @@ void RPGCamera::OnEnable() {
 void RPGCamera::Update() {
     const Input* input = services().input;
     x = NormalizeAngle360(x + Axis(input, "Mouse X") * xSpeed * kAxisScale);
-    y = ClampAngle(y - Axis(input, "Mouse Y") * ySpeed * kAxisScale, yMinLimit, yMaxLimit);
+    // The drag moves the pitch as it is, signed: folding the sum back into (-180, 180] would let
+    // one fast drag past the upper limit come out at the lower one.
+    const float pitch = ClampAngle(y, -180.0f, 180.0f);
+    y = ClampPitch(pitch - Axis(input, "Mouse Y") * ySpeed * kAxisScale);
 }
 
 void RPGCamera::LateUpdate() {
@@ -108,7 +116,15 @@ float RPGCamera::ClampAngle(float angle, float min, float max) const {
     // A pitch read back as 350 is 10 degrees up, not 350 down.
     if (angle > 180.0f) angle -= 360.0f;
     if (angle < -180.0f) angle += 360.0f;
-    return std::clamp(angle, min, max);
+    // Limits set the wrong way round in content must not make the clamp undefined.
+    return std::clamp(angle, std::min(min, max), std::max(min, max));
+}
+
+float RPGCamera::ClampPitch(float pitch) const {
+    const float lo = std::min(yMinLimit, yMaxLimit);
+    const float hi = std::max(yMinLimit, yMaxLimit);
+    if (std::isnan(pitch)) return std::clamp(0.0f, lo, hi);
+    return std::clamp(pitch, lo, hi);
 }
 
 Quat RPGCamera::LookFromCamera(const Vec3& point) const {

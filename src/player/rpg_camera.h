@@ -44,6 +44,8 @@ class RPGCamera : public Component {
     // Clamps a pitch to [min, max]; angles read back from a rotation lie in [0, 360), so
     // 350 stands for -10.
     float ClampAngle(float angle, float min, float max) const;
+    // Clamps a signed pitch to the limits, however far past them it lies.
+    float ClampPitch(float pitch) const;
 
     // The rotation that looks from the camera toward `point`; the current one when the point
     // is where the camera is.

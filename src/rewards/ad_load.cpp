@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_events.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
@@ -21,6 +22,10 @@ void AdLoad::Awake() {
         scene().Destroy(older->gameObject());
     }
     scene().RegisterInstance<AdLoad>(this, InstancePolicy::LastWins);
+    // The break between a settled day and the next one.
+    scene().events().Subscribe<LoadingBreakWanted>(this, [this](const LoadingBreakWanted& e) {
+        if (scene().Instance<AdLoad>() == this) ShowPanel(e.resume, false);
+    });
     if (loadingCanvas == &gameObject()) {
         log().Warning(
             "AdLoad: loadingCanvas is the panel's own object; hiding it stops the panel.");

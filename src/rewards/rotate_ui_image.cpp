@@ -9,6 +9,7 @@
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
 #include "core/score_manager.h"
+#include "core/video_reward.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -113,8 +114,8 @@ void RotateUIImage::LevelUpReward() {
         Show(VideoNotAvailable, true);
         return;
     }
-    video->WatchRewardedVideo(
-        "LevelUp_Reward", [this] { StopAndPickNumber(); },
+    WatchForReward(
+        scene(), *video, "LevelUp_Reward", [this] { StopAndPickNumber(); },
         [this] { Show(VideoNotAvailable, true); });
 }
 

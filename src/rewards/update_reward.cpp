@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/level_bar_handling.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -23,7 +24,7 @@ void UpdateReward::Start() {
     SaveStore* store = services().store;
     if (!store || store->LoadInt(kGivenKey, 0) != 0) return;
     // The saved level: the level bar may not have read it yet when this starts.
-    int level = std::max(1, store->LoadInt("CurrentLevel", 1));
+    int level = LoadSavedInt(*this, "CurrentLevel", 1);
     if (const auto* bar = scene().Instance<LevelBarHandling>()) {
         level = std::min(level, bar->LastLevel() + 1);
     }

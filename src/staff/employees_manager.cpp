@@ -1,9 +1,13 @@
 #include "staff/employees_manager.h"
 
 #include "cash/counter.h"
+#include "cash/countertype.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/level_bar_handling.h"
+#include "core/saved_numbers.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/store/save_store.h"
@@ -30,6 +34,33 @@ void ShowButton(Button* b, bool shown) {
 
 void EmployeesManager::Awake() {
     scene().RegisterInstance<EmployeesManager>(this, InstancePolicy::FirstStays);
+    EventBus& events = scene().events();
+    auto mine = [this] { return FirstPart<EmployeesManager>(scene()) == this; };
+    events.Subscribe<CashierHired>(this, [this, mine](const CashierHired&) {
+        if (!mine()) return;
+        UiUpdate();
+        HidePopup();
+    });
+    events.Subscribe<ReceptionSeated>(this, [this, mine](const ReceptionSeated&) {
+        if (mine()) ShowPopup();
+    });
+    events.Subscribe<HiredDeskAsked>(this, [this, mine](const HiredDeskAsked& e) {
+        if (!mine() || !e.desk || !e.answered) return;
+        struct Row {
+            Countertype department;
+            GameObject* EmployeesManager::*desk;
+        };
+        static constexpr Row kDesks[] = {
+            {Countertype::Deposit, &EmployeesManager::DepositCounter},
+            {Countertype::WithDraw, &EmployeesManager::WithDrawCounter},
+            {Countertype::GiveLoan, &EmployeesManager::LoanCounter},
+            {Countertype::LoanRecovery, &EmployeesManager::LoanRecoveryCounter},
+            {Countertype::BillPay, &EmployeesManager::BillsCounter}};
+        *e.answered = true;
+        for (const Row& r : kDesks) {
+            if (static_cast<int>(r.department) == e.department) *e.desk = this->*r.desk;
+        }
+    });
 }
 
 void EmployeesManager::ShowPopup() {
@@ -47,8 +78,8 @@ void EmployeesManager::UiUpdate() {
     int level = 1;
     if (const auto* bar = scene().Instance<LevelBarHandling>()) {
         level = bar->currentLevel;
-    } else if (const SaveStore* store = services().store) {
-        level = store->LoadInt("CurrentLevel", 1);
+    } else if (services().store) {
+        level = LoadSavedInt(*this, "CurrentLevel", 1);
     }
 
     const HireRow rows[] = {

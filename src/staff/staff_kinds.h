@@ -2,7 +2,7 @@
 
 namespace vk {
 
-// Describes every component kind of the staff (hires).
+// Describes every component kind of staff and security (hires, cleaning, thieves, guards).
 void RegisterStaffKinds();
 
 }  // namespace vk

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <stb_image_write.h>
+
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -59,6 +61,32 @@ TEST(PngImage, RefusesWhatItCannotWriteOrRead) {
     WriteTextFile(dir / "cut.png", whole.substr(0, whole.size() / 2));
     EXPECT_FALSE(ReadPng(dir / "cut.png", error));
     EXPECT_FALSE(ReadPng(dir / "missing.png", error));
+}
+
+TEST(PngImage, ReadsGreyAndRgbaPicturesAsRgb) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        int channels;
+        std::vector<std::uint8_t> pixels;  // 2 x 1
+        std::vector<std::uint8_t> rgb;
+    };
+    const Case cases[] = {
+        {"grey", 1, {10, 200}, {10, 10, 10, 200, 200, 200}},
+        {"grey and alpha", 2, {10, 0, 200, 255}, {10, 10, 10, 200, 200, 200}},
+        {"rgba, alpha dropped", 4, {1, 2, 3, 0, 4, 5, 6, 128}, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        const std::string file = (dir / (std::string(c.name) + ".png")).string();
+        ASSERT_TRUE(
+            stbi_write_png(file.c_str(), 2, 1, c.channels, c.pixels.data(), 2 * c.channels));
+        std::string error;
+        auto back = ReadPng(file, error);
+        ASSERT_TRUE(back) << c.name << ": " << error;
+        EXPECT_EQ(back->width, 2);
+        EXPECT_EQ(back->height, 1);
+        EXPECT_EQ(back->rgb, c.rgb) << c.name;
+    }
 }
 
 TEST(PngImage, BlankAndUniformFramesDoNotLookDrawn) {

@@ -3,37 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "app/logic/png_image.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/x_server.h"
 
 namespace vk {
 namespace {
-
-std::filesystem::path OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    std::error_code ec;
-    while (std::getline(dirs, dir, ':')) {
-        const std::filesystem::path p = std::filesystem::path(dir) / program;
-        if (!dir.empty() && std::filesystem::exists(p, ec)) return p;
-    }
-    return {};
-}
 
 TEST(ClientWindow, DrawsTheBankAndTakesClicksUnderXvfb) {
 #ifndef VK_CLIENT_PATH
     GTEST_SKIP()
         << "this build has no window client (its packages are missing; ./vk setup installs them)";
 #else
-    const std::filesystem::path xvfb = OnPath("xvfb-run");
-    if (xvfb.empty())
-        GTEST_SKIP() << "xvfb-run is not installed (./vk setup installs xvfb): no window test";
+    const XServer x;
+    if (x.display().empty()) GTEST_SKIP() << x.error() << ": no window test";
     TempDir dir;
     const std::filesystem::path shot = dir / "frame.png";
     const std::string source = VK_SOURCE_DIR;
@@ -41,10 +27,12 @@ TEST(ClientWindow, DrawsTheBankAndTakesClicksUnderXvfb) {
     // not the leak check: Mesa unloads its driver before the report, so what the driver keeps
     // for the process's life shows up as leaks from an unknown module that no suppression
     // can name. The client's own code is leak-checked by the other tests of this program.
-    const ProgramRun run = RunProgram(
-        {xvfb.string(), "-a", "-s", "-screen 0 1280x720x24", VK_CLIENT_PATH, "--script",
-         source + "/tests/app/client_smoke.vks", "--screenshot", shot.string(), "--frames", "3"},
-        {{"VAULTKEEPER_CONTENT", source + "/content"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    const ProgramRun run =
+        RunProgram({VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks",
+                    "--screenshot", shot.string(), "--frames", "3"},
+                   {{"DISPLAY", x.display()},
+                    {"VAULTKEEPER_CONTENT", source + "/content"},
+                    {"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
     std::string error;

@@ -111,7 +111,7 @@ class CarriedCashBank : public testing::EngineTest {
         if (!store.Contains("CashInHand")) return std::nullopt;
         return store.LoadInt("CashInHand");
     }
-    std::string Task() const { return gm->CurrentTaskText->text; }
+    std::string Task() const { return gm->notices.CurrentTaskText->text; }
 
   private:
     Counter& AddDrawer(Scene& s, const char* name, Countertype dept, const char* key, int limit,

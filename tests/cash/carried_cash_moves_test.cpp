@@ -203,13 +203,13 @@ TEST_F(CarriedMoves, ADeliveryTheVaultCannotTakeOrThatIsNotWatchedKeepsTheStack)
     Wait(3.0f);
     EXPECT_EQ(Carried(), 2000);
     EXPECT_EQ(vault->Money, 99000);
-    EXPECT_FALSE(gm->VideoNotAvailible->activeSelf());
+    EXPECT_FALSE(gm->panels.VideoNotAvailible->activeSelf());
 
     video.SetMode(ScriptedVideoService::Mode::None);
     holder->DeliverCash();
     Wait(3.0f);
     EXPECT_EQ(Carried(), 2000);
-    EXPECT_TRUE(gm->VideoNotAvailible->activeSelf());
+    EXPECT_TRUE(gm->panels.VideoNotAvailible->activeSelf());
 }
 
 }  // namespace

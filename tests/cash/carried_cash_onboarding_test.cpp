@@ -67,7 +67,7 @@ TEST_F(CarriedOnboarding, EachCarryingStepAdvancesOnTheMoveThatCompletesIt) {
              EXPECT_FALSE(b.holder->AddcashToWithDraw);
              EXPECT_TRUE(b.holder->CashAdded);
              EXPECT_EQ(b.holder->a, 0);
-             EXPECT_EQ(b.gm->Unlock_Text->text, "Drop To Withdraw Desk");
+             EXPECT_EQ(b.gm->notices.Unlock_Text->text, "Drop To Withdraw Desk");
              EXPECT_EQ(b.gm->WithdrawTray->layer, GameManager::kInteractableLayer);
          }},
         {"11: vault bundles that are not being counted",
@@ -89,8 +89,8 @@ TEST_F(CarriedOnboarding, EachCarryingStepAdvancesOnTheMoveThatCompletesIt) {
          "Complete Level 2",
          [](B& b) {
              EXPECT_FALSE(b.holder->CashAdded);
-             EXPECT_EQ(b.gm->Unlock_Text->text, "Deal The Customer");
-             EXPECT_FALSE(b.gm->Unlock_Text_Bg->activeSelf());
+             EXPECT_EQ(b.gm->notices.Unlock_Text->text, "Deal The Customer");
+             EXPECT_FALSE(b.gm->notices.Unlock_Text_Bg->activeSelf());
          }},
         {"12: only at level 2",
          {.step = 12, .level = 3, .carried = 1000},
@@ -112,7 +112,7 @@ TEST_F(CarriedOnboarding, EachCarryingStepAdvancesOnTheMoveThatCompletesIt) {
          [](B& b) {
              EXPECT_FALSE(b.holder->PickCashForAtm);
              EXPECT_EQ(b.holder->a, 0);
-             EXPECT_EQ(b.gm->Unlock_Text->text, "Fill Cash In Atm");
+             EXPECT_EQ(b.gm->notices.Unlock_Text->text, "Fill Cash In Atm");
          }},
         {"19: a bundle from the cash table",
          {.step = 19, .table = 2000},

@@ -105,8 +105,8 @@ class CounterBank : public EngineTest {
     }
 
     int Saved(const std::string& key) { return store.LoadInt(key, -12345); }
-    std::string Notice() const { return gm->Unlock_Text->text; }
-    bool NoticeShown() const { return gm->Unlock_Text_Bg->activeSelf(); }
+    std::string Notice() const { return gm->notices.Unlock_Text->text; }
+    bool NoticeShown() const { return gm->notices.Unlock_Text_Bg->activeSelf(); }
     int VaultMoney() const { return vault.counter->Money; }
     float Cash() const { return score->TotalCoins; }
 

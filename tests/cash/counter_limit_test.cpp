@@ -110,7 +110,7 @@ TEST_F(CounterLimit, AVideoNotWatchedChangesNothing) {
     ASSERT_TRUE(deposit.videoRaise->Press());
     EXPECT_EQ(deposit.counter->MoneyLimit, 1000);
     EXPECT_EQ(deposit.counter->GetCurruntLimitPrice(), 2000);
-    EXPECT_TRUE(gm->VideoNotAvailible->activeSelf());
+    EXPECT_TRUE(gm->panels.VideoNotAvailible->activeSelf());
     EXPECT_FALSE(deposit.limitPopup->activeSelf());
 }
 

@@ -47,7 +47,7 @@ TEST_F(CounterStaff, AHireAtStep17IntroducesTheGoldBarTwoSecondsLater) {
     EXPECT_EQ(tracker->OnBoardingNumber, 17);
     Wait(0.2f);
     EXPECT_EQ(tracker->OnBoardingNumber, 18);
-    EXPECT_EQ(gm->CurrentTaskText->text, "Purchase 1 Goldbar From Vault");
+    EXPECT_EQ(gm->notices.CurrentTaskText->text, "Purchase 1 Goldbar From Vault");
 
     // The second hire's delayed call finds the onboarding moved on and does nothing.
     loan.counter->hireEmployee_WatchVideo();

@@ -77,7 +77,7 @@ TEST_F(CounterUnlock, EachWayOfBuyingUnlocksOnlyWhenPaid) {
         EXPECT_EQ(score->diamonds, c.diamondsAfter);
         EXPECT_EQ(store.LoadInt("UsedCash", 0), c.usedCash);
         EXPECT_EQ(withdraw.counter->NotEnoughDimaondsPopup->activeSelf(), c.noDiamondsPopup);
-        EXPECT_EQ(gm->VideoNotAvailible->activeSelf(), c.videoNotAvailable);
+        EXPECT_EQ(gm->panels.VideoNotAvailible->activeSelf(), c.videoNotAvailable);
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(CounterUnlock, BuyingTheWithdrawalDeskAtStep10SendsThePlayerToTheVault) {
 
     EXPECT_EQ(tracker->OnBoardingNumber, 11);
     EXPECT_EQ(Saved("num"), 11);
-    EXPECT_EQ(gm->CurrentTaskText->text, "Pick 6 Bundles From Vault");
+    EXPECT_EQ(gm->notices.CurrentTaskText->text, "Pick 6 Bundles From Vault");
     EXPECT_TRUE(vaultThing->activeSelf());
     EXPECT_FALSE(gm->WithdrawDesk->GetComponent<Indicator>()->enabled());
     // 1000 paid, then the step's bonus of 50 into the vault and the cash.

@@ -110,7 +110,7 @@ TEST_F(CounterVideo, ARefillAtStep11AdvancesTwiceWithTwoBonuses) {
     EXPECT_EQ(VaultMoney(), 1100);
     EXPECT_FLOAT_EQ(Cash(), 1100.0f);
     EXPECT_FALSE(vaultThing->activeSelf());
-    EXPECT_EQ(gm->CurrentTaskText->text, "Complete Level 2");
+    EXPECT_EQ(gm->notices.CurrentTaskText->text, "Complete Level 2");
     EXPECT_FALSE(NoticeShown());
     EXPECT_EQ(Notice(), "Deal The Customer");
 }
@@ -126,7 +126,7 @@ TEST_F(CounterVideo, AVideoNotWatchedShowsVideoNotAvailableAndGivesNothing) {
     EXPECT_EQ(withdraw.counter->Money, 0);
     EXPECT_FALSE(withdraw.counter->AddCashPopup->activeSelf());
     EXPECT_EQ(deposit.text->text, "Money: 0/1000");
-    EXPECT_TRUE(gm->VideoNotAvailible->activeSelf());
+    EXPECT_TRUE(gm->panels.VideoNotAvailible->activeSelf());
 }
 
 }  // namespace

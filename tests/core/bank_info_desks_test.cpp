@@ -145,9 +145,9 @@ TEST(BankDesks, TheWithdrawalDeskGuidesThePlayerOnlyTheFirstTime) {
         DeskScene b;
         if (shownBefore) b.store.StoreInt("W_Unlock", 1);
         b.BuildWithParts({.ledger = true, .desks = true});
-        b.game->CurrentTaskText->text = "Deal With Customers";
+        b.game->notices.CurrentTaskText->text = "Deal With Customers";
         b.bank->UnlockWithdrawDesk();
-        EXPECT_EQ(b.game->CurrentTaskText->text,
+        EXPECT_EQ(b.game->notices.CurrentTaskText->text,
                   shownBefore ? "Deal With Customers" : "Unlock WithDraw Desk");
         EXPECT_EQ(b.arrow->activeSelf(), !shownBefore);
         EXPECT_EQ(b.game->WithdrawDesk->GetComponent<Indicator>()->enabled(), !shownBefore);

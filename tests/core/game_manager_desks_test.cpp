@@ -30,16 +30,16 @@ TEST_F(Desks, BuyingTheTicketMachineAtStepTwoPaysItsPriceAndLeadsToTheSign) {
     EXPECT_FLOAT_EQ(score().TotalCoins, 100.0f);
     EXPECT_EQ(vault().Money, 50);
     EXPECT_EQ(tracker().OnBoardingNumber, 3);
-    EXPECT_EQ(TextOf(gm().CurrentTaskText), "Open The Bank");
+    EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), "Open The Bank");
     EXPECT_FALSE(Shown("Ticket_Panel"));
     EXPECT_FALSE(IndicatorOn("TokenMachine"));
     EXPECT_TRUE(IndicatorOn("SignBoard"));
     EXPECT_TRUE(Shown("TokenMachine_Unlock"));
     EXPECT_FALSE(Shown("TokenMachine_lock"));
     EXPECT_EQ(Obj("TokenMachine").layer, GameManager::kDefaultLayer);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Ticket Machine Unlocked");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Ticket Machine Unlocked");
     Wait(2.1f);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "");
 
     // Bought once: a second press takes nothing.
     gm().Unlock_Ticket_M();
@@ -53,18 +53,18 @@ TEST_F(Desks, TheTicketMachineIsRefusedWhileCheckedAndOpensWithoutEnoughCash) {
     EXPECT_FALSE(gm().TicketM);
     EXPECT_FALSE(store.Contains("Ticket"));
     // The player is told why the button did nothing.
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Clean The Bank First");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Clean The Bank First");
     EXPECT_TRUE(Shown("Unlock_Text_Bg"));
 
     gm().Check = false;
     score().Subpoint(60);  // 40 left, below the price
     AtStep(5);
-    const std::string task = TextOf(gm().CurrentTaskText);
+    const std::string task = TextOf(gm().notices.CurrentTaskText);
     gm().Unlock_Ticket_M();
     EXPECT_TRUE(gm().TicketM);
     EXPECT_FLOAT_EQ(score().TotalCoins, 40.0f);
     EXPECT_EQ(tracker().OnBoardingNumber, 5) << "only step 2 advances here";
-    EXPECT_EQ(TextOf(gm().CurrentTaskText), task);
+    EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), task);
 }
 
 TEST_F(Desks, LeavingTheDepositDeskAtStepSixSendsThePlayerToPickCash) {
@@ -84,13 +84,13 @@ TEST_F(Desks, LeavingTheDepositDeskAtStepSixSendsThePlayerToPickCash) {
     EXPECT_FALSE(gm().Leave->interactable);
     EXPECT_FALSE(Shown("LeaveMarker"));
     EXPECT_TRUE(Shown("Unlock_Text_Bg"));
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Pick Cash");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Pick Cash");
     EXPECT_EQ(Obj("DepositTray").layer, GameManager::kInteractableLayer);
     EXPECT_EQ(tracker().OnBoardingNumber, 7);
     EXPECT_EQ(store.LoadInt("num"), 7);
     EXPECT_EQ(vault().Money, 150);
     Wait(5.0f);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Pick Cash") << "no timeout on this notice";
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Pick Cash") << "no timeout on this notice";
 
     // Any other step: the player only stands up.
     gm().InSitState = true;
@@ -104,9 +104,9 @@ TEST_F(Desks, OnboardingHintsForTheLeaveButtonTheAtmAndTheHire) {
     EXPECT_TRUE(Shown("Leave"));
     EXPECT_TRUE(gm().Leave->interactable);
     EXPECT_TRUE(Shown("LeaveMarker"));
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Leave Counter");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Leave Counter");
     Wait(3.1f);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "");
 
     gm().LeaveCounter();
     gm().Unlock_Atm_Onboard();
@@ -120,7 +120,7 @@ TEST_F(Desks, OnboardingHintsForTheLeaveButtonTheAtmAndTheHire) {
     EXPECT_TRUE(Shown("HirePanel_Panel"));
     EXPECT_TRUE(Shown("GroundArrows"));
     EXPECT_TRUE(IndicatorOn("ReceptionTable"));
-    EXPECT_EQ(TextOf(gm().CurrentTaskText), "Hire Cashier From Reception");
+    EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), "Hire Cashier From Reception");
 }
 
 TEST_F(Desks, OpenDoorOnlyActsOnceTheTicketMachineIsBought) {

@@ -97,33 +97,33 @@ struct SmallBank : EngineTest {
         auto& src = gmObj.AddComponent<AudioSource>();
         src.playOnAwake = false;
         auto& g = gmObj.AddComponent<GameManager>();
-        g.sound = &src;
+        g.sounds.sound = &src;
         for (auto [field, clip] :
-             std::initializer_list<std::pair<std::string GameManager::*, const char*>>{
-                 {&GameManager::click, "click"},
-                 {&GameManager::pickCash, "pickCash"},
-                 {&GameManager::picksplash, "picksplash"},
-                 {&GameManager::levelup, "levelup"},
-                 {&GameManager::thankyou, "thankyou"},
-                 {&GameManager::door, "door"},
-                 {&GameManager::Scanning, "Scanning"},
-                 {&GameManager::dropNozzle, "dropNozzle"},
-                 {&GameManager::pickTrash, "pickTrash"},
-                 {&GameManager::dropTrash, "dropTrash"},
-                 {&GameManager::Atmfull, "Atmfull"},
-                 {&GameManager::Cashfull, "Cashfull"},
-                 {&GameManager::Nocash, "Nocash"}}) {
-            g.*field = clip;
+             std::initializer_list<std::pair<std::string GameSounds::*, const char*>>{
+                 {&GameSounds::click, "click"},
+                 {&GameSounds::pickCash, "pickCash"},
+                 {&GameSounds::picksplash, "picksplash"},
+                 {&GameSounds::levelup, "levelup"},
+                 {&GameSounds::thankyou, "thankyou"},
+                 {&GameSounds::door, "door"},
+                 {&GameSounds::Scanning, "Scanning"},
+                 {&GameSounds::dropNozzle, "dropNozzle"},
+                 {&GameSounds::pickTrash, "pickTrash"},
+                 {&GameSounds::dropTrash, "dropTrash"},
+                 {&GameSounds::Atmfull, "Atmfull"},
+                 {&GameSounds::Cashfull, "Cashfull"},
+                 {&GameSounds::Nocash, "Nocash"}}) {
+            g.sounds.*field = clip;
         }
         for (const char* m : {"Music1", "Music2"}) {
             auto& music = Add(s, m).AddComponent<AudioSource>();
             music.playOnAwake = false;
-            g.allBGaudio.push_back(&music);
+            g.sounds.allBGaudio.push_back(&music);
         }
 
-        g.CurrentTaskText = AddText(s, "CurrentTaskText");
-        g.Unlock_Text = AddText(s, "Unlock_Text");
-        g.Unlock_Text_Bg = &Add(s, "Unlock_Text_Bg", false);
+        g.notices.CurrentTaskText = AddText(s, "CurrentTaskText");
+        g.notices.Unlock_Text = AddText(s, "Unlock_Text");
+        g.notices.Unlock_Text_Bg = &Add(s, "Unlock_Text_Bg", false);
         g.player = &Add(s, "Player");
         g.spawnPos = &Add(s, "SpawnPos");
         g.spawnPos->transform().localPosition = Vec3(3.0f, 0.0f, -2.0f);
@@ -154,8 +154,8 @@ struct SmallBank : EngineTest {
         g.ReceptionTable = &Add(s, "ReceptionTable");
         g.ReceptionTable->AddComponent<Indicator>().SetEnabled(false);
         g.GroundArrows = &Add(s, "GroundArrows", false);
-        g.HirePanel_Panel = &Add(s, "HirePanel_Panel", false);
-        g.Investment_counter_amount = &Add(s, "Investment_counter_amount");
+        g.panels.HirePanel_Panel = &Add(s, "HirePanel_Panel", false);
+        g.panels.Investment_counter_amount = &Add(s, "Investment_counter_amount");
 
         g.DepositTray = &Add(s, "DepositTray");
         struct Desk {
@@ -175,15 +175,15 @@ struct SmallBank : EngineTest {
         }
         g.VaultThings = {&Add(s, "VaultThing0", false), &Add(s, "VaultThing1", false)};
 
-        g.pausePopup = &Add(s, "pausePopup", false);
-        g.shop = &Add(s, "shop", false);
-        g.Congratulation = &Add(s, "Congratulation", false);
-        g.Congratulationtext = AddText(s, "Congratulationtext");
-        g.VideoNotAvailible = &Add(s, "VideoNotAvailible", false);
-        g.NotEnogh_Diamonds = &Add(s, "NotEnogh_Diamonds", false);
-        g.text1500 = AddText(s, "text1500");
-        g.text2500 = AddText(s, "text2500");
-        g.Layoutbtns = {&Add(s, "Layout1"), &Add(s, "Layout2")};
+        g.panels.pausePopup = &Add(s, "pausePopup", false);
+        g.panels.shop = &Add(s, "shop", false);
+        g.panels.Congratulation = &Add(s, "Congratulation", false);
+        g.panels.Congratulationtext = AddText(s, "Congratulationtext");
+        g.panels.VideoNotAvailible = &Add(s, "VideoNotAvailible", false);
+        g.panels.NotEnogh_Diamonds = &Add(s, "NotEnogh_Diamonds", false);
+        g.panels.text1500 = AddText(s, "text1500");
+        g.panels.text2500 = AddText(s, "text2500");
+        g.panels.Layoutbtns = {&Add(s, "Layout1"), &Add(s, "Layout2")};
         g.Check = false;
         if (extra) extra(s);
 

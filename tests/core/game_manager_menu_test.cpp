@@ -143,9 +143,9 @@ TEST_F(Menu, EverySoundPlaysItsClipAtItsVolumeOnlyWhileSoundIsOn) {
 TEST_F(Menu, MusicSourcesAreTurnedDownAndUpTogether) {
     Load();
     gm().offBGMusicSources();
-    for (AudioSource* s : gm().allBGaudio) EXPECT_FLOAT_EQ(s->volume, 0.0f);
+    for (AudioSource* s : gm().sounds.allBGaudio) EXPECT_FLOAT_EQ(s->volume, 0.0f);
     gm().onBGMusicSources();
-    for (AudioSource* s : gm().allBGaudio) EXPECT_FLOAT_EQ(s->volume, 1.0f);
+    for (AudioSource* s : gm().sounds.allBGaudio) EXPECT_FLOAT_EQ(s->volume, 1.0f);
 }
 
 TEST_F(Menu, StorePagesOpenOnlyWebOrStoreAddresses) {
@@ -177,19 +177,19 @@ TEST_F(Menu, TheNoticeClearsItselfAfterItsTimeAndTheTaskLineStays) {
     Load();
     gm().stocknot();
     EXPECT_TRUE(Shown("Unlock_Text_Bg"));
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Check Stocks Everyday");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Check Stocks Everyday");
     Wait(2.9f);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Check Stocks Everyday");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Check Stocks Everyday");
     Wait(0.2f);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "");
     EXPECT_FALSE(Shown("Unlock_Text_Bg"));
 
     gm().Textupdate2();
     Wait(5.0f);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Pick Up Cash") << "this one stays until cleared";
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Pick Up Cash") << "this one stays until cleared";
 
     gm().SetTask("Deal With Customers");
-    EXPECT_EQ(TextOf(gm().CurrentTaskText), "Deal With Customers");
+    EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), "Deal With Customers");
 }
 
 TEST_F(Menu, PanelsAndLayoutButtonsShowAndHide) {

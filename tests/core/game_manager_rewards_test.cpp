@@ -17,7 +17,7 @@ struct ShopVideos : SmallBank {
 TEST_F(ShopVideos, TheThirdCashAndDiamondVideoPaysAndTheCountStartsAgain) {
     gm().GetCoins2000_2Diamond();
     gm().GetCoins2000_2Diamond();
-    EXPECT_EQ(TextOf(gm().text1500), "2");
+    EXPECT_EQ(TextOf(gm().panels.text1500), "2");
     EXPECT_EQ(store.LoadInt("WatchCount1500"), 2);
     EXPECT_FALSE(store.HasPendingChanges()) << "each count is flushed";
     EXPECT_FLOAT_EQ(score().TotalCoins, 100.0f);
@@ -25,15 +25,16 @@ TEST_F(ShopVideos, TheThirdCashAndDiamondVideoPaysAndTheCountStartsAgain) {
     EXPECT_EQ(score().diamonds, 0);
     EXPECT_FALSE(Shown("Congratulation"));
 
-    gm().shop->SetActive(true);
+    gm().panels.shop->SetActive(true);
     gm().GetCoins2000_2Diamond();
     EXPECT_FLOAT_EQ(score().TotalCoins, 2100.0f);
     EXPECT_EQ(vault().Money, 2100);
     EXPECT_EQ(score().diamonds, 2);
-    EXPECT_EQ(TextOf(gm().text1500), "0");
+    EXPECT_EQ(TextOf(gm().panels.text1500), "0");
     EXPECT_EQ(store.LoadInt("WatchCount1500"), 0);
     EXPECT_TRUE(Shown("Congratulation"));
-    EXPECT_EQ(TextOf(gm().Congratulationtext), "Congratulations!!! 2000 Cash And 2 Diamond Added");
+    EXPECT_EQ(TextOf(gm().panels.Congratulationtext),
+              "Congratulations!!! 2000 Cash And 2 Diamond Added");
     EXPECT_FALSE(Shown("shop"));
     EXPECT_EQ(video.shows(), 3);
 }
@@ -46,30 +47,31 @@ TEST_F(ShopVideos, TwoCashVideosSurviveARestartAndTheNextPaysTheCashAlone) {
     gm().Restart();
     Frames(SceneManager::kAsyncLoadFrames + 2);
     ASSERT_EQ(engine.scenes().loadCount(), 2);
-    EXPECT_EQ(TextOf(gm().text2500), "2");
+    EXPECT_EQ(TextOf(gm().panels.text2500), "2");
 
     gm().GetCoins2500();
     EXPECT_FLOAT_EQ(score().TotalCoins, 2600.0f);
     EXPECT_EQ(vault().Money, 100) << "this reward never goes through the vault";
-    EXPECT_EQ(TextOf(gm().Congratulationtext),
+    EXPECT_EQ(TextOf(gm().panels.Congratulationtext),
               "Congratulations!!!\nYou have been Awarded 2500 Coins");
-    EXPECT_EQ(TextOf(gm().text2500), "0");
+    EXPECT_EQ(TextOf(gm().panels.text2500), "0");
     EXPECT_EQ(store.LoadInt("WatchCount2500"), 0);
 }
 
 TEST_F(ShopVideos, SingleVideosPayAtOnceAndAFullVaultStillRaisesTheCash) {
-    gm().shop->SetActive(true);
-    gm().NotEnogh_Diamonds->SetActive(true);
+    gm().panels.shop->SetActive(true);
+    gm().panels.NotEnogh_Diamonds->SetActive(true);
     gm().GetDiamond();
     EXPECT_EQ(score().diamonds, 1);
-    EXPECT_EQ(TextOf(gm().Congratulationtext), "Congratulations!!! 1 Diamond Added");
+    EXPECT_EQ(TextOf(gm().panels.Congratulationtext), "Congratulations!!! 1 Diamond Added");
     EXPECT_FALSE(Shown("shop"));
     EXPECT_FALSE(Shown("NotEnogh_Diamonds"));
 
     gm().GetCoins();
     EXPECT_FLOAT_EQ(score().TotalCoins, 2100.0f);
     EXPECT_EQ(vault().Money, 2100);
-    EXPECT_EQ(TextOf(gm().Congratulationtext), "Congratulations!!! 2000 Cash Added In Bank Vault");
+    EXPECT_EQ(TextOf(gm().panels.Congratulationtext),
+              "Congratulations!!! 2000 Cash Added In Bank Vault");
 
     vault().MoneyLimit = 3000;
     gm().GetCoins();

@@ -79,8 +79,8 @@ TEST_F(Start, ASavedGameRestoresItsFlagsDesksAndCounts) {
     }
     EXPECT_EQ(gm().WatchCount1500(), 2);
     EXPECT_EQ(gm().WatchCount2500(), 1);
-    EXPECT_EQ(TextOf(gm().text1500), "2");
-    EXPECT_EQ(TextOf(gm().text2500), "1");
+    EXPECT_EQ(TextOf(gm().panels.text1500), "2");
+    EXPECT_EQ(TextOf(gm().panels.text2500), "1");
 }
 
 TEST_F(Start, AnOutOfRangeSavedVideoCountIsKeptInRange) {

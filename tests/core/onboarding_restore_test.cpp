@@ -7,8 +7,9 @@
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/onboarding_guidance.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
+#include "core/task_arrows.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/media/look.h"
 #include "platform/ui/text.h"
@@ -37,19 +38,20 @@ struct OnboardingRestore : ::testing::Test {
     Scene& scene() { return game.scene(); }
     GameManager& gm() { return *scene().Instance<GameManager>(); }
     storePurchase& tracker() { return *scene().Instance<storePurchase>(); }
-    std::string Task() { return gm().CurrentTaskText ? gm().CurrentTaskText->text : "<none>"; }
-    bool ArrowShown(const char* name) {
-        GameObject* o = PartObject(scene(), "TaskArrows", name);
+    std::string Task() {
+        return gm().notices.CurrentTaskText ? gm().notices.CurrentTaskText->text : "<none>";
+    }
+    bool ArrowShown(GameObject* TaskArrows::*which) {
+        GameObject* o = TaskArrow(scene(), which);
         return o && o->activeSelf();
     }
     static bool IndicatorOn(GameObject* o) {
         auto* i = o ? o->GetComponent<Indicator>() : nullptr;
         return i && i->enabled();
     }
-    bool Carried(const char* flag) {
-        const Value v = ReadPart(scene(), "PlayerObjectHolderManager", flag);
-        const bool* b = v.Get<bool>();
-        return b && *b;
+    bool Carried(bool PlayerObjectHolderManager::*flag) {
+        auto* holder = FirstPart<PlayerObjectHolderManager>(scene());
+        return holder && holder->*flag;
     }
 };
 
@@ -106,42 +108,51 @@ TEST_F(OnboardingRestore, EveryStartAtAStepRestoresItsTaskLine) {
 TEST_F(OnboardingRestore, EveryStartAtAStepRestoresItsArrowsIndicatorsAndFlags) {
     struct Case {
         int step;
-        std::vector<const char*> arrowsShown;
-        std::vector<const char*> arrowsHidden;
+        std::vector<GameObject * TaskArrows::*> arrowsShown;
+        std::vector<GameObject * TaskArrows::*> arrowsHidden;
         std::vector<GameObject * GameManager::*> indicated;
         std::vector<GameObject * GameManager::*> interactable;
-        std::vector<const char*> carriedFlags;
+        std::vector<bool PlayerObjectHolderManager::*> carriedFlags;
     };
     using G = GameManager;
+    using A = TaskArrows;
+    using P = PlayerObjectHolderManager;
     const std::vector<Case> cases = {
-        {0, {}, {"TokenM_Arrow"}, {}, {}, {}},
-        {1, {}, {"TokenM_Arrow", "SignBoard_Arrow"}, {}, {}, {}},
-        {2, {"TokenM_Arrow"}, {"SignBoard_Arrow"}, {&G::TokenMachine}, {}, {}},
-        {3, {"SignBoard_Arrow"}, {"TokenM_Arrow"}, {&G::SignBoard}, {}, {}},
-        {4, {"Scanner_Arrow"}, {"SignBoard_Arrow"}, {&G::Scanner}, {}, {}},
-        {5, {"DepositPc_Arrow"}, {"Scanner_Arrow"}, {&G::DepositDesk}, {}, {}},
-        {6, {"DepositPc_Arrow"}, {"D_Cash_Arrow"}, {&G::DepositDesk}, {}, {}},
-        {7, {"D_Cash_Arrow", "D_Cash_Target"}, {"DepositPc_Arrow"}, {}, {&G::DepositTray}, {}},
-        {8, {}, {"D_Cash_Arrow", "D_Cash_Target"}, {}, {}, {}},
-        {9, {"DepositPc_Arrow"}, {}, {&G::DepositDesk}, {&G::DepositDesk}, {}},
-        {10, {"WithdrawPc_Arrow"}, {}, {&G::WithdrawDesk}, {}, {}},
-        {11, {}, {"WithdrawPc_Arrow"}, {}, {}, {"AddcashToWithDraw"}},
-        {12, {"WithdrawCube_Onboard"}, {}, {}, {&G::WithdrawTray}, {"CashAdded"}},
-        {13, {}, {"WithdrawCube_Onboard"}, {}, {}, {}},
-        {14, {}, {}, {}, {&G::Atm_Machine}, {"PickCashForAtm"}},
+        {0, {}, {&A::TokenM_Arrow}, {}, {}, {}},
+        {1, {}, {&A::TokenM_Arrow, &A::SignBoard_Arrow}, {}, {}, {}},
+        {2, {&A::TokenM_Arrow}, {&A::SignBoard_Arrow}, {&G::TokenMachine}, {}, {}},
+        {3, {&A::SignBoard_Arrow}, {&A::TokenM_Arrow}, {&G::SignBoard}, {}, {}},
+        {4, {&A::Scanner_Arrow}, {&A::SignBoard_Arrow}, {&G::Scanner}, {}, {}},
+        {5, {&A::DepositPc_Arrow}, {&A::Scanner_Arrow}, {&G::DepositDesk}, {}, {}},
+        {6, {&A::DepositPc_Arrow}, {&A::D_Cash_Arrow}, {&G::DepositDesk}, {}, {}},
+        {7,
+         {&A::D_Cash_Arrow, &A::D_Cash_Target},
+         {&A::DepositPc_Arrow},
+         {},
+         {&G::DepositTray},
+         {}},
+        {8, {}, {&A::D_Cash_Arrow, &A::D_Cash_Target}, {}, {}, {}},
+        {9, {&A::DepositPc_Arrow}, {}, {&G::DepositDesk}, {&G::DepositDesk}, {}},
+        {10, {&A::WithdrawPc_Arrow}, {}, {&G::WithdrawDesk}, {}, {}},
+        {11, {}, {&A::WithdrawPc_Arrow}, {}, {}, {&P::AddcashToWithDraw}},
+        {12, {&A::WithdrawCube_Onboard}, {}, {}, {&G::WithdrawTray}, {&P::CashAdded}},
+        {13, {}, {&A::WithdrawCube_Onboard}, {}, {}, {}},
+        {14, {}, {}, {}, {&G::Atm_Machine}, {&P::PickCashForAtm}},
         {15, {}, {}, {&G::Atm_Machine}, {&G::WithdrawTray}, {}},
-        {16, {}, {"ReceptionPc_Arrow"}, {}, {}, {}},
-        {17, {"ReceptionPc_Arrow"}, {}, {&G::ReceptionTable}, {}, {}},
-        {19, {}, {}, {}, {}, {"PickGenerated"}},
-        {20, {}, {"ReceptionPc_Arrow"}, {}, {}, {}},
-        {21, {}, {"TokenM_Arrow", "DepositPc_Arrow", "ReceptionPc_Arrow"}, {}, {}, {}},
+        {16, {}, {&A::ReceptionPc_Arrow}, {}, {}, {}},
+        {17, {&A::ReceptionPc_Arrow}, {}, {&G::ReceptionTable}, {}, {}},
+        {19, {}, {}, {}, {}, {&P::PickGenerated}},
+        {20, {}, {&A::ReceptionPc_Arrow}, {}, {}, {}},
+        {21, {}, {&A::TokenM_Arrow, &A::DepositPc_Arrow, &A::ReceptionPc_Arrow}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("step " + std::to_string(c.step));
         game.store().ClearAll();
         StartAt(c.step);
-        for (const char* a : c.arrowsShown) EXPECT_TRUE(ArrowShown(a)) << a;
-        for (const char* a : c.arrowsHidden) EXPECT_FALSE(ArrowShown(a)) << a;
+        for (std::size_t i = 0; i < c.arrowsShown.size(); ++i)
+            EXPECT_TRUE(ArrowShown(c.arrowsShown[i])) << "shown arrow " << i;
+        for (std::size_t i = 0; i < c.arrowsHidden.size(); ++i)
+            EXPECT_FALSE(ArrowShown(c.arrowsHidden[i])) << "hidden arrow " << i;
         for (auto f : c.indicated) {
             ASSERT_NE(gm().*f, nullptr);
             EXPECT_TRUE(IndicatorOn(gm().*f)) << (gm().*f)->name;
@@ -151,7 +162,8 @@ TEST_F(OnboardingRestore, EveryStartAtAStepRestoresItsArrowsIndicatorsAndFlags) 
             ASSERT_NE(gm().*f, nullptr);
             EXPECT_EQ((gm().*f)->layer, GameManager::kInteractableLayer) << (gm().*f)->name;
         }
-        for (const char* flag : c.carriedFlags) EXPECT_TRUE(Carried(flag)) << flag;
+        for (std::size_t i = 0; i < c.carriedFlags.size(); ++i)
+            EXPECT_TRUE(Carried(c.carriedFlags[i])) << "carried flag " << i;
     }
 }
 
@@ -182,13 +194,13 @@ TEST_F(OnboardingRestore, StepsThatPointAtTheVaultTheFrontDoorOrTheCashTableShow
 
 TEST_F(OnboardingRestore, NoticesOfTheStepsThatKeepOne) {
     StartAt(15);
-    EXPECT_EQ(gm().Unlock_Text->text, "Fill Cash In Atm");
-    EXPECT_TRUE(gm().Unlock_Text_Bg->activeSelf());
+    EXPECT_EQ(gm().notices.Unlock_Text->text, "Fill Cash In Atm");
+    EXPECT_TRUE(gm().notices.Unlock_Text_Bg->activeSelf());
 
     game.store().ClearAll();
     StartAt(13);
-    EXPECT_EQ(gm().Unlock_Text->text, "Deal The Customer");
-    EXPECT_FALSE(gm().Unlock_Text_Bg->activeSelf());
+    EXPECT_EQ(gm().notices.Unlock_Text->text, "Deal The Customer");
+    EXPECT_FALSE(gm().notices.Unlock_Text_Bg->activeSelf());
 }
 
 TEST_F(OnboardingRestore, StepNinePastLevelOneLeavesTheTaskLineToTheLevelBar) {

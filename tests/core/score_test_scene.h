@@ -247,7 +247,7 @@ struct BankScene {
         if (s.desks) {
             GameObject& flow = scene->CreateObject("GameManager");
             game = &flow.AddComponent<GameManager>();
-            game->CurrentTaskText =
+            game->notices.CurrentTaskText =
                 &scene->CreateObject("Task", &flow.transform()).AddComponent<Text>();
             for (GameObject* GameManager::*f :
                  {&GameManager::WithdrawDesk, &GameManager::LoanDesk, &GameManager::RecoveryDesk,

@@ -40,7 +40,7 @@ TEST_F(ClearAll, TheRewardIsPaidOnlyWhenTheVaultHasRoom) {
         vault.Money = vault.MoneyLimit - k.roomLeft;
         GameManager& gm = *scene().Instance<GameManager>();
         PcManager& pc = *scene().Instance<PcManager>();
-        gm.b_instant_dayend->SetActive(true);
+        gm.panels.b_instant_dayend->SetActive(true);
         pc.PCScreen_panle->SetActive(true);
         pc.typedAmounts[Countertype::Deposit] = "12";
         const Money before = Now(*this, scene());
@@ -50,7 +50,7 @@ TEST_F(ClearAll, TheRewardIsPaidOnlyWhenTheVaultHasRoom) {
         EXPECT_EQ(after.vault - before.vault, k.paid);
         EXPECT_FLOAT_EQ(after.cash - before.cash, static_cast<float>(k.paid));
         // Paid or not, the terminal closes and the instant day-end button goes.
-        EXPECT_FALSE(gm.b_instant_dayend->activeSelf());
+        EXPECT_FALSE(gm.panels.b_instant_dayend->activeSelf());
         EXPECT_FALSE(pc.PCScreen_panle->activeSelf());
         EXPECT_EQ(pc.typedAmounts[Countertype::Deposit], "");
         EXPECT_EQ(game().video().shows(), 1);
@@ -81,13 +81,13 @@ TEST_F(ClearAll, WithoutAVideoOnlyTheNotAvailablePopupShows) {
     CustomerAI& c = SpawnFor(Countertype::Deposit);
     ASSERT_TRUE(RunUntil([&] { return c.currentState == CustomerState::Billing; }, 60.0));
     GameManager& gm = *scene().Instance<GameManager>();
-    gm.b_instant_dayend->SetActive(true);
+    gm.panels.b_instant_dayend->SetActive(true);
     const Money before = Now(*this, scene());
 
     manager().ClearAllCustomers();
     Run(0.5);
-    EXPECT_TRUE(gm.VideoNotAvailible->activeSelf());
-    EXPECT_TRUE(gm.b_instant_dayend->activeSelf());
+    EXPECT_TRUE(gm.panels.VideoNotAvailible->activeSelf());
+    EXPECT_TRUE(gm.panels.b_instant_dayend->activeSelf());
     EXPECT_EQ(manager().GetCurrunt_customer(), &c);
     EXPECT_EQ(c.currentState, CustomerState::Billing);
     EXPECT_EQ(Now(*this, scene()).vault, before.vault);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera_test_scene.h"
@@ -80,6 +81,30 @@ TEST(CameraFollow, PitchStaysInsideItsLimitsHoweverFarThePlayerDrags) {
         EXPECT_FLOAT_EQ(t.follow->y, drag > 0.0f ? -10.0f : 70.0f);
         const float read = camtest::Pitch(*t.cam);
         EXPECT_NEAR(read, drag > 0.0f ? 350.0f : 70.0f, 0.05f) << "as the rotation reads back";
+    }
+}
+
+TEST(CameraFollow, OneFastDragClampsAtTheLimitItHeadsForHoweverFarItGoes) {
+    CameraScene t;
+    t.Load();
+    // Degrees of pitch the drag asks for in one frame (axis x ySpeed x 0.02); positive raises
+    // the pitch towards 70.
+    const float drags[] = {1.0f,   60.0f,  79.0f,  110.0f, 111.0f, 200.0f, 250.0f,
+                           359.0f, 360.0f, 361.0f, 540.0f, 720.0f, 1.0e4f, 1.0e30f};
+    for (const float start : {-10.0f, 0.0f, 35.0f, 70.0f, 352.0f}) {
+        for (const float degrees : drags) {
+            for (const float sign : {1.0f, -1.0f}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "from " << start << " by " << sign * degrees << " degrees");
+                t.follow->y = start;
+                const float signedStart = start > 180.0f ? start - 360.0f : start;
+                const float wanted = signedStart + sign * degrees;
+                t.input().SetAxis("Mouse Y", -sign * degrees / (t.follow->ySpeed * 0.02f));
+                t.Frames();
+                const float expected = std::clamp(wanted, -10.0f, 70.0f);
+                EXPECT_NEAR(t.follow->y, expected, 1e-3f);
+            }
+        }
     }
 }
 

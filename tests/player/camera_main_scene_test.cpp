@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/store/memory_store.h"
 #include "player/camera_position_changer.h"

@@ -333,3 +333,44 @@ TEST(BankScreen, EffectTemplatesFlyToWidgetsOfTheScreen) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// The carried cash's video delivery, as the bank from content/ offers it.
+TEST(BankScreen, TheDeliveryButtonTakesTheCarriedCashToTheVaultForAVideo) {
+    struct Case {
+        int step;
+        int carried;
+        bool shown;
+    };
+    // From step 13 with at least a bundle, except at steps 14, 15 and 19.
+    const Case cases[] = {{21, 1500, true},  {13, 500, true},   {12, 1500, false},
+                          {14, 1500, false}, {19, 1500, false}, {21, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "step " << c.step << ", carrying " << c.carried);
+        TestGame game(NotStarted());
+        game.store().StoreInt("StartAmount", 1);
+        game.store().StoreFloat("TotalMoney", 4000.0f);
+        game.store().StoreInt("VaultMoney", 4000);
+        game.store().StoreInt("UpdateReward", 1);
+        game.store().StoreInt("num", c.step);
+        game.store().StoreInt("CashInHand", c.carried);
+        game.Start();
+        game.Frames(2);
+        GameObject* button = game.scene().Find("Delivery_button");
+        ASSERT_NE(button, nullptr) << "the HUD has the button";
+        EXPECT_EQ(button->activeInHierarchy(), c.shown);
+        if (!c.shown) continue;
+
+        game.video().SetMode(ScriptedVideoService::Mode::Watch);
+        ASSERT_TRUE(game.Press("Delivery_button"));
+        game.Frames(240);
+        EXPECT_EQ(SavedInt(game, "CashInHand"), 0);
+        EXPECT_EQ(CounterOn(game.scene(), "Vault")->Money, 4000 + c.carried);
+        EXPECT_FALSE(button->activeSelf()) << "nothing left to deliver";
+    }
+}
+
+}  // namespace
+}  // namespace vk

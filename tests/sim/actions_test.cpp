@@ -86,15 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Angry, Sleepy), got \"7\""},
         RunFailure{"call SimProbe Link Bank/Lobby",
                    "run.vks:1: call SimProbe.Link argument 1: no SimVault component on Bank/Lobby"},
-        RunFailure{"call SimProbe Dance",
-                   "run.vks:1: call: SimProbe has no operation \"Dance\" (its operations: Bump, "
-                   "Add, Greet, Aim, Link, "
-                   "SetMood, Report, Chime, WatchAd)"},
-        RunFailure{"call Ghost Bump", "run.vks:1: call: no object named \"Ghost\""},
-        RunFailure{"call SimVault gold",
+        RunFailure{"call SimVault Bump",
                    "run.vks:1: call: SimVault is ambiguous: 2 in the scene (Bank/Desk, "
                    "Annex/Desk); write PATH:SimVault"},
-        RunFailure{"start Vault", "run.vks:1: start: no scene named \"Vault\" (scenes: Tiny)"}));
+        RunFailure{"call Bank/Desk:SimVault Greet x y",
+                   "run.vks:1: call: Bank/Desk:SimVault has no operation \"Greet\" (its "
+                   "operations: none)"},
+        RunFailure{
+            "call Bank:SimProbe SetActive false",
+            "run.vks:1: call: Bank:SimProbe has no operation \"SetActive\" (its operations: Bump, "
+            "Add, Greet, Aim, Link, "
+            "SetMood, Report, Chime, WatchAd)"},
+        RunFailure{"call Ghost Bump", "run.vks:1: call: no object named \"Ghost\""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Set, ScenarioFailsAtRunTime,
@@ -106,10 +109,55 @@ INSTANTIATE_TEST_SUITE_P(
                    "run.vks:1: set SimProbe.speed: expected a number, got \"1e39\""},
         RunFailure{"set SimProbe vault Bank/Lobby",
                    "run.vks:1: set SimProbe.vault: no SimVault component on Bank/Lobby"},
-        RunFailure{"set SimProbe wealth 1",
-                   "run.vks:1: set: SimProbe has no field \"wealth\" (its fields: count, speed, "
+        RunFailure{"set SimProbe gold 1",
+                   "run.vks:1: set: SimProbe has no field \"gold\" (its fields: count, speed, "
                    "held, label, spot, mood, door, missing, vault, leave, greeting, rewards, "
                    "refusals, twice)"}));
+
+// A name no registered kind or scene has is a fault of the script, whatever the scene holds:
+// exit 2 at its line, before the scene is played.
+class ScenarioUnknownName : public ::testing::TestWithParam<RunFailure> {};
+
+TEST_P(ScenarioUnknownName, IsMalformedWithItsLine) {
+    TestGame game(Tiny());
+    const ScenarioOutcome outcome = game.RunScenario(GetParam().script, "run.vks");
+    EXPECT_EQ(outcome.exitCode, kScenarioMalformed);
+    EXPECT_EQ(outcome.message, GetParam().message);
+    EXPECT_EQ(Probe(game).count, 0) << "nothing before the bad line may run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ScenarioUnknownName,
+    ::testing::Values(
+        RunFailure{"call SimProbe Bump\ncall SimProbe Dance",
+                   "run.vks:2: unknown operation \"Dance\": no component kind has it"},
+        RunFailure{"call SimProbe Bump\nset SimProbe wealth 1",
+                   "run.vks:2: unknown field \"wealth\": no component kind has it"},
+        RunFailure{"call SimProbe Bump\nexpect field SimProbe vault.wealth 1",
+                   "run.vks:2: unknown field \"wealth\": no component kind has it"},
+        RunFailure{"call SimProbe Bump\nexpect field SimProbe.wealth gold 1",
+                   "run.vks:2: unknown field \"wealth\": no component kind has it"},
+        RunFailure{"call SimProbe Bump\nexpect active Bank:Strongbox true",
+                   "run.vks:2: unknown component kind \"Strongbox\""},
+        RunFailure{"call SimProbe Bump\nlet n field SimProbe countt",
+                   "run.vks:2: unknown field \"countt\": no component kind has it"},
+        RunFailure{"call SimProbe Bump\nstart Vault",
+                   "run.vks:2: unknown scene \"Vault\" (scenes: Tiny)"}));
+
+TEST(ScenarioUnknownName, AtTheFirstStartIsMalformedBeforeAnythingRuns) {
+    TestGame::Options o = Tiny();
+    o.scene = "";
+    TestGame game(o);
+    const ScenarioOutcome wrongScene = game.RunScenario("start Vault\n", "run.vks");
+    EXPECT_EQ(wrongScene.exitCode, kScenarioMalformed);
+    EXPECT_EQ(wrongScene.message, "run.vks:1: start: unknown scene \"Vault\" (scenes: Tiny)");
+
+    const ScenarioOutcome wrongOp =
+        game.RunScenario("start Tiny\ncall SimProbe Bump\ncall SimProbe Dance\n", "run.vks");
+    EXPECT_EQ(wrongOp.exitCode, kScenarioMalformed);
+    EXPECT_EQ(wrongOp.message, "run.vks:3: unknown operation \"Dance\": no component kind has it");
+    EXPECT_EQ(Probe(game).count, 0);
+}
 
 TEST(ScenarioSet, AssignsFieldsThroughReferencesAsADebuggerWould) {
     TestGame game(Tiny());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/base/json.h"
 #include "sim/bot/bot_report.h"
@@ -54,6 +55,21 @@ TEST(BotReport, ADayIsOneLineWithEveryFigure) {
               "bills settled 0 (unpaid 700)");
 }
 
+TEST(BotReport, ADayCountsSweepsAndRobberies) {
+    BotDay d = TwoDays().days[0];
+    d.swept = 10;
+    d.robberies = 1;
+    d.stolen = 3500;
+    EXPECT_EQ(FormatBotDay(d),
+              "day 1: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, "
+              "bills settled 0, swept 10, robbed 1 (stolen 3500)");
+    BotRunReport r = TwoDays();
+    r.days[0] = d;
+    const std::string json = BotReportJson(r);
+    EXPECT_NE(json.find("\"swept\": 10"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"stolen\": 3500"), std::string::npos) << json;
+}
+
 TEST(BotReport, TheSummarySaysHowFarAndHowFast) {
     BotRunReport r = TwoDays();
     EXPECT_EQ(FormatBotSummary(r),
@@ -81,6 +97,80 @@ TEST(BotReport, TheJsonHoldsTheSameFigures) {
     EXPECT_DOUBLE_EQ(j["speedup"].get<double>(), 233.0);
     EXPECT_EQ(j["finished"], true);
     EXPECT_EQ(j["notes"][0], "stood in for something");
+}
+
+// Every label of one class of ticks in the chart, in order.
+std::vector<std::string> Labels(const std::string& svg, const std::string& cls) {
+    std::vector<std::string> out;
+    const std::string mark = "class=\"" + cls + "\"";
+    for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+        const std::size_t open = svg.find('>', at) + 1;
+        out.push_back(svg.substr(open, svg.find('<', open) - open));
+    }
+    return out;
+}
+
+// The attributes of the polyline with this class.
+std::string LineOf(const std::string& svg, const std::string& cls) {
+    const std::size_t at = svg.find("<polyline class=\"" + cls + "\"");
+    if (at == std::string::npos) return "";
+    return svg.substr(at, svg.find("points=", at) - at);
+}
+
+TEST(BotReport, RoundTicksAreOneTwoOrFiveTimesAPowerOfTen) {
+    struct Case {
+        double lo, hi;
+        std::vector<double> ticks;
+    };
+    const Case cases[] = {
+        {0.0, 7582.0, {0, 2000, 4000, 6000, 8000}},
+        {0.0, 5686.0, {0, 2000, 4000, 6000}},
+        {0.0, 1.8, {0, 0.5, 1, 1.5, 2}},
+        {0.0, 1.0, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+        {-300.0, 1200.0, {-500, 0, 500, 1000, 1500}},
+        {0.0, 100.0, {0, 20, 40, 60, 80, 100}},
+        {12.0, 13.0, {12, 12.2, 12.4, 12.6, 12.8, 13}},
+        {0.0, 2.5e9, {0, 5e8, 1e9, 1.5e9, 2e9, 2.5e9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lo << " to " << c.hi);
+        const std::vector<double> ticks = RoundTicks(c.lo, c.hi, 5);
+        ASSERT_EQ(ticks.size(), c.ticks.size());
+        for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-9);
+    }
+}
+
+TEST(BotReport, ThePlotKeepsEqualCashAndVaultApartAndLabelsRoundNumbers) {
+    BotRunReport r = TwoDays();
+    r.startCash = 1137.0;
+    r.startVault = 1137;
+    r.days[0].cash = 5686.0;
+    r.days[0].vault = 5686;
+    r.days[1].cash = 7582.0;
+    r.days[1].vault = 7582;
+    const std::string svg = BotReportSvg(r);
+
+    const std::string cash = LineOf(svg, "cash");
+    const std::string vault = LineOf(svg, "vault");
+    ASSERT_NE(cash, "");
+    ASSERT_NE(vault, "");
+    EXPECT_NE(cash.substr(cash.find("stroke=")), vault.substr(vault.find("stroke=")))
+        << "drawn alike, one hides the other";
+    EXPECT_NE(vault.find("stroke-dasharray"), std::string::npos);
+    EXPECT_NE(cash.find("stroke-width=\"6.0\""), std::string::npos) << "a wide band under it";
+    // The legend shows each line as drawn, names and all.
+    std::size_t samples = 0;
+    for (std::size_t at = svg.find("class=\"legend\""); at != std::string::npos;
+         at = svg.find("class=\"legend\"", at + 1))
+        ++samples;
+    EXPECT_EQ(samples, 3u);
+    EXPECT_NE(svg.find(">cash</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">vault</text>"), std::string::npos);
+
+    EXPECT_EQ(Labels(svg, "money-tick"),
+              (std::vector<std::string>{"0", "2000", "4000", "6000", "8000"}));
+    EXPECT_EQ(Labels(svg, "level-tick"), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    EXPECT_EQ(Labels(svg, "day-tick"), (std::vector<std::string>{"0", "1", "2"}));
 }
 
 TEST(BotReport, ThePlotDrawsCashVaultAndLevelThroughTheDays) {

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"Cellar\" names nothing: "
                    "no object named \"Cellar\")"},
         ExpectCase{
-            "expect field SimProbe cash 0",
-            "exp.vks:1: expect field: SimProbe has no field \"cash\" (its fields: count, speed, "
+            "expect field SimProbe gold 0",
+            "exp.vks:1: expect field: SimProbe has no field \"gold\" (its fields: count, speed, "
             "held, label, "
             "spot, mood, door, missing, vault, leave, greeting, rewards, refusals, twice)"}));
 

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "cash/counter.h"
-#include "core/money_ledger.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
+#include "core/bank_info.h"
+#include "core/money_ledger.h"
+#include "core/money_move.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
 #include "sim/case_label.h"
@@ -250,6 +252,72 @@ TEST(InvariantMoney, ANewSceneIsTakenAsItIs) {
     ASSERT_EQ(bank.Run("restart\nwait 1").exitCode, kScenarioPassed);
     EXPECT_EQ(bank.BrokenRule(), "") << bank.Report();
     EXPECT_EQ(PoolsOf(bank.scene()).deposit.Money, 700);
+}
+
+// The bank's own holders move through MoveMoney: each change lands in the ledger with its
+// counterpart, and a move between two holders keeps every rule without a named operation.
+TEST(InvariantMoney, TheBanksHoldersBookBothSidesOfEveryMove) {
+    WatchedBank bank;
+    bank.Wait(1.0);
+    Pools pools = PoolsOf(bank.scene());
+    ASSERT_EQ(bank.CheckNow(), "") << bank.Report();
+    MoneyLedger& ledger = bank.scene().System<MoneyLedger>();
+
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        MoneyPool fromPool, toPool;
+        const Component* from;
+        const Component* to;
+        const char* reason;
+    };
+    const Step steps[] = {
+        {"a drawer's own deposit", [&] { pools.deposit.Deposit(1000); }, MoneyPool::Outside,
+         MoneyPool::Drawer, nullptr, &pools.deposit, "Deposit"},
+        {"a bundle off the desk into the hands",
+         [&] { MoveMoney(bank.scene(), &pools.deposit, &pools.hands, 500, MoneyReason::Pick); },
+         MoneyPool::Drawer, MoneyPool::Carried, &pools.deposit, &pools.hands, "Pick"},
+        {"cash onto the total", [&] { pools.score.AddPoints(100.0f); }, MoneyPool::Outside,
+         MoneyPool::CashTotal, nullptr, &pools.score, "CashGain"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.label);
+        const std::size_t start = ledger.moves().size();
+        s.act();
+        ASSERT_EQ(ledger.moves().size(), start + 2);
+        const MoneyMove& given = ledger.moves()[start];
+        const MoneyMove& taken = ledger.moves()[start + 1];
+        EXPECT_EQ(given.pool, s.fromPool);
+        EXPECT_EQ(taken.pool, s.toPool);
+        EXPECT_EQ(given.holder, s.from);
+        EXPECT_EQ(taken.holder, s.to);
+        EXPECT_EQ(given.delta, -taken.delta);
+        EXPECT_STREQ(taken.op, s.reason);
+    }
+    EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
+
+    // A fee comes from outside into the vault and onto the cash total, booked as a fee.
+    auto* info = bank.scene().Instance<BankInfo>();
+    ASSERT_NE(info, nullptr);
+    const std::size_t start = ledger.moves().size();
+    info->AddWithdrawTax(50);
+    ASSERT_EQ(ledger.moves().size(), start + 4);
+    double intoVault = 0.0;
+    double ontoTotal = 0.0;
+    for (std::size_t i = start; i < ledger.moves().size(); ++i) {
+        const MoneyMove& m = ledger.moves()[i];
+        EXPECT_STREQ(m.op, "Fee");
+        if (m.holder == &pools.vault) intoVault += m.delta;
+        if (m.holder == &pools.score) ontoTotal += m.delta;
+    }
+    EXPECT_EQ(intoVault, 50.0);
+    EXPECT_EQ(ontoTotal, 50.0);
+    EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
+
+    MoveMoney(bank.scene(), &pools.deposit, &pools.hands, 500, MoneyReason::Pick);
+    EXPECT_EQ(bank.CheckNow(), "") << bank.Report();
+    EXPECT_EQ(pools.hands.Money, 1000);
+    EXPECT_EQ(bank.store().LoadInt("CashInHand"), 1000) << "each holder saves its side";
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"start Tiny\nbutton Sprint sideways",
                       "bad.vks:3: button state must be down or up, got \"sideways\""},
         MalformedCase{"expect",
-                      "bad.vks:2: expect needs a kind: store, missing, field, text, active, log, "
-                      "event or sound"},
+                      "bad.vks:2: expect needs a kind: store, missing, field, gone, text, active, "
+                      "log, event or sound"},
         MalformedCase{"expect colour Label red",
                       "bad.vks:2: unknown expectation \"colour\" (kinds: store, missing, field, "
-                      "text, active, log, event, sound)"},
+                      "gone, text, active, log, event, sound)"},
         MalformedCase{"start Tiny\nexpect active Shop maybe",
                       "bad.vks:3: expect active needs true or false, got \"maybe\""},
         MalformedCase{"start Tiny\nexpect text Menu/Label \"Welcome",

@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "a1efe2564be1bbdc";
-constexpr const char* kBotDayHashes[] = {"5af5668d3ca8a7c1", "c8b788ea2d5abf86",
-                                         "10926ac9ee8fb155"};
-constexpr const char* kBotEndHash = "10926ac9ee8fb155";
+constexpr const char* kRunHash = "e48df55631b64563";
+constexpr const char* kBotDayHashes[] = {"32151e18cf00c2ff", "f43274583208bfe0",
+                                         "5c50ea14703d5112"};
+constexpr const char* kBotEndHash = "5c50ea14703d5112";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

@@ -63,6 +63,7 @@ void BuildTiny(Scene& scene) {
     TypeOf<SimProbe>();
     TypeOf<SimVault>();
     TypeOf<SimWallet>();
+    TypeOf<SimLine>();
     TypeOf<Button>();
     TypeOf<Text>();
     GameObject& bank = scene.CreateObject("Bank");
@@ -83,7 +84,11 @@ void BuildTiny(Scene& scene) {
 
     auto& vault = desk.AddComponent<SimVault>();
     vault.tray = &tray;
-    annexDesk.AddComponent<SimVault>().gold = 99;
+    auto& annexVault = annexDesk.AddComponent<SimVault>();
+    annexVault.gold = 99;
+    auto& line = annex.AddComponent<SimLine>();
+    line.desks = {&vault, &annexVault};
+    line.spots = {&lobby, nullptr};
     auto& probe = bank.AddComponent<SimProbe>();
     probe.door = &lobby;
     probe.vault = &vault;

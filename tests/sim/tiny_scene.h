@@ -6,7 +6,7 @@
 //     Desk          SimVault (tray -> Bank/Desk/Tray)
 //       Tray
 //     Lobby
-//   Annex
+//   Annex           SimLine (desks -> both SimVaults, spots -> Bank/Lobby and null)
 //     Desk          SimVault       (a second "Desk" and a second SimVault)
 //   Lamp.v2         an object whose name holds a dot
 //   Menu
@@ -19,6 +19,7 @@
 //     Sprint        Button (down/up: SimProbe.held)
 
 #include <string>
+#include <vector>
 
 #include "platform/core/reflect.h"
 #include "sim/lib/sim_host.h"
@@ -35,6 +36,17 @@ class SimVault : public Component {
 
     static void Reflect(TypeBuilder<SimVault>& t) {
         t.field("gold", &SimVault::gold).field("tray", &SimVault::tray);
+    }
+};
+
+// Lists of references, as the game's queues and rows of anchors are.
+class SimLine : public Component {
+    VK_COMPONENT(SimLine)
+  public:
+    std::vector<SimVault*> desks;
+    std::vector<GameObject*> spots;
+    static void Reflect(TypeBuilder<SimLine>& t) {
+        t.field("desks", &SimLine::desks).field("spots", &SimLine::spots);
     }
 };
 

@@ -73,11 +73,11 @@ inline GameManager& AddNoticeHud(Scene& s, std::vector<GameObject*>& roots) {
     GameObject& hud = s.CreateObject("Hud");
     roots.push_back(&hud);
     GameManager& gm = hud.AddComponent<GameManager>();
-    gm.CurrentTaskText = &AddText(s, "Task", &hud.transform());
+    gm.notices.CurrentTaskText = &AddText(s, "Task", &hud.transform());
     GameObject& bg = Hidden(s, "NoticeBg", &hud.transform());
-    gm.Unlock_Text_Bg = &bg;
-    gm.Unlock_Text = &AddText(s, "Notice", &bg.transform());
-    gm.VideoNotAvailible = &Hidden(s, "VideoNotAvailible", &hud.transform());
+    gm.notices.Unlock_Text_Bg = &bg;
+    gm.notices.Unlock_Text = &AddText(s, "Notice", &bg.transform());
+    gm.panels.VideoNotAvailible = &Hidden(s, "VideoNotAvailible", &hud.transform());
     return gm;
 }
 

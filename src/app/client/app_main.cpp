@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <optional>
 
 #include "app/client/client_session.h"
+#include "app/client/message_box.h"
+#include "app/client/now_ms.h"
 #include "app/logic/png_image.h"
 #include "platform/engine/engine.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/save_path.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/video/local_sponsor_service.h"
@@ -20,11 +24,6 @@ namespace {
 // The sponsor break: ready a second after loading, 8 seconds long.
 constexpr float kSponsorLoadSeconds = 1.0f;
 constexpr float kSponsorBreakSeconds = 8.0f;
-
-double NowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -98,15 +97,20 @@ void ClientSession::Present(Scene& scene, float dt, double updateMs, bool measur
 
 int RunPlay(ClientSession& session) {
     const AppOptions& o = session.options;
+    const int maxFrames = o.framesGiven ? o.frames : 0;
+    std::optional<SaveLock> lock;  // released after the store's last flush
     std::unique_ptr<SqliteStore> store;
     std::filesystem::path savePath;
     try {
         savePath = o.save.empty() ? DefaultSavePath() : std::filesystem::path(o.save);
+        lock.emplace(SaveLock::Acquire(savePath));
         std::string notice;
         store = SqliteStore::Open(savePath, StoreOpenMode::SetAsideDamaged, &notice);
         if (!notice.empty()) std::cerr << notice << '\n';
     } catch (const StoreError& e) {
         std::cerr << "vaultkeeper: " << e.what() << '\n';
+        // Before the bank loads, in the window the player is looking at.
+        ShowMessageBox(*session.window, "The save cannot be used", e.what(), maxFrames);
         return 1;
     }
     store->SetErrorSink([](const std::string& m) { std::cerr << "vaultkeeper: " << m << '\n'; });
@@ -137,7 +141,9 @@ int RunPlay(ClientSession& session) {
     }
 
     double last = session.window->time();
-    while (!session.window->ShouldClose() && !engine.quitRequested()) {
+    for (int frame = 0; !session.window->ShouldClose() && !engine.quitRequested() &&
+                        (maxFrames <= 0 || frame < maxFrames);
+         ++frame) {
         session.window->PollEvents();
         const double now = session.window->time();
         const auto dt = static_cast<float>(now - last);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/client/client_session.h"
+#include "app/client/now_ms.h"
 #include "app/logic/client_script.h"
 #include "app/logic/inspector_model.h"
 #include "app/logic/png_image.h"
@@ -23,11 +24,6 @@ namespace vk {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-double NowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::int64_t FramesFor(float seconds) {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::lround(seconds / kFrame)));

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "app/client/client_window.h"
+#include "app/client/now_ms.h"
 #include "app/client/sponsor_overlay.h"
 #include "app/client/world_overlay.h"
 #include "app/logic/control_router.h"
@@ -13,14 +14,7 @@
 #include "platform/physics/camera.h"
 
 namespace vk {
-namespace {
-
-double NowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ClientView::ClientView(ClientWindow& window) : window_(window), hud_(window.fonts()) {}
 

@@ -18,7 +18,7 @@ bool Whole(const std::string& s, T& out, T min, T max) {
 }  // namespace
 
 std::string AppUsage() {
-    return "usage: vaultkeeper [--save PATH] [--seed N] [--size WxH] [--fullscreen]\n"
+    return "usage: vaultkeeper [--save PATH] [--seed N] [--size WxH] [--fullscreen] [--frames N]\n"
            "       vaultkeeper --script FILE.vks [--screenshot OUT.png] [--frames N] [--size WxH]\n"
            "       vaultkeeper --bench-frames N [--size WxH]\n"
            "Keys: WASD/arrows walk, mouse drag looks, E/Space action, Q pick, F drop, Shift "
@@ -67,6 +67,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         } else if (a == "--save") {
             o.save = v;
         } else if (a == "--frames") {
+            o.framesGiven = true;
             if (!Whole(v, o.frames, 1, 1000000)) {
                 error = "--frames must be a whole number from 1 to 1000000, got \"" + v + "\"";
                 return std::nullopt;

@@ -9,11 +9,12 @@ namespace vk {
 
 // The window program's command line.
 struct AppOptions {
-    std::string script;      // --script FILE.vks: play the scenario through the window
-    std::string screenshot;  // --screenshot OUT.png: the last frame, written at the end
-    int frames = 1;          // --frames N: frames drawn after the script, before the picture
-    int benchFrames = 0;     // --bench-frames N: measure N frames with the bank full
-    int width = 1280;        // --size WxH
+    std::string script;        // --script FILE.vks: play the scenario through the window
+    std::string screenshot;    // --screenshot OUT.png: the last frame, written at the end
+    int frames = 1;            // --frames N: frames drawn after the script, before the picture
+    bool framesGiven = false;  // in play, --frames N ends the run after N frames
+    int benchFrames = 0;       // --bench-frames N: measure N frames with the bank full
+    int width = 1280;          // --size WxH
     int height = 720;
     bool fullscreen = false;            // --fullscreen
     std::string save;                   // --save PATH: the save file (play only)

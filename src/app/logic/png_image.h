@@ -20,12 +20,12 @@ struct RgbImage {
     }
 };
 
-// Writes a PNG (truecolour, 8 bits, no interlace). False with `error` on a bad image or a file
-// that cannot be written.
+// Writes a PNG (truecolour, 8 bits) with stb_image_write. False with `error` on a bad image or a
+// file that cannot be written.
 bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::string& error);
 
-// Reads a non-interlaced 8-bit RGB or RGBA PNG (alpha dropped): enough for the client's own
-// screenshots in tests. Nothing, with `error`, for anything else.
+// Reads a PNG with stb_image, as RGB (alpha dropped, grey spread to RGB). Nothing, with `error`,
+// for a file that is not a whole PNG.
 std::optional<RgbImage> ReadPng(const std::filesystem::path& path, std::string& error);
 
 // How much a picture varies: a black, cleared or single-colour screen is a failed frame.

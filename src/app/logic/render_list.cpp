@@ -19,7 +19,7 @@ glm::mat4 LocalMatrix(const Transform& t) {
            glm::scale(glm::mat4(1.0f), t.localScale);
 }
 
-glm::mat4 Shape(const Vec3& offset, const Vec3& size) {
+glm::mat4 ShapeMatrix(const Vec3& offset, const Vec3& size) {
     return glm::scale(glm::translate(glm::mat4(1.0f), offset), size);
 }
 
@@ -32,24 +32,24 @@ void AddShape(const Look& look, const glm::mat4& world, const glm::vec4& colour,
     };
     switch (look.shape) {
         case LookShape::Box:
-            add(MeshKind::Box, Shape(look.offset, size));
+            add(MeshKind::Box, ShapeMatrix(look.offset, size));
             break;
         case LookShape::Cylinder:
-            add(MeshKind::Cylinder, Shape(look.offset, size));
+            add(MeshKind::Cylinder, ShapeMatrix(look.offset, size));
             break;
         case LookShape::Sphere:
-            add(MeshKind::Sphere, Shape(look.offset, size));
+            add(MeshKind::Sphere, ShapeMatrix(look.offset, size));
             break;
         case LookShape::Plane:
-            add(MeshKind::Plane, Shape(look.offset, Vec3(size.x, 1.0f, size.z)));
+            add(MeshKind::Plane, ShapeMatrix(look.offset, Vec3(size.x, 1.0f, size.z)));
             break;
         case LookShape::Capsule: {
             const float radius = std::min(size.x, size.z) * 0.5f;
             const float body = std::max(size.y - 2.0f * radius, 0.0f);
-            add(MeshKind::Cylinder, Shape(look.offset, Vec3(size.x, body, size.z)));
+            add(MeshKind::Cylinder, ShapeMatrix(look.offset, Vec3(size.x, body, size.z)));
             const Vec3 end(size.x, 2.0f * radius, size.z);
-            add(MeshKind::Sphere, Shape(look.offset + Vec3(0.0f, body * 0.5f, 0.0f), end));
-            add(MeshKind::Sphere, Shape(look.offset - Vec3(0.0f, body * 0.5f, 0.0f), end));
+            add(MeshKind::Sphere, ShapeMatrix(look.offset + Vec3(0.0f, body * 0.5f, 0.0f), end));
+            add(MeshKind::Sphere, ShapeMatrix(look.offset - Vec3(0.0f, body * 0.5f, 0.0f), end));
             break;
         }
     }
@@ -137,7 +137,7 @@ void RenderListBuilder::Visit(GameObject& object, const Walk& parent, float dt, 
             const Vec3 feet(look->offset.x, look->offset.y - look->size.y * 0.5f + 0.015f,
                             look->offset.z);
             out.transparent[static_cast<std::size_t>(MeshKind::Cylinder)].push_back(
-                {walk.world * Shape(feet, Vec3(w, 0.01f, w)),
+                {walk.world * ShapeMatrix(feet, Vec3(w, 0.01f, w)),
                  glm::vec4(0.0f, 0.0f, 0.0f, 0.28f * colour.a)});
             walk.drop = parent.drop + c.pose.drop;
             continue;

@@ -168,7 +168,7 @@ struct Recipe {
     void (*make)(Track&);
 };
 
-const std::array<Recipe, 20> kRecipes{{
+const std::array<Recipe, 21> kRecipes{{
     {"click", 0.06f, false,
      [](Track& t) {
          t.Hiss(0.0f, 0.02f, 0.6f, 0.9f, 11u, 0.0005f);
@@ -251,6 +251,16 @@ const std::array<Recipe, 20> kRecipes{{
      [](Track& t) {
          t.Tone(0.0f, 0.6f, 700.0f, 1100.0f, 0.3f, 0.01f, 0.5f);
          t.Tone(0.6f, 0.6f, 1100.0f, 700.0f, 0.3f, 0.01f, 0.5f);
+     }},
+    // The thieves' siren: two-tone blasts over a low rumble of running feet.
+    {"thief_alert", 1.4f, false,
+     [](Track& t) {
+         for (int i = 0; i < 4; ++i) {
+             const float at = static_cast<float>(i) * 0.35f;
+             const float f = i % 2 == 0 ? 960.0f : 720.0f;
+             t.Tone(at, 0.33f, f, f, 0.28f, 0.01f, 0.8f);
+         }
+         t.Hiss(0.0f, 1.4f, 0.12f, 0.15f, 111u, 0.05f);
      }},
     {"rain", 3.0f, true, [](Track&) {}},  // made by Rain(): a steady hiss, no envelope
     {"cash_register", 0.7f, false,

@@ -2,71 +2,106 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/content/content_file.h"
 
 namespace vk {
 namespace {
 
-// Tracks where the parser is, so a key written twice can be reported with its JSON path.
-class DuplicateKeyCheck {
+// Builds the document with nlohmann's own DOM builder while tracking where the parser is, so a
+// key written twice and nesting past the limit are reported with their JSON path. (The parser's
+// callback interface would do the tracking too, but it rescans the enclosing container at the
+// end of every object, which makes a long list of objects quadratic.)
+class CheckedDomBuilder {
   public:
-    explicit DuplicateKeyCheck(const std::string& file) : file_(file) {}
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
 
-    bool operator()(int /*depth*/, Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                NoteElement();
-                frames_.push_back(Frame{false, 0, {}, {}});
-                break;
-            case Json::parse_event_t::array_start:
-                NoteElement();
-                frames_.push_back(Frame{true, 0, {}, {}});
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                OnKey(parsed.get<std::string>());
-                break;
-            case Json::parse_event_t::value:
-                NoteElement();
-                break;
-        }
-        return true;
+    CheckedDomBuilder(Json& result, const std::string& file) : dom_(result, true), file_(file) {}
+
+    bool null() { return Value() && dom_.null(); }
+    bool boolean(bool v) { return Value() && dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return Value() && dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return Value() && dom_.number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return Value() && dom_.string(v); }
+    bool binary(Json::binary_t& v) { return Value() && dom_.binary(v); }
+
+    bool start_object(std::size_t n) {
+        Open(false);
+        return dom_.start_object(n);
+    }
+    bool key(Json::string_t& k) {
+        OnKey(k);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        Open(true);
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        return dom_.parse_error(position, token, e);
     }
 
   private:
     struct Frame {
         bool array;
-        std::size_t count;
+        std::size_t count = 0;
         std::string key;
-        std::vector<std::string> keys;
+        std::unordered_set<std::string> keys;
     };
+
+    bool Value() {
+        NoteElement();
+        return true;
+    }
 
     void NoteElement() {
         if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
     }
 
+    // The JSON path of the value the parser is at, from the open containers.
+    std::string PathOfFrames(std::size_t frames) const {
+        std::string path;
+        for (std::size_t i = 0; i < frames; ++i) {
+            const Frame& f = frames_[i];
+            path = f.array ? JsonPointerChild(path, f.count - 1) : JsonPointerChild(path, f.key);
+        }
+        return path;
+    }
+
+    void Open(bool array) {
+        NoteElement();
+        // Readers walk content recursively; a hand-made file must not exhaust the stack.
+        if (frames_.size() >= kMaxContentDepth) {
+            throw ContentError(file_, PathOfFrames(frames_.size()),
+                               "nested deeper than " + std::to_string(kMaxContentDepth) +
+                                   " levels of objects and arrays");
+        }
+        frames_.push_back(Frame{array, 0, {}, {}});
+    }
+
     void OnKey(const std::string& key) {
         Frame& top = frames_.back();
-        for (const std::string& k : top.keys) {
-            if (k == key) {
-                std::string path;
-                for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
-                    const Frame& f = frames_[i];
-                    path = f.array ? JsonPointerChild(path, f.count - 1)
-                                   : JsonPointerChild(path, f.key);
-                }
-                throw ContentError(file_, JsonPointerChild(path, key),
-                                   "\"" + key + "\" is written twice in this object");
-            }
+        if (!top.keys.insert(key).second) {
+            throw ContentError(file_, JsonPointerChild(PathOfFrames(frames_.size() - 1), key),
+                               "\"" + key + "\" is written twice in this object");
         }
-        top.keys.push_back(key);
         top.key = key;
     }
 
+    Dom dom_;
     const std::string& file_;
     std::vector<Frame> frames_;
 };
@@ -95,19 +130,17 @@ std::string ParserDetail(const std::string& what) {
 }  // namespace
 
 Json ParseJsonText(const std::string& text, const std::string& displayName) {
-    DuplicateKeyCheck check(displayName);
+    Json result;
+    CheckedDomBuilder builder(result, displayName);
     try {
-        return Json::parse(
-            text,
-            [&check](int depth, Json::parse_event_t event, Json& parsed) {
-                return check(depth, event, parsed);
-            },
-            /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        Json::sax_parse(text, &builder, Json::input_format_t::json, /*strict=*/true,
+                        /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         throw ContentError(
             displayName, "",
             "invalid JSON at " + LineAndColumn(text, e.byte) + ": " + ParserDetail(e.what()));
     }
+    return result;
 }
 
 Json LoadJsonFile(const std::filesystem::path& file, std::string displayName) {

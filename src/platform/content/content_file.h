@@ -15,10 +15,15 @@
 
 namespace vk {
 
+// How deep objects and arrays may nest in a content file: a scene's object in "children" of
+// "children" counts two levels per generation, so objects nest about 125 deep at most.
+inline constexpr std::size_t kMaxContentDepth = 256;
+
 // Reads and parses a content file. `displayName` is how errors name the file (the path relative
 // to the content root); empty means the path as given. Comments (// and /* */) are allowed, a
 // key written twice in one object is an error (JSON would silently keep the last one), and
-// syntax errors give line and column. Throws ContentError.
+// syntax errors give line and column; nesting deeper than kMaxContentDepth is an error. Throws
+// ContentError.
 Json LoadJsonFile(const std::filesystem::path& file, std::string displayName = {});
 // The same for text already in memory.
 Json ParseJsonText(const std::string& text, const std::string& displayName);

@@ -1,5 +1,8 @@
 #include "platform/content/scene_description.h"
 
+#include <cmath>
+#include <string_view>
+
 #include "platform/core/binding.h"
 
 namespace vk {
@@ -110,6 +113,21 @@ ComponentDescription ReadComponent(const ContentReader& r, bool inTemplate) {
     return c;
 }
 
+// Keeps positions and sizes inside the world, where everything downstream (the navigation grid,
+// the physics index) can hold them.
+Vec3 ReadInWorld(const ContentReader& r, std::string_view key, const Vec3& def) {
+    if (!r.Has(key)) return def;
+    const ContentReader value = r[key];
+    const Vec3 v = value.Vector();
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(v[i]) <= kWorldExtent)) {
+            value.Fail(std::string("outside the world: each of x, y and z must lie within ") +
+                       std::to_string(static_cast<int>(kWorldExtent)) + " of 0");
+        }
+    }
+    return v;
+}
+
 void ForEachTemplateIn(ContentValue& v, const std::function<void(ContentValue&)>& fn) {
     if (v.shape == ContentValue::Shape::Template) fn(v);
     for (ContentValue& item : v.items) ForEachTemplateIn(item, fn);
@@ -131,9 +149,9 @@ ObjectDescription ReadObjectDescription(const ContentReader& r, bool inTemplate)
     o.layer = r.Int("layer", o.layer);
     o.active = r.Bool("active", o.active);
     o.isStatic = r.Bool("static", o.isStatic);
-    o.position = r.Vector("position", o.position);
+    o.position = ReadInWorld(r, "position", o.position);
     o.rotation = r.Vector("rotation", o.rotation);
-    o.scale = r.Vector("scale", o.scale);
+    o.scale = ReadInWorld(r, "scale", o.scale);
     if (r.Has("components")) {
         const ContentReader list = r["components"];
         list.ExpectArray();

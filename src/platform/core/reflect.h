@@ -204,6 +204,23 @@ class TypeBuilder {
         return *this;
     }
 
+    // A field kept in one of the component's parts (a struct member), registered under the
+    // component's own name for it.
+    template <class P, class F>
+    TypeBuilder& field(std::string name, P T::*part, F P::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<F>::Desc();
+        f.get = [part, member](Component& c) {
+            return ValueTraits<F>::To(static_cast<T&>(c).*part.*member);
+        };
+        f.set = [part, member](Component& c, const Value& v) {
+            return ValueTraits<F>::From(v, static_cast<T&>(c).*part.*member);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A value the component computes (queue counts and the like): readable, not assignable.
     template <class G>
     TypeBuilder& readonly(std::string name, G getter) {

@@ -16,6 +16,10 @@ inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 
+// How far from the origin, along any axis, the world reaches (metres). Content may not place or
+// size anything beyond it, and the navigation bake ignores what lies outside it.
+inline constexpr float kWorldExtent = 10000.0f;
+
 Quat QuatIdentity();
 Quat EulerToQuat(const Vec3& eulerDegrees);
 Quat EulerToQuat(float pitch, float yaw, float roll);

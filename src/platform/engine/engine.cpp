@@ -26,7 +26,8 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
         Scene* s = scene();
         return s && HitTestUI(*s, x, y, input_.screenWidth(), input_.screenHeight()) != nullptr;
     });
-    store_.SetErrorSink([this](const std::string& message) { log_.Error(message); });
+    storeErrors_ =
+        store_.AttachErrorListener([this](const std::string& message) { log_.Error(message); });
     // After a granted reward, the scene's advert break timers start over, where it has them.
     watchVideo_.SetAfterReward([this] {
         Scene* s = scene();

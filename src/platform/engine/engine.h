@@ -71,6 +71,8 @@ class Engine {
     Input input_;
     AudioSystem audio_;
     SaveStore& store_;
+    // The store reports to log_ through this; declared after log_ so it goes first.
+    SaveStore::ErrorListener storeErrors_;
     AnalyticsSink& analytics_;
     WatchVideo watchVideo_;
     AdMediationController ads_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/nav/nav_box_mesh.h"
+#include "platform/nav/nav_finite.h"
 
 namespace vk {
 namespace {
@@ -38,8 +39,9 @@ struct RecastDeleter {
 template <class T>
 using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+NavBox Normalised(NavBox b) {
+    b.rotation = glm::normalize(b.rotation);
+    return b;
 }
 
 bool CheckBoxes(const std::vector<NavBox>& boxes, const char* what, std::string& error) {
@@ -57,6 +59,17 @@ bool CheckBoxes(const std::vector<NavBox>& boxes, const char* what, std::string&
             error = std::string(what) + " box " + std::to_string(i) + " has a negative size";
             return false;
         }
+        Vec3 lo;
+        Vec3 hi;
+        BoxBounds(Normalised(b), lo, hi);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(lo[axis] >= -kWorldExtent && hi[axis] <= kWorldExtent)) {
+                error = std::string(what) + " box " + std::to_string(i) +
+                        " reaches outside the world (more than " +
+                        std::to_string(static_cast<int>(kWorldExtent)) + " m from the origin)";
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -72,11 +85,6 @@ bool CheckSettings(const NavBuildSettings& s, std::string& error) {
     return ok;
 }
 
-NavBox Normalised(NavBox b) {
-    b.rotation = glm::normalize(b.rotation);
-    return b;
-}
-
 // Rasterises a box as a solid column per cell: Recast only sees surfaces, so a closed box
 // would otherwise leave walkable air inside it. The box goes through a scratch heightfield
 // aligned with the main grid; each of its columns is then filled from bottom to top.
@@ -86,23 +94,29 @@ bool RasteriseSolidBox(BuildContext& ctx, rcHeightfield& hf, const NavBox& box, 
     Vec3 hi;
     BoxBounds(box, lo, hi);
     const float cs = hf.cs;
-    const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - hf.bmin[0]) / cs)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - hf.bmin[2]) / cs)));
-    const int x1 = std::min(hf.width, static_cast<int>(std::ceil((hi.x - hf.bmin[0]) / cs)));
-    const int z1 = std::min(hf.height, static_cast<int>(std::ceil((hi.z - hf.bmin[2]) / cs)));
+    // Clamped while still floats: a box far off the grid must not overflow the cast to int.
+    const auto cell = [](float at, int cells) {
+        return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(cells)));
+    };
+    const int x0 = cell(std::floor((lo.x - hf.bmin[0]) / cs), hf.width);
+    const int z0 = cell(std::floor((lo.z - hf.bmin[2]) / cs), hf.height);
+    const int x1 = cell(std::ceil((hi.x - hf.bmin[0]) / cs), hf.width);
+    const int z1 = cell(std::ceil((hi.z - hf.bmin[2]) / cs), hf.height);
     if (x1 <= x0 || z1 <= z0 || hi.y < hf.bmin[1] || lo.y > hf.bmax[1]) return true;
 
     // The scratch grid reaches below and above the main one as far as the box does, whole cells
     // apart, so the box's top and bottom faces are never clipped away from its inner columns.
     const float ch = hf.ch;
-    const int below = lo.y < hf.bmin[1] ? static_cast<int>(std::ceil((hf.bmin[1] - lo.y) / ch)) : 0;
-    const float bottom = hf.bmin[1] - static_cast<float>(below) * ch;
-    const int cellsUp = static_cast<int>(std::ceil((std::max(hi.y, hf.bmax[1]) - bottom) / ch)) + 1;
-    if (cellsUp > RC_SPAN_MAX_HEIGHT) {
+    const float belowCells = lo.y < hf.bmin[1] ? std::ceil((hf.bmin[1] - lo.y) / ch) : 0.0f;
+    const float bottom = hf.bmin[1] - belowCells * ch;
+    const float upCells = std::ceil((std::max(hi.y, hf.bmax[1]) - bottom) / ch) + 1.0f;
+    if (!(belowCells <= RC_SPAN_MAX_HEIGHT && upCells <= RC_SPAN_MAX_HEIGHT)) {
         why =
             "reaches too far above or below the floor (" + std::to_string(hi.y - lo.y) + " m tall)";
         return false;
     }
+    const int below = static_cast<int>(belowCells);
+    const int cellsUp = static_cast<int>(upCells);
     RecastPtr<rcHeightfield> scratch(rcAllocHeightfield());
     if (!scratch) return false;
     const float bmin[3] = {hf.bmin[0] + static_cast<float>(x0) * cs, bottom,

@@ -5,6 +5,7 @@
 
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
+#include "platform/nav/nav_box_mesh.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/navigation_world.h"
 #include "platform/physics/box_collider.h"
@@ -37,6 +38,17 @@ NavBox ToNavBox(const WorldShape& shape) {
     return box;
 }
 
+// Everything of the box lies within the world's reach, where the bake's grid arithmetic holds.
+bool InWorld(const NavBox& box) {
+    Vec3 lo;
+    Vec3 hi;
+    BoxBounds(box, lo, hi);
+    for (int i = 0; i < 3; ++i) {
+        if (!(lo[i] >= -kWorldExtent && hi[i] <= kWorldExtent)) return false;
+    }
+    return true;
+}
+
 void Warn(Log* log, std::string text) {
     if (log) log->Warning(std::move(text));
 }
@@ -65,6 +77,11 @@ NavBuildInput GatherSceneNavInput(Scene& scene, Log* log) {
             Warn(log, "NavMeshSurface '" + object.Path() +
                           "' is not static; its floor is baked where it is now.");
         }
+        if (!InWorld(ToNavBox(shape))) {
+            Warn(log, "NavMeshSurface '" + object.Path() +
+                          "' reaches outside the world; it adds no floor.");
+            continue;
+        }
         input.walkable.push_back(ToNavBox(shape));
         floors.push_back(box);
     }
@@ -76,6 +93,11 @@ NavBuildInput GatherSceneNavInput(Scene& scene, Log* log) {
             if (!IsFinite(shape)) {
                 Warn(log, "Collider on '" + c->gameObject().Path() +
                               "' has a broken transform; navigation ignores it.");
+                continue;
+            }
+            if (!InWorld(ToNavBox(shape))) {
+                Warn(log, "Collider on '" + c->gameObject().Path() +
+                              "' reaches outside the world; navigation ignores it.");
                 continue;
             }
             input.obstacles.push_back(ToNavBox(shape));

@@ -13,6 +13,7 @@
 
 #include "platform/base/log.h"
 #include "platform/core/transform.h"
+#include "platform/nav/nav_finite.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/navigation_world.h"
 
@@ -38,10 +39,6 @@ std::string Describe(const Vec3& p) {
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
                   static_cast<double>(p.y), static_cast<double>(p.z));
     return buf;
-}
-
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 Vec3 ToVec3(const float* v) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "platform/nav/nav_finite.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
 
@@ -24,10 +25,6 @@ constexpr int kMaxPathPolys = 1024;
 const dtQueryFilter& WalkFilter() {
     static const dtQueryFilter filter;
     return filter;
-}
-
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/store/memory_store.h"
 #include "platform/store/save_path.h"
+#include "platform/store/saved_number.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_base.h"
 #include "platform/store/store_error.h"

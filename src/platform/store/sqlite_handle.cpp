@@ -4,7 +4,7 @@ namespace vk::sqlite {
 
 void Fail(sqlite3* db, int code) {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw Failure(code, message);
+    throw Failure(code, message, db ? sqlite3_system_errno(db) : 0);
 }
 
 void Check(sqlite3* db, int code) {
@@ -29,7 +29,7 @@ void Run(sqlite3* db, sqlite3_stmt* stmt) {
         sqlite3_reset(stmt);
         return;
     }
-    Failure failure(rc, sqlite3_errmsg(db));
+    Failure failure(rc, sqlite3_errmsg(db), sqlite3_system_errno(db));
     sqlite3_reset(stmt);
     throw failure;
 }

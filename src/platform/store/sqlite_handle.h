@@ -15,12 +15,16 @@ namespace vk::sqlite {
 // the environment. Never leaves the store library.
 class Failure : public std::runtime_error {
   public:
-    Failure(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    Failure(int code, const std::string& message, int systemErrno = 0)
+        : std::runtime_error(message), code_(code), systemErrno_(systemErrno) {}
     int code() const { return code_; }
     int primary() const { return code_ & 0xff; }
+    // The operating system's errno behind an I/O failure, when SQLite kept it (0 otherwise).
+    int systemErrno() const { return systemErrno_; }
 
   private:
     int code_;
+    int systemErrno_;
 };
 
 struct DbCloser {

@@ -1,5 +1,7 @@
 #include "platform/store/sqlite_store.h"
+#include "platform/store/save_path.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,14 +23,6 @@ struct SqliteStore::Connection {
 
 namespace {
 
-std::string Quote(const fs::path& path) {
-    // Built piecewise: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + s + "'".
-    std::string quoted(1, '\'');
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
-
 std::string ErrnoText(int err) {
     return std::generic_category().message(err);
 }
@@ -38,20 +32,22 @@ void CheckUsableLocation(const fs::path& path) {
     fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) throw StoreError("cannot create save directory " + Quote(dir) + ": " + ec.message());
+    if (ec)
+        throw StoreError("cannot create save directory " + QuotedPath(dir) + ": " + ec.message());
     if (!fs::is_directory(dir, ec)) {
-        throw StoreError("cannot use save directory " + Quote(dir) + ": not a directory");
+        throw StoreError("cannot use save directory " + QuotedPath(dir) + ": not a directory");
     }
     // SQLite needs to create its -wal and -shm files beside the save.
     if (access(dir.c_str(), W_OK | X_OK) != 0) {
-        throw StoreError("cannot write to save directory " + Quote(dir) + ": " + ErrnoText(errno));
+        throw StoreError("cannot write to save directory " + QuotedPath(dir) + ": " +
+                         ErrnoText(errno));
     }
     fs::file_status status = fs::status(path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        throw StoreError("cannot use save file " + Quote(path) + ": not a regular file");
+        throw StoreError("cannot use save file " + QuotedPath(path) + ": not a regular file");
     }
     if (fs::exists(status) && access(path.c_str(), R_OK | W_OK) != 0) {
-        throw StoreError("cannot open save file " + Quote(path) +
+        throw StoreError("cannot open save file " + QuotedPath(path) +
                          " for writing: " + ErrnoText(errno));
     }
 }
@@ -59,7 +55,7 @@ void CheckUsableLocation(const fs::path& path) {
 // Rejects files that are plainly not SQLite before SQLite gets to touch them.
 bool LooksLikeSqlite(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw StoreError("cannot read save file " + Quote(path));
+    if (!in) throw StoreError("cannot read save file " + QuotedPath(path));
     char header[16] = {};
     in.read(header, sizeof header);
     if (in.gcount() == 0) return true;  // zero bytes: SQLite treats it as a new database
@@ -87,20 +83,30 @@ void RemoveSiblingsCreatedByProbe(const fs::path& path, const std::vector<fs::pa
     }
 }
 
+// SQLite reports a full disk as SQLITE_FULL when a page write runs out of room, but as a plain
+// I/O error when it cannot grow its -shm; the errno, or the free space, tells them apart.
+bool DiskFull(const sqlite::Failure& failure, const fs::path& dir) {
+    if (failure.primary() == SQLITE_FULL) return true;
+    if (failure.systemErrno() == ENOSPC || failure.systemErrno() == EDQUOT) return true;
+    if (failure.primary() != SQLITE_IOERR) return false;
+    struct statvfs fsStats {};
+    return statvfs(dir.c_str(), &fsStats) == 0 && fsStats.f_bavail == 0;
+}
+
 sqlite::DbPtr OpenDatabase(const fs::path& path) {
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite::DbPtr db(raw);
     if (rc != SQLITE_OK) {
-        throw StoreError("cannot open save file " + Quote(path) + ": " +
+        throw StoreError("cannot open save file " + QuotedPath(path) + ": " +
                          (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
     }
     sqlite3_extended_result_codes(db.get(), 1);
     // Until the file is known to be ours, closing must not checkpoint anything into it.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        throw StoreError("cannot write save file " + Quote(path) + ": it opened read-only");
+        throw StoreError("cannot write save file " + QuotedPath(path) + ": it opened read-only");
     }
     // Another program (the save tool) may briefly hold the file.
     sqlite3_busy_timeout(db.get(), 2000);
@@ -135,6 +141,21 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& path, StoreOpenMo
     std::vector<fs::path> siblings_before = ExistingSiblings(path);
     save_format::ProbeResult probe;
     sqlite::DbPtr db;
+    // A save that cannot be opened is left as it was found: no stray -wal or -shm, and no empty
+    // file where there was none.
+    auto fail = [&](const char* doing, const sqlite::Failure& failure) -> StoreError {
+        db.reset();
+        RemoveSiblingsCreatedByProbe(path, siblings_before);
+        std::error_code rm;
+        if (!existed && fs::file_size(path, rm) == 0 && !rm) fs::remove(path, rm);
+        const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+        if (DiskFull(failure, dir)) {
+            return StoreError(std::string("cannot ") + doing + " save file " + QuotedPath(path) +
+                              ": the disk is full");
+        }
+        return StoreError(std::string("cannot ") + doing + " save file " + QuotedPath(path) + ": " +
+                          failure.what());
+    };
     if (existed && !LooksLikeSqlite(path)) {
         probe.state = save_format::FileState::Damaged;
         probe.reason = "not a SQLite database";
@@ -143,7 +164,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& path, StoreOpenMo
         try {
             probe = save_format::Probe(db.get());
         } catch (const sqlite::Failure& failure) {
-            throw StoreError("cannot read save file " + Quote(path) + ": " + failure.what());
+            throw fail("read", failure);
         }
     }
 
@@ -151,14 +172,14 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& path, StoreOpenMo
         db.reset();
         if (mode == StoreOpenMode::FailOnDamaged) {
             RemoveSiblingsCreatedByProbe(path, siblings_before);
-            throw StoreError("save file " + Quote(path) + " is damaged (" + probe.reason +
+            throw StoreError("save file " + QuotedPath(path) + " is damaged (" + probe.reason +
                              "); it was left unchanged");
         }
         fs::path aside = SetAsideDamagedFile(path);
         std::unique_ptr<SqliteStore> fresh = Open(path, StoreOpenMode::FailOnDamaged, nullptr);
         if (notice) {
-            *notice = "save file " + Quote(path) + " could not be read (" + probe.reason +
-                      "); it was moved to " + Quote(aside) + " and a new save was started";
+            *notice = "save file " + QuotedPath(path) + " could not be read (" + probe.reason +
+                      "); it was moved to " + QuotedPath(aside) + " and a new save was started";
         }
         return fresh;
     }
@@ -174,7 +195,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& path, StoreOpenMo
         connection->remove = sqlite::Prepare(raw, save_format::kDeleteSql);
         connection->clear = sqlite::Prepare(raw, save_format::kClearSql);
     } catch (const sqlite::Failure& failure) {
-        throw StoreError("cannot set up save file " + Quote(path) + ": " + failure.what());
+        throw fail("set up", failure);
     }
     connection->db = std::move(db);
 
@@ -204,7 +225,7 @@ bool SqliteStore::Close() {
 
 bool SqliteStore::WriteChanges(const StoreChanges& changes) {
     if (!connection_) {
-        ReportError("save file " + Quote(path_) + " is closed; changes kept in memory only");
+        ReportError("save file " + QuotedPath(path_) + " is closed; changes kept in memory only");
         return false;
     }
     sqlite3* db = connection_->db.get();
@@ -239,7 +260,7 @@ bool SqliteStore::WriteChanges(const StoreChanges& changes) {
     } catch (const sqlite::Failure& failure) {
         if (!sqlite3_get_autocommit(db)) sqlite3_step(connection_->rollback.get());
         sqlite3_reset(connection_->rollback.get());
-        ReportError("could not write save file " + Quote(path_) + ": " + failure.what());
+        ReportError("could not write save file " + QuotedPath(path_) + ": " + failure.what());
         return false;
     }
 }

@@ -105,7 +105,21 @@ void SaveStore::SetErrorSink(ErrorSink sink) {
     error_sink_ = std::move(sink);
 }
 
+SaveStore::ErrorListener SaveStore::AttachErrorListener(ErrorSink sink) {
+    auto listener = std::make_shared<const ErrorSink>(std::move(sink));
+    std::erase_if(listeners_, [](const auto& weak) { return weak.expired(); });
+    listeners_.push_back(listener);
+    return listener;
+}
+
 void SaveStore::ReportError(const std::string& message) const {
+    // The newest listener still alive hears it; with none, the owner's sink does.
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+        if (const ErrorListener listener = it->lock(); listener && *listener) {
+            (*listener)(message);
+            return;
+        }
+    }
     if (error_sink_) error_sink_(message);
 }
 

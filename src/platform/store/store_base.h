@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ struct StoreChanges {
 class SaveStore {
   public:
     using ErrorSink = std::function<void(const std::string&)>;
+    // Keeps an attached sink alive; dropping it detaches the sink. Either side may go first.
+    using ErrorListener = std::shared_ptr<const ErrorSink>;
 
     SaveStore();
     virtual ~SaveStore();
@@ -57,6 +60,10 @@ class SaveStore {
 
     // Where flush failures are reported; the default prints one line to stderr.
     void SetErrorSink(ErrorSink sink);
+    // A sink that takes over from the one above for as long as the returned handle lives (the
+    // engine's log while an engine runs over this store). The store holds it weakly, so
+    // destroying the store and the listener's owner in either order is safe.
+    [[nodiscard]] ErrorListener AttachErrorListener(ErrorSink sink);
 
   protected:
     virtual bool WriteChanges(const StoreChanges& changes) = 0;
@@ -69,6 +76,7 @@ class SaveStore {
     std::set<std::string> dirty_;  // written or deleted since the last flush
     bool cleared_ = false;
     ErrorSink error_sink_;
+    std::vector<std::weak_ptr<const ErrorSink>> listeners_;
 };
 
 }  // namespace vk

@@ -49,6 +49,23 @@ BotTask BotPlayer::Hold(GameObject* buttonObject, Counter& at, bool pick, int bu
     co_return hands->Money != start;
 }
 
+BotTask BotPlayer::Deliver() {
+    PlayerObjectHolderManager* hands = parts_.hands;
+    Button* button = hands ? ButtonOf(hands->Delivery_button) : nullptr;
+    if (!button || !Pressable(button) || Resting(button)) co_return false;
+    const int start = hands->Money;
+    if (!Click(button)) co_return false;
+    // The sponsor break comes first; the stack goes once it has been watched.
+    co_await WaitUntil([hands, start] { return hands->Money != start; }, 15.0f);
+    if (hands->Money == start) {
+        Note("the delivery video brought nothing to the vault");
+        Rest(button, 60.0f);
+        co_return false;
+    }
+    Note("carried cash went to the vault by the delivery video");
+    co_return true;
+}
+
 BotTask BotPlayer::Carry(Counter& from, Counter& to, int amount) {
     GameManager* g = gm();
     PlayerObjectHolderManager* hands = parts_.hands;
@@ -64,6 +81,10 @@ BotTask BotPlayer::Carry(Counter& from, Counter& to, int amount) {
         co_await Hold(g->DepositPick, from, true, bundles);
     }
     if (hands->Money < kBundle) co_return false;
+    if (&to == Vault() && ++vaultCarries_ % 2 == 0) {
+        const bool delivered = co_await Deliver();
+        if (delivered) co_return true;
+    }
     // Whatever is in hand goes to the destination, also what an earlier carry left there.
     const bool dropped = co_await Hold(g->DepositDrop, to, false, hands->Money / kBundle);
     if (hands->Money >= kBundle) {

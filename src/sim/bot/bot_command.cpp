@@ -3,10 +3,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "platform/base/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/store/memory_store.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/video/local_sponsor_service.h"
 #include "scene/scene_catalog.h"
@@ -116,11 +118,13 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
     // A broken installation stops here, before a save file is made.
     const std::filesystem::path contentRoot = FindContentRoot(programPath);
 
+    std::optional<SaveLock> lock;  // released after the store's last flush
     std::unique_ptr<SaveStore> store;
     SqliteStore* sqlite = nullptr;
     std::filesystem::path analyticsPath;
     if (const std::string* path = opts.Value("--save")) {
         try {
+            lock.emplace(SaveLock::Acquire(*path));
             std::string notice;
             auto opened = SqliteStore::Open(*path, StoreOpenMode::SetAsideDamaged, &notice);
             if (!notice.empty()) err << notice << '\n';

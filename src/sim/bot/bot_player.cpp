@@ -82,6 +82,8 @@ void BotPlayer::BeforeFrame() {
         queued_.clear();
         restUntil_.clear();
         drawerBlocked_.clear();
+        seenRobberies_ = 0;
+        seenStolen_ = 0;
         if (sprinting_) {
             in.SetButton("Sprint", false);
             sprinting_ = false;
@@ -100,6 +102,7 @@ void BotPlayer::BeforeFrame() {
 
 void BotPlayer::AfterFrame() {
     if (!host_.scene() || host_.scene() != scene_) return;
+    WatchRobberies();
     auto* manager = scene().Instance<CustomerManager>();
     if (!manager) return;
     std::unordered_map<std::uint64_t, Countertype> now;
@@ -163,9 +166,8 @@ GameObject* ChildNamed(const GameObject& parent, std::string_view name) {
 
 GameObject* BotPlayer::SeatOf(const Counter& desk) const {
     // The desk's interaction point is the child that carries an Interactable.
-    const TypeInfo* kind = TypeRegistry::Get().Find("Interactable");
     for (Transform* t : desk.gameObject().transform().children()) {
-        if (kind && t->gameObject().GetComponent(*kind)) return &t->gameObject();
+        if (t->gameObject().GetComponent<Interactable>()) return &t->gameObject();
     }
     return nullptr;
 }
@@ -183,9 +185,9 @@ int BotPlayer::Step() const {
     return tracker ? tracker->OnBoardingNumber : 0;
 }
 
-float BotPlayer::Cash() const {
+std::int64_t BotPlayer::Cash() const {
     auto* score = scene().Instance<ScoreManager>();
-    return score ? score->TotalCoins : 0.0f;
+    return score ? score->MoneyHeld() : 0;
 }
 
 bool BotPlayer::Seated() const {

@@ -17,6 +17,7 @@
 namespace vk {
 
 class Button;
+class Cleaning;
 class Counter;
 class CustomerAI;
 class GameManager;
@@ -43,6 +44,10 @@ class BotPlayer {
 
     // Customers who left their desk served, per department (Deposit ... BillPay, Investment).
     const std::array<int, 6>& served() const { return served_; }
+    // Dirty spots the bot swept; robberies seen and what the thieves took.
+    int swept() const { return swept_; }
+    int robberies() const { return robberies_; }
+    int stolen() const { return stolen_; }
     // What the bot could not do as a player would, or did in a missing part's place.
     const std::vector<std::string>& notes() const { return notes_; }
     // What it is doing, for a stuck run's message.
@@ -70,6 +75,8 @@ class BotPlayer {
     // ---- Carrying cash (bot_carry.cpp) ----
     BotTask Carry(Counter& from, Counter& to, int amount);
     BotTask Hold(GameObject* buttonObject, Counter& at, bool pick, int bundles);
+    // The carried stack to the vault by the delivery video, where the button is offered.
+    BotTask Deliver();
 
     // ---- Growing the bank (bot_grow.cpp) ----
     BotTask Unlock(Counter& desk);
@@ -77,6 +84,17 @@ class BotPlayer {
     BotTask BuyTicketMachine();
     BotTask OpenBank();
     BotTask ScanIn();
+
+    // ---- Dirt, hires and robberies (bot_staff.cpp) ----
+    BotTask Chores();
+    BotTask SweepSpots(bool onboarding);
+    BotTask SweepSpot(Cleaning& spot);
+    BotTask HireCleaner();
+    BotTask HireGuards();
+    bool RobberyUnderWay() const;
+    // Thieves could come today (a robbery day, a full vault, none yet, no guards).
+    bool RobberyBait() const;
+    void WatchRobberies();
 
     // ---- Moving and looking (bot_motion.cpp) ----
     BotTask WalkTo(Vec3 goal, float within);
@@ -102,7 +120,8 @@ class BotPlayer {
     GameObject* TrayOf(const Counter& desk) const;
     int Level() const;
     int Step() const;
-    float Cash() const;
+    // The cash total in whole dollars, as its holder reports it (never a stray float).
+    std::int64_t Cash() const;
     bool Seated() const;
     bool Shown(const GameObject* o) const;
     bool Pressable(const Button* b) const;
@@ -130,6 +149,8 @@ class BotPlayer {
     BotParts parts_;
     int loads_ = -1;
     bool sprinting_ = false;
+    // Every other carry to the vault goes by the delivery video, so both ways get played.
+    int vaultCarries_ = 0;
     std::string doing_;
     std::array<int, 6> served_{};
     std::vector<std::string> notes_;
@@ -142,6 +163,11 @@ class BotPlayer {
     std::unordered_map<const void*, std::int64_t> restUntil_;
     // Desks whose drawer refused the customer in front: they are emptied (or filled) next.
     std::set<const Counter*> drawerBlocked_;
+    int swept_ = 0;
+    int robberies_ = 0;
+    int stolen_ = 0;
+    int seenRobberies_ = 0;
+    int seenStolen_ = 0;
     std::int64_t frame_ = 0;
     std::int64_t timeUpFrame_ = -1;
     bool trace_ = false;

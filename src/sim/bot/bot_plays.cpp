@@ -7,11 +7,11 @@
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/level_bar_handling.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "customers/customer_manager.h"
 #include "customers/door_scanner.h"
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_info.h"
 #include "platform/ui/button.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kCleaningStep = 1;
 constexpr int kSignStep = 3;
-constexpr int kCleaningPoints = 100;
 // Cash the bot keeps in hand before it buys anything.
 constexpr float kReserve = 300.0f;
 // A drawer that takes customers' money is emptied once it holds this much of its limit.
@@ -63,6 +62,9 @@ BotTask BotPlayer::Play() {
             did = co_await DayEnd();
         }
         if (!did) {
+            did = co_await Chores();
+        }
+        if (!did) {
             did = co_await Onboard();
         }
         if (!did) {
@@ -93,11 +95,12 @@ BotTask BotPlayer::Dismiss() {
         co_await Wait(0.2f);
         co_return true;
     }
-    GameObject* panels[] = {g->Level1_Panel,      g->Level2_Panel,    g->Level3_Panel,
-                            g->Level4_Panel,      g->Level5_Panel,    g->Level6_Panel,
-                            g->Level7_Panel,      g->Level8_Panel,    g->Level9_Panel,
-                            g->Level10_Panel,     g->Congratulation,  g->VideoNotAvailible,
-                            g->NotEnogh_Diamonds, g->HirePanel_Panel, g->Ticket_Panel};
+    GameObject* panels[] = {
+        g->panels.Level1_Panel,      g->panels.Level2_Panel,    g->panels.Level3_Panel,
+        g->panels.Level4_Panel,      g->panels.Level5_Panel,    g->panels.Level6_Panel,
+        g->panels.Level7_Panel,      g->panels.Level8_Panel,    g->panels.Level9_Panel,
+        g->panels.Level10_Panel,     g->panels.Congratulation,  g->panels.VideoNotAvailible,
+        g->panels.NotEnogh_Diamonds, g->panels.HirePanel_Panel, g->Ticket_Panel};
     for (GameObject* p : panels) {
         if (!Shown(p)) continue;
         doing_ = "closing " + p->name;
@@ -132,7 +135,7 @@ BotTask BotPlayer::DayEnd() {
     if (clock->DayEnd) {
         if (timeUpFrame_ < 0) timeUpFrame_ = frame_;
         GameManager* g = gm();
-        Button* clearAll = g ? ButtonOf(g->b_instant_dayend) : nullptr;
+        Button* clearAll = g ? ButtonOf(g->panels.b_instant_dayend) : nullptr;
         if (frame_ - timeUpFrame_ > kClearAfterFrames && Pressable(clearAll)) {
             doing_ = "clearing the last customers by video";
             Note("cleared customers it could not serve by the evening's video");
@@ -161,19 +164,8 @@ BotTask BotPlayer::Onboard() {
     if (!g) co_return false;
     const int step = Step();
     if (step == kCleaningStep) {
-        // Cleaning the bank is a part this build does not have; the bot stands in for the end
-        // of the cleaning as that part would report it, so the ticket machine can be bought.
-        doing_ = "standing in for the cleaning";
-        Note(
-            "stood in for the bank's cleaning at onboarding step 1 (no cleaning part in this "
-            "build): +100 level points, the next step, the ticket machine offered");
-        CallPart(scene(), "LevelBarHandling", "AddPoints",
-                 {Value(static_cast<float>(kCleaningPoints))});
-        g->Check = false;
-        g->SetTask("Unlock Ticket Machine");
-        CallPart(scene(), "storePurchase", "NextOnboarding");
-        co_await Frame();
-        co_return true;
+        const bool swept = co_await SweepSpots(true);
+        co_return swept;
     }
     if (!g->TicketM) {
         if (g->Check) co_return false;
@@ -231,7 +223,8 @@ BotTask BotPlayer::Work() {
             co_return ok;
         }
         // A bundle out of the vault is the player's own cash: it needs as much cash in hand.
-        const int affordable = std::min(vault->Money, static_cast<int>(Cash()));
+        const int affordable =
+            static_cast<int>(std::min<std::int64_t>(std::max(vault->Money, 0), Cash()));
         if (PaysMoney(c->Department) && (c->Money < kRefillBelow || blocked) &&
             affordable >= (blocked ? 500 : 1000)) {
             const int room = c->MoneyLimit - c->Money;

@@ -50,6 +50,10 @@ std::string FormatBotDay(const BotDay& d) {
     line +=
         ", fees " + std::to_string(d.fees) + ", bills settled " + std::to_string(d.billsSettled);
     if (d.billsUnpaid > 0) line += " (unpaid " + std::to_string(d.billsUnpaid) + ")";
+    if (d.swept > 0) line += ", swept " + std::to_string(d.swept);
+    if (d.robberies > 0)
+        line += ", robbed " + std::to_string(d.robberies) + " (stolen " + std::to_string(d.stolen) +
+                ")";
     if (!d.hash.empty()) line += ", hash " + d.hash;
     return line;
 }
@@ -85,6 +89,9 @@ std::string BotReportJson(const BotRunReport& r) {
                  {"servedTotal", d.Served()},
                  {"fees", d.fees},
                  {"billsSettled", d.billsSettled},
+                 {"swept", d.swept},
+                 {"robberies", d.robberies},
+                 {"stolen", d.stolen},
                  {"billsUnpaid", d.billsUnpaid},
                  {"frames", d.frames},
                  {"wallSeconds", d.wallSeconds}};

@@ -23,6 +23,9 @@ struct BotDay {
     int fees = 0;          // fees booked into the vault during the day
     int billsSettled = 0;  // the bills paid at the settlement
     int billsUnpaid = 0;   // the bill debt left ("billpayfirst") when they could not be
+    int swept = 0;         // dirty spots the bot swept
+    int robberies = 0;
+    int stolen = 0;  // what thieves took from the drawers and the hands
     std::int64_t frames = 0;
     double wallSeconds = 0.0;
     std::string hash;  // of what the game showed and kept as the day ended, when asked for
@@ -56,6 +59,9 @@ std::string FormatBotDay(const BotDay& d);
 std::string FormatBotSummary(const BotRunReport& r);
 // The same as one JSON document.
 std::string BotReportJson(const BotRunReport& r);
+// Axis ticks from at or below `lo` to at or above `hi`, at most `most` steps apart, each step 1, 2
+// or 5 times a power of ten.
+std::vector<double> RoundTicks(double lo, double hi, int most);
 // Cash, vault and level over the days as an SVG line chart.
 std::string BotReportSvg(const BotRunReport& r);
 

@@ -1,10 +1,14 @@
 #include "sim/bot/bot_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/level_bar_handling.h"
+#include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "core/timer_and_health_manager.h"
 #include "platform/core/clock.h"
@@ -27,7 +31,7 @@ struct Reading {
     int level = 1;
     double cash = 0.0;
     int vault = 0;
-    int fees = 0;
+    std::int64_t fees = 0;
     int billsDue = 0;
     int billDebt = 0;
 };
@@ -36,14 +40,22 @@ Reading Read(SimHost& host, const BotParts& parts) {
     Reading r;
     Scene* scene = host.scene();
     const SaveStore& store = host.store();
-    r.day = store.LoadInt("DayCount", 1);
-    for (const char* key : kFeeKeys) r.fees += store.LoadInt(key, 0);
-    r.billsDue = store.LoadInt("TBillAmount", 0);
-    r.billDebt = store.LoadInt("billpayfirst", 0);
+    // Through the game's own checked path: a hand-edited save is clamped, never overflowed.
+    auto load = [&](const char* key, std::int32_t def) {
+        if (scene) return LoadSavedInt(*scene, store, key, def);
+        const SavedIntRange* range = FindSavedIntRange(key);
+        return LoadCheckedInt(store, key, def, range ? *range : SavedIntRange{}, nullptr);
+    };
+    r.day = load("DayCount", 1);
+    for (const char* key : kFeeKeys) r.fees += load(key, 0);
+    r.billsDue = load("TBillAmount", 0);
+    r.billDebt = load("billpayfirst", 0);
     if (!scene) return r;
     if (parts.clock) r.day = parts.clock->dayCount;
     if (parts.levels) r.level = parts.levels->currentLevel;
-    if (auto* score = scene->Instance<ScoreManager>()) r.cash = score->TotalCoins;
+    if (auto* score = scene->Instance<ScoreManager>()) {
+        r.cash = static_cast<double>(score->MoneyHeld());
+    }
     if (auto* rack = scene->Instance<RackManager>(); rack && rack->Vault) {
         r.vault = rack->Vault->Money;
     }
@@ -86,6 +98,9 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
     Reading before = first;
     Reading dayStart = first;
     std::array<int, kBotDepartments> servedAtStart{};
+    int sweptAtStart = 0;
+    int robberiesAtStart = 0;
+    int stolenAtStart = 0;
     const std::int64_t budget =
         static_cast<std::int64_t>(TimerAndHealthManager::totalMinutesInDay *
                                   TimerAndHealthManager::minuteDuration * 60.0f) +
@@ -113,10 +128,19 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
             for (std::size_t i = 0; i < d.served.size(); ++i) {
                 d.served[i] = bot.served()[i] - servedAtStart[i];
             }
-            d.fees = now.fees - dayStart.fees;
+            d.fees = static_cast<int>(std::clamp<std::int64_t>(now.fees - dayStart.fees,
+                                                               std::numeric_limits<int>::min(),
+                                                               std::numeric_limits<int>::max()));
+            d.swept = bot.swept() - sweptAtStart;
+            d.robberies = bot.robberies() - robberiesAtStart;
+            d.stolen = bot.stolen() - stolenAtStart;
+            sweptAtStart = bot.swept();
+            robberiesAtStart = bot.robberies();
+            stolenAtStart = bot.stolen();
             if (now.billDebt > before.billDebt) {
                 d.billsUnpaid = now.billDebt;
             } else {
+                // Both are clamped to 0 and up, so the difference cannot overflow.
                 d.billsSettled = before.billsDue - now.billsDue;
             }
             d.frames = dayFrames;

@@ -24,6 +24,7 @@ void InvariantChecker::Watch(Scene& scene) {
     scene.System<MoneyLedger>().Clear();
     money_.Discover(scene);
     customers_.Reset();
+    robberies_.Reset(scene);
     // Customers already walking are taken as they are.
     customers_.Check(scene);
 }
@@ -51,6 +52,7 @@ std::optional<RuleBreak> InvariantChecker::Rules(Scene& scene) {
     money_.Refresh(scene);
     std::optional<RuleBreak> broken =
         CheckMoneyRules(before, money_, ledger, scene.services().store);
+    if (!broken) broken = robberies_.Check(scene, money_, ledger);
     ledger.Clear();
     if (broken) return broken;
     return customers_.Check(scene);

@@ -6,6 +6,7 @@
 
 #include "sim/invariants/customer_watch.h"
 #include "sim/invariants/money_snapshot.h"
+#include "sim/invariants/robbery_watch.h"
 #include "sim/invariants/rule_break.h"
 
 namespace vk {
@@ -24,7 +25,8 @@ struct InvariantViolation {
 // Checks the bank after every frame: money moves only through the operations that move it
 // and every such operation balances; no drawer passes its limit; the carried stack holds whole
 // bundles; what is in memory is what is saved; the queues keep their order, their spots and
-// their capacity; every customer is queued, walking, or gone at the exit.
+// their capacity; every customer is queued, walking, or gone at the exit; a robbery takes just
+// what the drawers and hands lost, nothing under guard, and comes at most once a day.
 //
 // Call Check after each frame with the scene the frame ran. A scene it has not seen (the
 // first, or one loaded since) is taken as it is and watched from there.
@@ -45,6 +47,7 @@ class InvariantChecker {
     int loadCount_ = -1;
     MoneySnapshot money_;
     CustomerWatch customers_;
+    RobberyWatch robberies_;
     std::optional<InvariantViolation> violation_;
     std::int64_t framesChecked_ = 0;
 };

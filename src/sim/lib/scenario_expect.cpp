@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
+#include "sim/lib/scenario_numbers.h"
 #include "sim/lib/scenario_resolve.h"
 #include "sim/lib/scenario_runner.h"
 #include "sim/lib/scenario_values.h"
@@ -67,6 +68,19 @@ std::string SomeNames(const std::vector<std::string>& names) {
     return out;
 }
 
+std::optional<double> NumberOf(const Value& v) {
+    if (auto* i = v.Get<int>()) return *i;
+    if (auto* f = v.Get<float>()) return *f;
+    return std::nullopt;
+}
+
+bool Compare(double got, const std::string& op, double want) {
+    if (op == ">") return got > want;
+    if (op == "<") return got < want;
+    if (op == ">=") return got >= want;
+    return got <= want;
+}
+
 }  // namespace
 
 ScenarioRunner::Failure ScenarioRunner::ExpectStore(const ScenarioCommand& cmd) {
@@ -92,6 +106,20 @@ ScenarioRunner::Failure ScenarioRunner::ExpectField(const ScenarioCommand& cmd) 
     if (!slot) return "expect field: " + error;
     const TypeDesc& type = slot->field->type;
     const Value got = slot->field->get(*slot->owner);
+    if (cmd.args.size() == 4) {
+        const std::string& op = cmd.arg(2);
+        const auto want = ParseScenarioNumber(cmd.arg(3));
+        if (!want)
+            return "expect field " + op + " needs a number, got " + QuoteScenarioText(cmd.arg(3));
+        const auto have = NumberOf(got);
+        if (!have || (type.kind != FieldKind::Int && type.kind != FieldKind::Float)) {
+            return "expect field " + op + ": " + slot->description + " holds " +
+                   std::string(FieldKindName(type.kind)) + " values; only numbers compare";
+        }
+        if (Compare(*have, op, *want)) return std::nullopt;
+        return "expected " + slot->description + " " + op + " " + cmd.arg(3) + ", got " +
+               DescribeScenarioValue(type, got);
+    }
     std::string why;
     if (ScenarioValueMatches(type, got, cmd.args[2], scene(), why)) return std::nullopt;
     const std::string shownExpected =
@@ -101,6 +129,17 @@ ScenarioRunner::Failure ScenarioRunner::ExpectField(const ScenarioCommand& cmd) 
                                      : DescribeScenarioValue(type, got);
     return "expected " + slot->description + " = " + shownExpected + ", got " + shownGot +
            (why.empty() ? "" : " (" + why + ")");
+}
+
+ScenarioRunner::Failure ScenarioRunner::ExpectGone(const ScenarioCommand& cmd) {
+    std::string error;
+    GameObject* object = ResolveScenarioObject(scene(), cmd.arg(0), error);
+    // Not found, destroyed, a reference left null, past the end of a list: all mean gone. A
+    // name that several objects share says nothing about the one meant.
+    if (!object && error.find("ambiguous") != std::string::npos) return "expect gone: " + error;
+    if (!object || object->IsDestroyed()) return std::nullopt;
+    return "expected " + cmd.arg(0) + " gone, got " + object->Path() + " still in the scene (" +
+           (object->activeInHierarchy() ? "active" : "inactive") + ")";
 }
 
 ScenarioRunner::Failure ScenarioRunner::ExpectText(const ScenarioCommand& cmd) {

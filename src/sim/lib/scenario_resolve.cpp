@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_info.h"
+#include "sim/lib/scenario_names.h"
 
 namespace vk {
 namespace {
@@ -80,28 +81,77 @@ Component* ComponentWithField(const ScenarioTarget& t, std::string_view name,
         [](const TypeInfo& ty) { return NameList(ty.fields); }, info, error);
 }
 
-std::optional<ScenarioTarget> Follow(const ScenarioTarget& from, std::string_view name,
+bool IsLiveObject(const Scene& scene, const GameObject* object) {
+    for (const auto& o : scene.objects()) {
+        if (o.get() == object) return true;
+    }
+    return false;
+}
+
+bool IsLiveComponent(const Scene& scene, const Component* component) {
+    for (const auto& o : scene.objects()) {
+        for (const auto& c : o->components()) {
+            if (c.get() == component) return true;
+        }
+    }
+    return false;
+}
+
+// Entry N of a list of objects or components (a queue, a row of anchors).
+std::optional<Value> ListEntry(const Value& list, std::size_t index, const std::string& desc,
+                               std::string& error) {
+    const ValueList* entries = list.Get<ValueList>();
+    const std::size_t count = entries ? entries->size() : 0;
+    if (index >= count) {
+        error = desc + " is past the end: the list holds " + std::to_string(count) +
+                (count == 1 ? " entry" : " entries");
+        return std::nullopt;
+    }
+    return (*entries)[index];
+}
+
+std::optional<ScenarioTarget> Follow(const ScenarioTarget& from, std::string_view segment,
                                      std::string& error) {
+    const ScenarioSegment seg = SplitScenarioIndex(segment);
+    if (!seg.wellFormed) {
+        error = Quote(segment) + " is not FIELD or FIELD[N] (N a whole number from 0)";
+        return std::nullopt;
+    }
+    const std::string_view name = seg.name;
     const FieldInfo* field = nullptr;
     Component* owner = ComponentWithField(from, name, &field, error);
     if (!owner) return std::nullopt;
-    const std::string desc = from.description + "." + std::string(name);
-    const FieldKind kind = field->type.kind;
+    const std::string desc = from.description + "." + std::string(segment);
+    const bool listed = field->type.kind == FieldKind::List;
+    const FieldKind kind = listed ? field->type.element : field->type.kind;
+    if (seg.index.has_value() != listed) {
+        error = seg.index ? from.description + "." + std::string(name) + " is not a list"
+                          : desc + " is a list: pick an entry with " + std::string(name) + "[N]";
+        return std::nullopt;
+    }
     if (kind != FieldKind::Object && kind != FieldKind::Component) {
         error = desc + " holds " + std::string(FieldKindName(kind)) +
                 " values, not an object or component";
         return std::nullopt;
     }
-    const Value v = field->get(*owner);
+    Value v = field->get(*owner);
+    if (seg.index) {
+        auto entry = ListEntry(v, *seg.index, desc, error);
+        if (!entry) return std::nullopt;
+        v = std::move(*entry);
+    }
+    // A field may still hold an object the scene has freed since: look for it among the live
+    // ones before touching it.
+    Scene& scene = owner->gameObject().scene();
     if (auto* o = v.Get<GameObject*>(); o && *o) {
-        if ((*o)->IsDestroyed()) {
+        if (!IsLiveObject(scene, *o) || (*o)->IsDestroyed()) {
             error = desc + " refers to a destroyed object";
             return std::nullopt;
         }
         return ScenarioTarget{*o, nullptr, desc};
     }
     if (auto* c = v.Get<Component*>(); c && *c) {
-        if ((*c)->IsDestroyed()) {
+        if (!IsLiveComponent(scene, *c) || (*c)->IsDestroyed()) {
             error = desc + " refers to a destroyed component";
             return std::nullopt;
         }
@@ -198,6 +248,11 @@ std::optional<ScenarioFieldSlot> ResolveScenarioField(const ScenarioTarget& targ
     }
     auto holder = FollowAll(target, segs, 0, segs.size() - 1, error);
     if (!holder) return std::nullopt;
+    if (SplitScenarioIndex(segs.back()).index) {
+        error = "field " + Quote(path) +
+                " ends on a list entry; an index leads on to an object (List[N].Field)";
+        return std::nullopt;
+    }
     const FieldInfo* field = nullptr;
     Component* owner = ComponentWithField(*holder, segs.back(), &field, error);
     if (!owner) return std::nullopt;

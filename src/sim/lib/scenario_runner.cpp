@@ -4,8 +4,10 @@
 
 #include "platform/base/analytics.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/store/save_store.h"
 #include "platform/video/scripted_video_service.h"
+#include "sim/lib/scenario_names.h"
 #include "sim/lib/scenario_numbers.h"
 
 namespace vk {
@@ -23,7 +25,8 @@ ScenarioOutcome ScenarioRunner::Run(std::string_view text, std::string_view file
     auto stop = [&](int code, int line, const std::string& message) {
         outcome.exitCode = code;
         outcome.line = line;
-        outcome.message = std::string(fileName) + ":" + std::to_string(line) + ": " + message;
+        outcome.message = CleanScenarioMessage(std::string(fileName) + ":" + std::to_string(line) +
+                                               ": " + message);
         return outcome;
     };
     std::vector<ScenarioCommand> commands;
@@ -31,16 +34,33 @@ ScenarioOutcome ScenarioRunner::Run(std::string_view text, std::string_view file
     options.startedAlready = host_.scene() != nullptr;
     if (auto bad = ParseScenario(text, options, commands))
         return stop(kScenarioMalformed, bad->line, bad->message);
+    int badLine = 0;
+    // Kinds register as scenes use them: a loaded scene has them all.
+    bool namesChecked = host_.scene() != nullptr;
+    if (namesChecked) {
+        if (auto bad = CheckNames(commands, badLine))
+            return stop(kScenarioMalformed, badLine, *bad);
+    }
 
-    for (const ScenarioCommand& cmd : commands) {
+    for (const ScenarioCommand& written : commands) {
+        const ScenarioCommand cmd = WithVariables(written);
         Failure failure;
+        malformed_ = false;
         try {
             failure = Execute(cmd);
         } catch (const std::exception& e) {
             // Broken content or installation surfaces here; say which line met it.
             failure = cmd.verb + " stopped: " + e.what();
         }
-        if (failure) return stop(kScenarioFailed, cmd.line, *failure);
+        if (failure)
+            return stop(malformed_ ? kScenarioMalformed : kScenarioFailed, cmd.line, *failure);
+        // The game's kinds and scenes are known from the first start on: the rest of the script
+        // is checked before anything else runs in the scene.
+        if (cmd.verb == "start" && !namesChecked) {
+            namesChecked = true;
+            if (auto bad = CheckNames(commands, badLine))
+                return stop(kScenarioMalformed, badLine, *bad);
+        }
         ++outcome.commands;
         if (cmd.verb.starts_with("expect ")) ++outcome.expectations;
     }
@@ -71,9 +91,12 @@ ScenarioRunner::Failure ScenarioRunner::Execute(const ScenarioCommand& cmd) {
         {"up", &ScenarioRunner::DoButton, true},
         {"tap", &ScenarioRunner::DoPointer, true},
         {"look", &ScenarioRunner::DoPointer, true},
+        {"type", &ScenarioRunner::DoType, true},
+        {"let", &ScenarioRunner::DoLet, true},
         {"expect store", &ScenarioRunner::ExpectStore, false},
         {"expect missing", &ScenarioRunner::ExpectMissing, false},
         {"expect field", &ScenarioRunner::ExpectField, true},
+        {"expect gone", &ScenarioRunner::ExpectGone, true},
         {"expect text", &ScenarioRunner::ExpectText, true},
         {"expect active", &ScenarioRunner::ExpectActive, true},
         {"expect log", &ScenarioRunner::ExpectLog, true},
@@ -97,6 +120,14 @@ ScenarioRunner::Failure ScenarioRunner::Execute(const ScenarioCommand& cmd) {
         return (this->*e.handler)(cmd);
     }
     return "internal: no handler for " + cmd.verb;
+}
+
+std::optional<std::string> ScenarioRunner::CheckNames(const std::vector<ScenarioCommand>& commands,
+                                                      int& line) {
+    auto bad = CheckScenarioNames(commands, host_.SceneNames());
+    if (!bad) return std::nullopt;
+    line = bad->line;
+    return bad->message;
 }
 
 ScenarioRunner::Failure ScenarioRunner::DoStore(const ScenarioCommand& cmd) {
@@ -128,7 +159,15 @@ ScenarioRunner::Failure ScenarioRunner::DoVideo(const ScenarioCommand& cmd) {
 ScenarioRunner::Failure ScenarioRunner::DoStart(const ScenarioCommand& cmd) {
     const bool first = !host_.started();
     std::string error;
-    if (!host_.Start(cmd.args.empty() ? "MainScene" : cmd.arg(0), error)) return "start: " + error;
+    const std::string name = cmd.args.empty() ? "MainScene" : cmd.arg(0);
+    if (!host_.HasScene(name)) {
+        // A scene the game does not have is a fault of the script, not of the game.
+        std::string list;
+        for (const auto& n : host_.SceneNames()) list += (list.empty() ? "" : ", ") + n;
+        malformed_ = true;
+        return "start: unknown scene \"" + name + "\" (scenes: " + list + ")";
+    }
+    if (!host_.Start(name, error)) return "start: " + error;
     if (first) logCursor_ = 0;
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,10 +55,13 @@ class ScenarioRunner {
     Failure DoSet(const ScenarioCommand& cmd);
     Failure DoButton(const ScenarioCommand& cmd);
     Failure DoPointer(const ScenarioCommand& cmd);
+    Failure DoType(const ScenarioCommand& cmd);
+    Failure DoLet(const ScenarioCommand& cmd);
 
     Failure ExpectStore(const ScenarioCommand& cmd);
     Failure ExpectMissing(const ScenarioCommand& cmd);
     Failure ExpectField(const ScenarioCommand& cmd);
+    Failure ExpectGone(const ScenarioCommand& cmd);
     Failure ExpectText(const ScenarioCommand& cmd);
     Failure ExpectActive(const ScenarioCommand& cmd);
     Failure ExpectLog(const ScenarioCommand& cmd);
@@ -65,11 +69,18 @@ class ScenarioRunner {
     Failure ExpectSound(const ScenarioCommand& cmd);
 
     Scene& scene();
+    // The command with each $NAME replaced by what its let captured.
+    ScenarioCommand WithVariables(const ScenarioCommand& cmd) const;
+    // Names of kinds, fields, operations and scenes that nothing registered has make the script
+    // malformed; checked once the game's kinds and scenes are known.
+    std::optional<std::string> CheckNames(const std::vector<ScenarioCommand>& commands, int& line);
 
     SimHost& host_;
     ScriptedVideoService& video_;
     MemoryAnalytics& analytics_;
     std::size_t logCursor_ = 0;  // first log line `expect log` has not consumed
+    std::map<std::string, ScenarioToken, std::less<>> variables_;
+    bool malformed_ = false;  // the failing command named something no kind or scene has
 };
 
 // A whole scenario run as `vaultkeeper-sim scenario` does it: a fresh host over `store` with a

@@ -1,9 +1,11 @@
 #include "sim/lib/scenario_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "platform/store/store_value.h"
 #include "sim/lib/scenario_numbers.h"
@@ -43,8 +45,11 @@ std::optional<std::string> CheckStore(const Args& a) {
     if (*kind == StoreKind::Int && !ParseInt32(a[2].text)) {
         return "store int value must be a 32-bit whole number, got " + Quote(a[2].text);
     }
-    if (*kind == StoreKind::Float && !ParseFloat(a[2].text)) {
-        return "store float value must be a number, got " + Quote(a[2].text);
+    if (*kind == StoreKind::Float) {
+        // The same rule as wait and axis: a save never gets a NaN or an infinity from a script.
+        const auto v = ParseFloat(a[2].text);
+        if (!v || !std::isfinite(*v))
+            return "store float value must be a finite number, got " + Quote(a[2].text);
     }
     return std::nullopt;
 }
@@ -97,6 +102,33 @@ std::optional<std::string> CheckButton(const Args& a) {
     return std::nullopt;
 }
 
+bool IsComparison(std::string_view op) {
+    return op == ">" || op == "<" || op == ">=" || op == "<=";
+}
+
+bool IsVariable(const ScenarioToken& t) {
+    return !t.quoted && t.text.size() > 1 && t.text[0] == '$';
+}
+
+// expect field TARGET FIELD VALUE, or TARGET FIELD OP NUMBER.
+std::optional<std::string> CheckExpectField(const Args& a) {
+    if (a.size() == 3) return std::nullopt;
+    if (!IsComparison(a[2].text) || a[2].quoted)
+        return "expect field compares with >, <, >= or <=, got " + Quote(a[2].text);
+    if (!IsVariable(a[3]) && !ParseScenarioNumber(a[3].text))
+        return "expect field " + a[2].text + " needs a number, got " + Quote(a[3].text);
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckLet(const Args& a) {
+    if (!IsScenarioVariableName(a[0].text) || a[0].quoted)
+        return "let needs a NAME of letters, digits and _ (not first a digit), got " +
+               Quote(a[0].text);
+    if (a[1].text != "field" || a[1].quoted)
+        return "let takes a field: let NAME field TARGET FIELD, got " + Quote(a[1].text);
+    return std::nullopt;
+}
+
 std::optional<std::string> CheckActive(const Args& a) {
     if (ParseScenarioBool(a[1].text)) return std::nullopt;
     return "expect active needs true or false, got " + Quote(a[1].text);
@@ -119,11 +151,14 @@ constexpr CommandForm kForms[] = {
     {"up",            1, 1,     "up BUTTON",                      Phase::NeedsStart,  false, nullptr},
     {"tap",           1, 1,     "tap PATH",                       Phase::NeedsStart,  false, nullptr},
     {"look",          1, 1,     "look PATH",                      Phase::NeedsStart,  false, nullptr},
+    {"type",          1, 1,     "type TARGET",                    Phase::NeedsStart,  false, nullptr},
+    {"let",           4, 4,     "let NAME field TARGET FIELD",    Phase::NeedsStart,  false, CheckLet},
     {"axis",          2, 2,     "axis NAME VALUE",                Phase::NeedsStart,  false, CheckAxis},
     {"button",        2, 2,     "button NAME down|up",            Phase::NeedsStart,  false, CheckButton},
     {"expect store",  2, 2,     "expect store KEY VALUE",         Phase::Any,         true,  nullptr},
     {"expect missing", 1, 1,    "expect missing KEY",             Phase::Any,         true,  nullptr},
-    {"expect field",  3, 3,     "expect field TARGET FIELD VALUE", Phase::NeedsStart, false, nullptr},
+    {"expect field",  3, 4,     "expect field TARGET FIELD [>|<|>=|<=] VALUE", Phase::NeedsStart, false, CheckExpectField},
+    {"expect gone",   1, 1,     "expect gone PATH",               Phase::NeedsStart,  false, nullptr},
     {"expect text",   2, 2,     "expect text OBJECT \"TEXT\"",    Phase::NeedsStart,  false, nullptr},
     {"expect active", 2, 2,     "expect active OBJECT true|false", Phase::NeedsStart, false, CheckActive},
     {"expect log",    1, 1,     "expect log \"LINE\"",            Phase::NeedsStart,  false, nullptr},
@@ -147,12 +182,13 @@ std::optional<std::string> SplitVerb(std::vector<ScenarioToken>& tokens, Scenari
     if (cmd.verb == "expect") {
         if (tokens.size() < 2)
             return std::string(
-                "expect needs a kind: store, missing, field, text, active, log, event or sound");
+                "expect needs a kind: store, missing, field, gone, text, active, log, event or "
+                "sound");
         cmd.verb += " " + tokens[1].text;
         used = 2;
         if (!FindForm(cmd.verb)) {
             return "unknown expectation " + Quote(tokens[1].text) +
-                   " (kinds: store, missing, field, text, active, log, event, sound)";
+                   " (kinds: store, missing, field, gone, text, active, log, event, sound)";
         }
     } else if (!FindForm(cmd.verb)) {
         return "unknown command " + Quote(cmd.verb);
@@ -163,6 +199,13 @@ std::optional<std::string> SplitVerb(std::vector<ScenarioToken>& tokens, Scenari
 }
 
 }  // namespace
+
+bool IsScenarioVariableName(std::string_view name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
 
 const std::vector<std::string>& ScenarioAxisNames() {
     static const std::vector<std::string> names = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
@@ -178,7 +221,10 @@ std::optional<ScenarioParseError> ParseScenario(std::string_view text,
                                                 const ScenarioParseOptions& options,
                                                 std::vector<ScenarioCommand>& commands) {
     commands.clear();
+    // A byte-order mark some editors write is not part of the first command.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     bool started = options.startedAlready;
+    std::set<std::string, std::less<>> variables;
     bool quit = false;
     int lineNo = 0;
     std::vector<ScenarioToken> tokens;
@@ -213,6 +259,13 @@ std::optional<ScenarioParseError> ParseScenario(std::string_view text,
         if (form.phase == Phase::NeedsStart && !started) {
             return fail(cmd.verb + " needs a running scene: put start before it");
         }
+        // A variable stands for a value captured by an earlier let.
+        for (const ScenarioToken& t : cmd.args) {
+            if (IsVariable(t) && !variables.count(std::string_view(t.text).substr(1)))
+                return fail("unknown variable " + t.text + " (capture it first: let " +
+                            t.text.substr(1) + " field TARGET FIELD)");
+        }
+        if (cmd.verb == "let") variables.insert(cmd.arg(0));
         if (cmd.verb == "start") started = true;
         if (cmd.verb == "quit") quit = true;
         commands.push_back(std::move(cmd));

@@ -36,6 +36,9 @@ std::optional<ScenarioParseError> ParseScenario(std::string_view text,
                                                 const ScenarioParseOptions& options,
                                                 std::vector<ScenarioCommand>& commands);
 
+// NAME in `let NAME ...` and `$NAME`: letters, digits and _, not starting with a digit.
+bool IsScenarioVariableName(std::string_view name);
+
 // Axis and button names the game reads, so a misspelt one fails instead of doing nothing.
 const std::vector<std::string>& ScenarioAxisNames();
 const std::vector<std::string>& ScenarioButtonNames();

@@ -89,4 +89,20 @@ std::string QuoteScenarioText(std::string_view text) {
     return out + "\"";
 }
 
+std::string CleanScenarioMessage(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (const char c : message) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\t' || c == '\n' || c == '\r') {
+            out += ' ';
+        } else if (u < 0x20 || u == 0x7f) {
+            out += '?';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace vk

@@ -23,4 +23,8 @@ std::optional<std::string> TokenizeScenarioLine(std::string_view line,
 // `text` in double quotes with the same escapes, so a message shows what a script would write.
 std::string QuoteScenarioText(std::string_view text);
 
+// A message that quotes script text, with control bytes made harmless as the save's messages
+// make them: tab, newline and carriage return become blanks, other control bytes '?'.
+std::string CleanScenarioMessage(std::string_view message);
+
 }  // namespace vk

@@ -13,7 +13,7 @@
 namespace vk {
 namespace {
 
-std::string Quote(std::string_view s) {
+std::string QuoteToken(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
@@ -94,19 +94,19 @@ std::optional<Value> ScenarioTokenToValue(const TypeDesc& type, const ScenarioTo
     switch (type.kind) {
         case FieldKind::Bool:
             if (auto b = ParseScenarioBool(t)) return Value(*b);
-            error = "expected true or false, got " + Quote(t);
+            error = "expected true or false, got " + QuoteToken(t);
             return std::nullopt;
         case FieldKind::Int:
             if (auto n = ParseScenarioInteger(t); n && *n >= std::numeric_limits<int>::min() &&
                                                   *n <= std::numeric_limits<int>::max()) {
                 return Value(static_cast<int>(*n));
             }
-            error = "expected a whole number, got " + Quote(t);
+            error = "expected a whole number, got " + QuoteToken(t);
             return std::nullopt;
         case FieldKind::Float:
             if (auto n = ParseScenarioNumber(t); n && std::abs(*n) <= FLT_MAX)
                 return Value(static_cast<float>(*n));
-            error = "expected a number, got " + Quote(t);
+            error = "expected a number, got " + QuoteToken(t);
             return std::nullopt;
         case FieldKind::String:
             return Value(t);
@@ -114,11 +114,11 @@ std::optional<Value> ScenarioTokenToValue(const TypeDesc& type, const ScenarioTo
             if (auto v = EnumValue(type, t)) return Value(*v);
             error = "expected one of " +
                     (type.enumInfo ? type.enumInfo->name + " " : std::string()) + "(" +
-                    EnumNames(type) + "), got " + Quote(t);
+                    EnumNames(type) + "), got " + QuoteToken(t);
             return std::nullopt;
         case FieldKind::Vector:
             if (auto v = ParseVector(t)) return Value(*v);
-            error = "expected a vector x,y,z, got " + Quote(t);
+            error = "expected a vector x,y,z, got " + QuoteToken(t);
             return std::nullopt;
         case FieldKind::Object: {
             if (IsNull(token)) return Value();
@@ -151,7 +151,7 @@ bool ScenarioValueMatches(const TypeDesc& type, const Value& got, const Scenario
         case FieldKind::Float: {
             auto want = ParseScenarioNumber(e);
             auto have = AsNumber(got);
-            if (!want) why = Quote(e) + " is not a number";
+            if (!want) why = QuoteToken(e) + " is not a number";
             return want && have && std::abs(*have - *want) <= kScenarioTolerance;
         }
         case FieldKind::String: {
@@ -161,13 +161,13 @@ bool ScenarioValueMatches(const TypeDesc& type, const Value& got, const Scenario
         case FieldKind::Enum: {
             auto want = EnumValue(type, e);
             auto* i = got.Get<int>();
-            if (!want) why = Quote(e) + " is not one of " + EnumNames(type);
+            if (!want) why = QuoteToken(e) + " is not one of " + EnumNames(type);
             return want && i && *want == *i;
         }
         case FieldKind::Vector: {
             auto want = ParseVector(e);
             auto* v = got.Get<Vec3>();
-            if (!want) why = Quote(e) + " is not a vector x,y,z";
+            if (!want) why = QuoteToken(e) + " is not a vector x,y,z";
             if (!want || !v) return false;
             for (int k = 0; k < 3; ++k) {
                 if (std::abs(static_cast<double>((*v)[k]) - (*want)[k]) > kScenarioTolerance)
@@ -184,7 +184,7 @@ bool ScenarioValueMatches(const TypeDesc& type, const Value& got, const Scenario
             std::string error;
             auto target = ResolveScenarioTarget(scene, e, error);
             if (!target) {
-                why = "the expected " + Quote(e) + " names nothing: " + error;
+                why = "the expected " + QuoteToken(e) + " names nothing: " + error;
                 return false;
             }
             if (target->component && c) return *c == target->component;

@@ -49,6 +49,16 @@ void SimHost::Build() {
     if (scenes_) scenes_(engine_->scenes());
 }
 
+bool SimHost::HasScene(const std::string& name) {
+    if (!engine_) Build();
+    return engine_->scenes().Has(name);
+}
+
+std::vector<std::string> SimHost::SceneNames() {
+    if (!engine_) Build();
+    return engine_->scenes().Names();
+}
+
 bool SimHost::Start(const std::string& name, std::string& error) {
     if (!engine_) Build();
     SceneManager& scenes = engine_->scenes();

@@ -58,6 +58,10 @@ class SimHost {
     Scene* scene();
     const std::string& sceneName() const;
 
+    // The scenes the game has (builds the engine, as Start would).
+    bool HasScene(const std::string& name);
+    std::vector<std::string> SceneNames();
+
     // Loads `name`, replacing the scene before it; false with `error` for an unknown scene.
     bool Start(const std::string& name, std::string& error);
     // The current scene again, over the same store.

@@ -3,24 +3,27 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/store/memory_store.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scene/scene_catalog.h"
 #include "sim/invariants/invariant_checker.h"
 #include "sim/lib/scenario_numbers.h"
 #include "sim/lib/scenario_runner.h"
+#include "sim/lib/scenario_tokenizer.h"
 #include "sim/lib/sim_commands.h"
 #include "sim/lib/sim_options.h"
 
 namespace vk {
 namespace {
 
-constexpr const char* kPrefix = "vaultkeeper-sim scenario: ";
+constexpr const char* kScenarioPrefix = "vaultkeeper-sim scenario: ";
 
-int UsageError(std::ostream& err, const std::string& message) {
-    err << kPrefix << message << "\n(see vaultkeeper-sim --help)\n";
+int ScenarioUsageError(std::ostream& err, const std::string& message) {
+    err << kScenarioPrefix << CleanScenarioMessage(message) << "\n(see vaultkeeper-sim --help)\n";
     return kScenarioMalformed;
 }
 
@@ -54,17 +57,19 @@ int RunScenarioCommand(const std::vector<std::string>& args,
     SimOptions opts;
     if (auto bad = ParseSimOptions(args, {"--save", "--seed"},
                                    {"--verbose", "--help", "--invariants"}, opts)) {
-        return UsageError(err, *bad);
+        return ScenarioUsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
         PrintSimUsage(out);
         return 0;
     }
-    if (opts.positional.size() != 1) return UsageError(err, "give exactly one scenario FILE");
+    if (opts.positional.size() != 1)
+        return ScenarioUsageError(err, "give exactly one scenario FILE");
     const std::string& file = opts.positional[0];
 
     SimHost::Options hostOptions;
-    if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
+    if (auto problem = ReadSeedOption(opts, hostOptions.seed))
+        return ScenarioUsageError(err, *problem);
     InvariantChecker checker;
     if (opts.Flag("--invariants")) {
         hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {
@@ -79,33 +84,36 @@ int RunScenarioCommand(const std::vector<std::string>& args,
     std::error_code ec;
     std::ifstream in(file, std::ios::binary);
     if (!std::filesystem::is_regular_file(file, ec) || !in) {
-        err << kPrefix << "cannot read " << file << '\n';
+        err << kScenarioPrefix << "cannot read " << CleanScenarioMessage(file) << '\n';
         return kScenarioMalformed;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        err << kPrefix << "cannot read " << file << '\n';
+        err << kScenarioPrefix << "cannot read " << CleanScenarioMessage(file) << '\n';
         return kScenarioMalformed;
     }
 
     // A malformed script stops here, before a save file is opened or made.
     std::vector<ScenarioCommand> commands;
     if (auto bad = ParseScenario(text, {}, commands)) {
-        err << file << ":" << bad->line << ": " << bad->message << '\n';
+        err << CleanScenarioMessage(file + ":" + std::to_string(bad->line) + ": " + bad->message)
+            << '\n';
         return kScenarioMalformed;
     }
 
+    std::optional<SaveLock> lock;  // released after the store's last flush
     std::unique_ptr<SaveStore> store;
     if (const std::string* path = opts.Value("--save")) {
         try {
+            lock.emplace(SaveLock::Acquire(*path));
             std::string notice;
             auto sqlite = SqliteStore::Open(*path, StoreOpenMode::SetAsideDamaged, &notice);
             if (!notice.empty()) err << notice << '\n';
             sqlite->SetErrorSink(
-                [&err](const std::string& message) { err << kPrefix << message << '\n'; });
+                [&err](const std::string& message) { err << kScenarioPrefix << message << '\n'; });
             store = std::move(sqlite);
         } catch (const StoreError& e) {
-            err << kPrefix << e.what() << '\n';
+            err << kScenarioPrefix << e.what() << '\n';
             return kScenarioFailed;
         }
     } else {
@@ -129,7 +137,7 @@ int RunScenarioCommand(const std::vector<std::string>& args,
     // The game flushed on its way out; a save that still holds unwritten changes is a failure.
     if (!store->Flush()) {
         const std::string* path = opts.Value("--save");
-        err << kPrefix << "the save at " << (path ? *path : std::string("(memory)"))
+        err << kScenarioPrefix << "the save at " << (path ? *path : std::string("(memory)"))
             << " could not be written\n";
         return kScenarioFailed;
     }

@@ -1,9 +1,12 @@
 #include "sim/savetool/save_tool.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include "platform/store/save_lock.h"
+#include "platform/store/save_reader.h"
 #include "platform/store/sqlite_store.h"
 #include "sim/savetool/dump_format.h"
 
@@ -45,6 +48,16 @@ std::unique_ptr<SqliteStore> OpenSave(const std::string& path, bool must_exist, 
     }
 }
 
+// A write while a game runs on the save would be lost under the game's next flush.
+std::optional<SaveLock> LockSave(const std::string& path, std::ostream& err) {
+    try {
+        return SaveLock::Acquire(path);
+    } catch (const StoreError& e) {
+        err << "vaultkeeper-sim save: " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
 std::optional<StoreValue> ParseValue(StoreKind kind, const std::string& text) {
     switch (kind) {
         case StoreKind::Int:
@@ -59,22 +72,33 @@ std::optional<StoreValue> ParseValue(StoreKind kind, const std::string& text) {
     return std::nullopt;
 }
 
+// Dump and get only read: a missing, read-only or in-use save is read as it is, never written.
+std::optional<std::map<std::string, StoreValue>> ReadSave(const std::string& path,
+                                                          std::ostream& err) {
+    try {
+        return ReadSaveFile(path);
+    } catch (const StoreError& e) {
+        err << "vaultkeeper-sim save: " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
 int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
-    auto store = OpenSave(path, true, err);
-    if (!store) return kFailed;
-    for (const auto& [key, value] : store->Entries()) out << FormatDumpLine(key, value) << '\n';
+    const auto entries = ReadSave(path, err);
+    if (!entries) return kFailed;
+    for (const auto& [key, value] : *entries) out << FormatDumpLine(key, value) << '\n';
     return kOk;
 }
 
 int Get(const std::string& path, const std::string& key, std::ostream& out, std::ostream& err) {
-    auto store = OpenSave(path, true, err);
-    if (!store) return kFailed;
-    std::optional<StoreValue> value = store->Get(key);
-    if (!value) {
+    const auto entries = ReadSave(path, err);
+    if (!entries) return kFailed;
+    const auto it = entries->find(key);
+    if (it == entries->end()) {
         err << key << ": no such key\n";
         return kFailed;
     }
-    out << FormatStoreValue(*value) << '\n';
+    out << FormatStoreValue(it->second) << '\n';
     return kOk;
 }
 
@@ -92,6 +116,8 @@ int Set(const std::vector<std::string>& args, std::ostream& err) {
         err << "vaultkeeper-sim save: " << args[4] << ": not a valid " << KindName(*kind) << '\n';
         return kUsage;
     }
+    std::optional<SaveLock> lock = LockSave(path, err);
+    if (!lock) return kFailed;
     auto store = OpenSave(path, false, err);
     if (!store) return kFailed;
     store->Store(key, std::move(*value));
@@ -99,6 +125,13 @@ int Set(const std::vector<std::string>& args, std::ostream& err) {
 }
 
 int Clear(const std::string& path, std::ostream& err) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        err << "vaultkeeper-sim save: " << path << ": no such save file\n";
+        return kFailed;
+    }
+    std::optional<SaveLock> lock = LockSave(path, err);
+    if (!lock) return kFailed;
     auto store = OpenSave(path, true, err);
     if (!store) return kFailed;
     store->ClearAll();

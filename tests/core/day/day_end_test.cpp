@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 #include "core/timer_and_health_manager.h"
 #include "day_game.h"
@@ -253,6 +255,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BillCase{"OlderDebtPaidWithToday", 1300, 5000, 5000.0f, 500, true},
                       BillCase{"OlderDebtStillShort", 1300, 1000, 1000.0f, 500, false}),
     [](const ::testing::TestParamInfo<BillCase>& p) { return std::string(p.param.name); });
+
+// A counter that only grows stops at its largest value instead of wrapping back: the day
+// after day 2147483647 is that day again, said once.
+TEST_F(DayEnd, TheLastDayCountStaysWhereItIs) {
+    constexpr int kLast = std::numeric_limits<int>::max();
+    for (int start : {kLast - 1, kLast}) {
+        SCOPED_TRACE("day " + std::to_string(start));
+        Start([start](MemoryStore& s) { s.StoreInt("DayCount", start); });
+        for (int night = 0; night < 2; ++night) {
+            ToTenPm();
+            PlayDayEnd();
+            ASSERT_EQ(Day().phase(), DayPhase::Running);
+        }
+        EXPECT_EQ(Day().dayCount, kLast);
+        EXPECT_EQ(SavedInt("DayCount"), kLast);
+        EXPECT_EQ(game->Text("dayText"), "Day " + std::to_string(kLast));
+        int warned = 0;
+        for (const LogLine& l : game->LogLines()) {
+            warned += l.text == "DayCount is at its largest value; it stops growing there.";
+        }
+        EXPECT_EQ(warned, 1);
+    }
+}
 
 }  // namespace
 }  // namespace vk::day_test

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
 #include "levels_game.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/media/look.h"
 
 namespace vk::levels {

@@ -33,7 +33,7 @@ TEST(LevelUpPanel, ShownItTakesTheScreenWithItsOwnCameraParticlesAndSound) {
 
     g.game.Wait(0.8);
     EXPECT_TRUE(g.game.Object("LevelUp_Panle/Window/Particles")->activeSelf());
-    const std::string clip = g.scene().Instance<GameManager>()->levelup;
+    const std::string clip = g.scene().Instance<GameManager>()->sounds.levelup;
     EXPECT_FALSE(g.game.engine().audio().HasPlayed(clip));
     g.game.Wait(0.3);
     EXPECT_TRUE(g.game.engine().audio().HasPlayed(clip));
@@ -65,7 +65,8 @@ TEST(LevelUpPanel, TheSoundStaysOffWhileSoundIsSwitchedOff) {
     g.Start(2);
     g.game.Object("LevelUp_Panle")->SetActive(true);
     g.game.Wait(1.2);
-    EXPECT_FALSE(g.game.engine().audio().HasPlayed(g.scene().Instance<GameManager>()->levelup));
+    EXPECT_FALSE(
+        g.game.engine().audio().HasPlayed(g.scene().Instance<GameManager>()->sounds.levelup));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(Scanner, AtTheScanStepTheOnboardingMovesToTheDepositDesk) {
 
     EXPECT_EQ(tracker().OnBoardingNumber, 5);
     EXPECT_EQ(store.LoadInt("num"), 5);
-    EXPECT_EQ(TextOf(gm().CurrentTaskText), "Go To Deposit Counter");
+    EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), "Go To Deposit Counter");
     EXPECT_FALSE(Shown("Scanner_Arrow"));
     EXPECT_TRUE(Shown("DepositPc_Arrow"));
     EXPECT_EQ(Obj("ScannerTarget").tag, "Untagged");
@@ -112,7 +112,7 @@ TEST_F(Scanner, AtTheScanStepTheOnboardingMovesToTheDepositDesk) {
 
     // 1.5 s: back to following, and the seat notice.
     Wait(1.55f);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "Go To Your Seat");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Go To Your Seat");
     EXPECT_TRUE(Shown("Unlock_Text_Bg"));
     // 0.1 s later the camera turns to the deposit desk with the joystick away.
     Wait(0.1f + 0.6f);
@@ -120,7 +120,7 @@ TEST_F(Scanner, AtTheScanStepTheOnboardingMovesToTheDepositDesk) {
     EXPECT_LT(CameraOffFrom("DepositDesk"), 1.0f);
     // 2 s after that it turns toward the staff door; the notice is gone by then.
     Wait(2.0f);
-    EXPECT_EQ(TextOf(gm().Unlock_Text), "");
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "");
     EXPECT_FALSE(Shown("Unlock_Text_Bg"));
     EXPECT_LT(CameraOffFrom("StoreDoor4"), 1.0f);
     EXPECT_FALSE(Shown("Joystick"));
@@ -133,18 +133,18 @@ TEST_F(Scanner, AtOtherStepsTheScanLeavesTheOnboardingAlone) {
     for (int step : {3, 5, 12, 21}) {
         SCOPED_TRACE(step);
         LoadAt(step);
-        const std::string task = TextOf(gm().CurrentTaskText);
+        const std::string task = TextOf(gm().notices.CurrentTaskText);
         // The start of play restores the step's own arrows; the scan must not move them.
         const bool depositArrow = Shown("DepositPc_Arrow");
         Hold(3.1f, false);
         ASSERT_TRUE(scanner().Scan);
         EXPECT_EQ(tracker().OnBoardingNumber, step);
-        EXPECT_EQ(TextOf(gm().CurrentTaskText), task);
+        EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), task);
         EXPECT_TRUE(Shown("Scanner_Arrow"));
         EXPECT_EQ(Shown("DepositPc_Arrow"), depositArrow);
         EXPECT_EQ(Obj("ScannerTarget").tag, "Target");
         Wait(2.0f);
-        EXPECT_NE(TextOf(gm().Unlock_Text), "Go To Your Seat");
+        EXPECT_NE(TextOf(gm().notices.Unlock_Text), "Go To Your Seat");
     }
 }
 

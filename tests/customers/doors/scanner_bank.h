@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/game_manager_fixture.h"
+#include "core/task_arrows.h"
 #include "customers/door.h"
 #include "customers/door_scanner.h"
-#include "customers/task_arrows.h"
 #include "platform/media/look.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

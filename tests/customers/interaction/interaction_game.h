@@ -14,10 +14,10 @@
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
-#include "core/optional_parts.h"
 #include "core/store_purchase.h"
 #include "customers/interactable.h"
 #include "customers/interactable_raycast.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/media/look.h"
 #include "platform/ui/button.h"
@@ -77,8 +77,10 @@ class InteractionGame : public ::testing::Test {
         WritePart(scene(), "LevelBarHandling", "currentLevel", Value(level));
     }
 
-    std::string Notice() { return gm().Unlock_Text ? gm().Unlock_Text->text : ""; }
-    std::string Task() { return gm().CurrentTaskText ? gm().CurrentTaskText->text : ""; }
+    std::string Notice() { return gm().notices.Unlock_Text ? gm().notices.Unlock_Text->text : ""; }
+    std::string Task() {
+        return gm().notices.CurrentTaskText ? gm().notices.CurrentTaskText->text : "";
+    }
     bool Shown(const std::string& path) { return object(path).activeSelf(); }
     bool Outlined(const std::string& path) {
         auto* o = object(path).GetComponent<Outline>();

@@ -16,7 +16,7 @@ TEST_F(InteractionGame, TheCardAndTheTaskLineAgreeFromTheFirstStart) {
     // The front doors opened at 0.3 s: the onboarding is at "Clean The Bank".
     ASSERT_EQ(tracker().OnBoardingNumber, 1);
     EXPECT_EQ(game.Text("objectiveTXT"), "Clean The Bank");
-    EXPECT_EQ(game.Text("objectiveTXT"), gm().CurrentTaskText->text);
+    EXPECT_EQ(game.Text("objectiveTXT"), gm().notices.CurrentTaskText->text);
 }
 
 TEST_F(InteractionGame, TheObjectivesFollowTheOnboardingStepsAndKeepTheirPlace) {
@@ -31,6 +31,8 @@ TEST_F(InteractionGame, TheObjectivesFollowTheOnboardingStepsAndKeepTheirPlace) 
          {Case{2, "Unlock Ticket Machine", 1}, Case{3, "Open The Bank", 2},
           Case{5, "Go To Deposit Desk", 4}, Case{9, ObjectivesManager::kAllDone, 8}}) {
         SCOPED_TRACE(c.step);
+        // Where the advances would have left the tracker and its saved step.
+        tracker().OnBoardingNumber = c.step;
         game.store().StoreInt("num", c.step);
         game.Frames(10);
         EXPECT_EQ(game.Text("objectiveTXT"), c.card);

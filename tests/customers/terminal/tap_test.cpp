@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
+#include "core/task_arrows.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "customers/deal_with.h"
-#include "customers/task_arrows.h"
 #include "customers/terminal/terminal_bank.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -77,7 +77,7 @@ TEST_F(Tapping, TouchesThatMustNotCount) {
     handler.SetEnabled(true);
 
     // On it, but over a panel of the interface.
-    GameObject* pause = gm().pausePopup;
+    GameObject* pause = gm().panels.pausePopup;
     ASSERT_NE(pause, nullptr);
     pause->SetActive(true);
     ASSERT_NE(HitTestUI(scene(), kCentreX, kCentreY, input().screenWidth(), input().screenHeight()),

@@ -197,6 +197,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ZeroCellSize",
                      [](NavBuildInput&, NavBuildSettings& st) { st.cellSize = 0.0f; },
                      "settings are out of range"},
+        // A legal float far past what the grid's integer cells can count.
+        BadInputCase{"ObstacleFarAway",
+                     [](NavBuildInput& in, NavBuildSettings&) {
+                         in.obstacles.push_back(Box({0, 1, 2147483648.0f}, {1, 1, 1}));
+                     },
+                     "obstacle box 1 reaches outside the world"},
+        BadInputCase{"ObstacleHugeAtTheOrigin",
+                     [](NavBuildInput& in, NavBuildSettings&) {
+                         in.obstacles.push_back(Box({0, 1, 0}, {1, 1, 3.0e38f}));
+                     },
+                     "obstacle box 1 reaches outside the world"},
+        BadInputCase{"FloorFarBelow",
+                     [](NavBuildInput& in, NavBuildSettings&) {
+                         in.walkable.push_back(Floor(0, -1.0e12f, 4, 4));
+                     },
+                     "walkable box 1 reaches outside the world"},
         BadInputCase{"FloorAllCovered",
                      [](NavBuildInput& in, NavBuildSettings&) {
                          in.obstacles.push_back(Box({0, 1, 0}, {22, 2, 22}));

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform/store/sqlite_store.h"
@@ -193,6 +199,76 @@ TEST_F(SaveTool, MissingOrDamagedFilesFailAndStayAsTheyWere) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(ReadBytes(path_), garbage);
         EXPECT_EQ(dir_.FileNames(), std::set<std::string>{"save.sqlite3"});
+    }
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// Every file in the folder with its bytes: a dump must leave all of them as they were.
+std::map<std::string, std::string> FolderBytes(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : dir.FileNames()) files[name] = ReadBytes(dir / name);
+    return files;
+}
+
+TEST_F(SaveTool, DumpAndGetNeverWriteWhateverTheSaveIsLike) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* dump;  // what dump prints
+    };
+    const Case cases[] = {
+        {"an empty file", [&] { WriteBytes(path_, ""); }, ""},
+        {"a closed save",
+         [&] {
+             auto store = SqliteStore::Open(path_, StoreOpenMode::FailOnDamaged);
+             store->StoreInt("DayCount", 5);
+         },
+         "DayCount\tint\t5\n"},
+        {"a save whose game was killed after a flush",
+         [&] {
+             // The child never closes the save, so its last flush is only in the -wal.
+             const pid_t pid = fork();
+             if (pid == 0) {
+                 auto store = SqliteStore::Open(path_, StoreOpenMode::FailOnDamaged);
+                 store->StoreInt("DayCount", 6);
+                 store->StoreString("Name", "Ann");
+                 _exit(store->Flush() ? 0 : 1);
+             }
+             int status = 0;
+             waitpid(pid, &status, 0);
+             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+             ASSERT_GT(std::filesystem::file_size(path_ + "-wal"), 0u);
+         },
+         "DayCount\tint\t6\nName\tstring\tAnn\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directories(dir_.path());
+        c.make();
+        // Read-only as a player's backup might be (root reads it anyway, which is fine: the
+        // bytes are checked either way).
+        for (const std::string& name : dir_.FileNames()) {
+            std::filesystem::permissions(dir_ / name, std::filesystem::perms::owner_read);
+        }
+        std::filesystem::permissions(
+            dir_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        const auto before = FolderBytes(dir_);
+
+        const ToolRun dump = RunTool({"dump", path_});
+        EXPECT_EQ(dump.code, 0) << dump.err;
+        EXPECT_EQ(dump.out, c.dump);
+        EXPECT_EQ(dump.err, "");
+        const ToolRun get = RunTool({"get", path_, "DayCount"});
+        EXPECT_EQ(get.code, *c.dump ? 0 : 1) << get.err;
+
+        EXPECT_EQ(FolderBytes(dir_), before) << "no file was written, made or removed";
+        std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
     }
 }
 

@@ -42,4 +42,9 @@ class TaskArrows : public Component {
     static void Reflect(TypeBuilder<TaskArrows>& t);
 };
 
+// The hint object held in `which` of the scene's first TaskArrows; nullptr when none.
+GameObject* TaskArrow(Scene& scene, GameObject* TaskArrows::*which);
+// Shows or hides it; false when there is none.
+bool ShowTaskArrow(Scene& scene, GameObject* TaskArrows::*which, bool shown);
+
 }  // namespace vk

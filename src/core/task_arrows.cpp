@@ -1,5 +1,6 @@
-#include "customers/task_arrows.h"
+#include "core/task_arrows.h"
 
+#include "platform/core/first_part.h"
 #include "platform/core/scene.h"
 
 namespace vk {
@@ -37,6 +38,18 @@ void TaskArrows::Reflect(TypeBuilder<TaskArrows>& t) {
         .field("CustomerCube_Loan", &A::CustomerCube_Loan)
         .field("CustomerCube_LoanRC", &A::CustomerCube_LoanRC)
         .field("CustomerCube_Bill", &A::CustomerCube_Bill);
+}
+
+GameObject* TaskArrow(Scene& scene, GameObject* TaskArrows::*which) {
+    const TaskArrows* arrows = FirstPart<TaskArrows>(scene);
+    return arrows ? arrows->*which : nullptr;
+}
+
+bool ShowTaskArrow(Scene& scene, GameObject* TaskArrows::*which, bool shown) {
+    GameObject* arrow = TaskArrow(scene, which);
+    if (!arrow) return false;
+    arrow->SetActive(shown);
+    return true;
 }
 
 }  // namespace vk
