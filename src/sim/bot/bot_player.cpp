@@ -96,7 +96,9 @@ void BotPlayer::BeforeFrame() {
     ticker_.Tick();
     if (trace_ && doing_ != traced_) {
         traced_ = doing_;
-        std::fprintf(stderr, "[bot %lld] %s\n", static_cast<long long>(frame_), doing_.c_str());
+        const Vec3 at = PlayerPosition();
+        std::fprintf(stderr, "[bot %lld] %s (step %d, at %.2f %.2f)\n",
+                     static_cast<long long>(frame_), doing_.c_str(), Step(), at.x, at.z);
     }
 }
 

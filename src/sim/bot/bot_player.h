@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -65,6 +66,9 @@ class BotPlayer {
     BotTask Dismiss();
     BotTask MeetVisitor();
 
+    // ---- The onboarding's later steps (bot_onboarding.cpp) ----
+    BotTask FollowOnboarding();
+
     // ---- Seats and the terminal (bot_serve.cpp) ----
     BotTask Sit(Countertype department);
     BotTask Serve(Countertype department);
@@ -108,6 +112,10 @@ class BotPlayer {
     bool Looking(const GameObject& target) const;
     Vec3 PlayerPosition() const;
     std::vector<Vec3> Plan(Vec3 goal) const;
+    std::vector<Vec3> PlanFrom(Vec3 from, Vec3 goal) const;
+    // A point round the people in the way of a player stuck at `at` walking toward `heading`,
+    // on the side that is clear; none when nobody is in the way.
+    std::optional<Vec3> DetourAround(Vec3 at, Vec3 heading) const;
     bool StandPoint(const GameObject& target, int attempt, Vec3& out) const;
 
     // ---- Seeing (bot_player.cpp) ----

@@ -68,6 +68,9 @@ BotTask BotPlayer::Play() {
             did = co_await Onboard();
         }
         if (!did) {
+            did = co_await FollowOnboarding();
+        }
+        if (!did) {
             did = co_await Work();
         }
         if (!did) {
@@ -101,6 +104,18 @@ BotTask BotPlayer::Dismiss() {
         g->panels.Level7_Panel,      g->panels.Level8_Panel,    g->panels.Level9_Panel,
         g->panels.Level10_Panel,     g->panels.Congratulation,  g->panels.VideoNotAvailible,
         g->panels.NotEnogh_Diamonds, g->panels.HirePanel_Panel, g->Ticket_Panel};
+    // A drawer that refused for its limit offers a raise; the bot carries the cash off instead.
+    for (Counter* c : parts_.counters) {
+        if (!Shown(c->LimitIncreasePopup)) continue;
+        doing_ = "closing the limit offer of " + c->gameObject().name;
+        if (Button* close = PanelButton(c->LimitIncreasePopup, {"CloseBtn"});
+            close && Click(close)) {
+            co_await Wait(0.2f);
+            co_return true;
+        }
+        Note("no way to close " + c->LimitIncreasePopup->Path());
+        break;
+    }
     for (GameObject* p : panels) {
         if (!Shown(p)) continue;
         doing_ = "closing " + p->name;
