@@ -148,7 +148,6 @@ void Step13(Scene& s) {
 
 void Step14(Scene& s) {
     if (GameManager* gm = Gm(s)) GameManager::SetInteractable(gm->Atm_Machine, true);
-    CallPart(s, "Atm", "UnlockCounter");
     Show(FirstVaultThing(s), true);
     Goal(FirstVaultThing(s));
 }
@@ -164,16 +163,6 @@ void Step15(Scene& s) {
 void Step17(Scene& s) {
     Arrow(s, &TaskArrows::ReceptionPc_Arrow, true);
     if (GameManager* gm = Gm(s)) Indicate(gm->ReceptionTable, true);
-}
-
-void Step18(Scene& s) {
-    // The gold bar station sets up its own first purchase, task line included.
-    if (CallPart(s, "CashToGoldConversion", "StartOnboardingPurchase")) return;
-    if (GameManager* gm = Gm(s)) gm->SetTask("Purchase 1 Goldbar From Vault");
-    if (storePurchase* t = Tracker(s)) {
-        Show(t->GoldCheckpoint, true);
-        Goal(t->GoldCheckpoint);
-    }
 }
 
 void Step19(Scene& s) {
@@ -207,7 +196,8 @@ constexpr std::array<OnboardingGuidanceRow, 22> kRows{{
     {15, "Fill Cash In Atm", Step15},
     {16, "Deal With Customers", Nothing},
     {17, "Hire Cashier For Deposit", Step17},
-    {18, "", Step18},
+    // The gold bar station sets up its own first purchase, task line included.
+    {18, "", Nothing},
     {19, "Pick Cash And Drop TO Vault", Step19},
     {20, "Drop Cash To vault", Step20},
     {21, "Deal With Customers", Nothing},

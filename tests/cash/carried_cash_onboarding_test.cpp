@@ -92,8 +92,19 @@ TEST_F(CarriedOnboarding, EachCarryingStepAdvancesOnTheMoveThatCompletesIt) {
              EXPECT_EQ(b.gm->notices.Unlock_Text->text, "Deal The Customer");
              EXPECT_FALSE(b.gm->notices.Unlock_Text_Bg->activeSelf());
          }},
-        {"12: only at level 2",
+        // A player who reached level 3 with the bundles still in hand finishes the step all the
+        // same, or the onboarding would wait for a level already passed.
+        {"12: also past level 2",
          {.step = 12, .level = 3, .carried = 1000},
+         [](PlayerObjectHolderManager& h) { h.CashAdded = true; },
+         &B::withdraw,
+         false,
+         2,
+         13,
+         "Complete Level 2",
+         [](B& b) { EXPECT_FALSE(b.holder->CashAdded); }},
+        {"12: not before level 2",
+         {.step = 12, .level = 1, .carried = 1000},
          [](PlayerObjectHolderManager& h) { h.CashAdded = true; },
          &B::withdraw,
          false,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cash/atm.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
@@ -141,6 +142,7 @@ TEST_F(OnboardingRestore, EveryStartAtAStepRestoresItsArrowsIndicatorsAndFlags) 
         {15, {}, {}, {&G::Atm_Machine}, {&G::WithdrawTray}, {}},
         {16, {}, {&A::ReceptionPc_Arrow}, {}, {}, {}},
         {17, {&A::ReceptionPc_Arrow}, {}, {&G::ReceptionTable}, {}, {}},
+        {18, {}, {&A::ReceptionPc_Arrow}, {}, {}, {}},
         {19, {}, {}, {}, {}, {&P::PickGenerated}},
         {20, {}, {&A::ReceptionPc_Arrow}, {}, {}, {}},
         {21, {}, {&A::TokenM_Arrow, &A::DepositPc_Arrow, &A::ReceptionPc_Arrow}, {}, {}, {}},
@@ -190,6 +192,39 @@ TEST_F(OnboardingRestore, StepsThatPointAtTheVaultTheFrontDoorOrTheCashTableShow
     StartAt(19);
     EXPECT_TRUE(IndicatorOn(tracker().CashPickTable));
     EXPECT_TRUE(tracker().CashPickTableArrow->activeSelf());
+}
+
+TEST_F(OnboardingRestore, TheAtmAndTheGoldBarStationRestoreTheirShare) {
+    // Step 14 sends the player to the vault for the ATM: the machine is open for its bundles.
+    StartAt(14);
+    auto* atm = FirstPart<Atm>(scene());
+    ASSERT_NE(atm, nullptr);
+    EXPECT_FALSE(atm->Islocked());
+    auto* hands = FirstPart<PlayerObjectHolderManager>(scene());
+    ASSERT_NE(hands, nullptr);
+    EXPECT_EQ(hands->a, 0);
+
+    // Below step 14 the machine stays as the level left it.
+    game.store().ClearAll();
+    StartAt(13);
+    ASSERT_NE(FirstPart<Atm>(scene()), nullptr);
+    EXPECT_TRUE(FirstPart<Atm>(scene())->Islocked());
+
+    // Step 18: the hidden station shows itself as the goal with its own task line.
+    game.store().ClearAll();
+    StartAt(18);
+    GameObject* station = tracker().GoldCheckpoint;
+    ASSERT_NE(station, nullptr);
+    EXPECT_TRUE(station->activeSelf());
+    EXPECT_TRUE(IndicatorOn(station));
+    EXPECT_EQ(station->tag, "Target");
+    EXPECT_EQ(Task(), "Purchase 1 Goldbar From Vault");
+
+    // One step later the station is simply there, no longer the goal.
+    game.store().ClearAll();
+    StartAt(19);
+    EXPECT_TRUE(tracker().GoldCheckpoint->activeSelf());
+    EXPECT_FALSE(IndicatorOn(tracker().GoldCheckpoint));
 }
 
 TEST_F(OnboardingRestore, NoticesOfTheStepsThatKeepOne) {

@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "e48df55631b64563";
-constexpr const char* kBotDayHashes[] = {"32151e18cf00c2ff", "f43274583208bfe0",
-                                         "5c50ea14703d5112"};
-constexpr const char* kBotEndHash = "5c50ea14703d5112";
+constexpr const char* kRunHash = "c5cf160098105077";
+constexpr const char* kBotDayHashes[] = {"a6549134e93b60b7", "39f8661da9094a41",
+                                         "a79ca9e6e150e4f8"};
+constexpr const char* kBotEndHash = "a79ca9e6e150e4f8";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

@@ -1,3 +1,4 @@
+#include <cstdio>
 // Walking with the stick along a planned route, and turning the camera until the look ray
 // holds what the bot wants to use.
 
@@ -211,6 +212,10 @@ BotTask BotPlayer::WalkTo(Vec3 goal, float within) {
         if ((frame + 1) % kStuckWindow == 0) {
             if (Planar(PlayerPosition(), checkpoint) < kStuckProgress) {
                 if (++replans > kReplans) break;
+                if (trace_)
+                    std::fprintf(stderr, "[bot %lld] stuck at %.2f %.2f on the way to %.2f %.2f\n",
+                                 static_cast<long long>(frame_), PlayerPosition().x,
+                                 PlayerPosition().z, goal.x, goal.z);
                 // A person on the way (a queue across the path) is rounded first.
                 const std::optional<Vec3> detour = DetourAround(PlayerPosition(), aim);
                 // Step back and aside before trying again: what blocks may be a person.
@@ -339,6 +344,10 @@ BotTask BotPlayer::Approach(GameObject& target) {
         if (!StandPoint(target, attempt, stand)) break;
         co_await WalkTo(stand, 0.25f);
         const bool held = co_await LookAt(target, 45);
+        if (trace_)
+            std::fprintf(stderr, "[bot %lld] approach %s from %.2f %.2f: %d\n",
+                         static_cast<long long>(frame_), target.Path().c_str(), PlayerPosition().x,
+                         PlayerPosition().z, held);
         if (held) co_return true;
     }
     auto* cam = scene().Instance<RPGCamera>();

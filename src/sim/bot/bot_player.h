@@ -17,7 +17,9 @@
 
 namespace vk {
 
+class Atm;
 class Button;
+class CashToGoldConversion;
 class Cleaning;
 class Counter;
 class CustomerAI;
@@ -66,9 +68,6 @@ class BotPlayer {
     BotTask Dismiss();
     BotTask MeetVisitor();
 
-    // ---- The onboarding's later steps (bot_onboarding.cpp) ----
-    BotTask FollowOnboarding();
-
     // ---- Seats and the terminal (bot_serve.cpp) ----
     BotTask Sit(Countertype department);
     BotTask Serve(Countertype department);
@@ -89,6 +88,19 @@ class BotPlayer {
     BotTask OpenBank();
     BotTask ScanIn();
 
+    // ---- Cash beyond the desks (bot_cash.cpp) ----
+    BotTask OnboardCash();  // the onboarding's carries to the withdrawal desk and the ATM
+    BotTask BeyondDesks();  // the generated-cash table, gold bars, the ATM's balance
+    BotTask BuyGoldBar();
+    BotTask FillAtm();
+    CashToGoldConversion* GoldStation() const;
+
+    // ---- The shop's cash video (bot_shop.cpp) ----
+    // What the current guided step asks the vault for; 0 when it asks for nothing.
+    std::int64_t CashTheStepNeeds() const;
+    BotTask WatchForCash();
+    Atm* Machine() const;
+
     // ---- Dirt, hires and robberies (bot_staff.cpp) ----
     BotTask Chores();
     BotTask SweepSpots(bool onboarding);
@@ -96,6 +108,8 @@ class BotPlayer {
     BotTask HireCleaner();
     BotTask HireGuards();
     bool RobberyUnderWay() const;
+    // Customers wait at a desk the player serves (dirt can wait for them).
+    bool CustomersWaiting() const;
     // Thieves could come today (a robbery day, a full vault, none yet, no guards).
     bool RobberyBait() const;
     void WatchRobberies();
@@ -128,6 +142,9 @@ class BotPlayer {
     GameObject* TrayOf(const Counter& desk) const;
     int Level() const;
     int Step() const;
+    // The guided steps still ask for cash (six bundles, a cashier, a gold bar): nothing else is
+    // bought before they are done.
+    bool SavingForOnboarding() const;
     // The cash total in whole dollars, as its holder reports it (never a stray float).
     std::int64_t Cash() const;
     bool Seated() const;
@@ -177,6 +194,9 @@ class BotPlayer {
     int seenRobberies_ = 0;
     int seenStolen_ = 0;
     std::int64_t frame_ = 0;
+    // The frame the current onboarding step was first seen.
+    std::int64_t stepSince_ = 0;
+    int stepSeen_ = -1;
     std::int64_t timeUpFrame_ = -1;
     bool trace_ = false;
     std::string traced_;
