@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "4d0bf5bf85758a09";
-constexpr const char* kBotDayHashes[] = {"92990b6c37c64734", "167a744fec4edb15",
-                                         "17689a2c2928ad3d"};
-constexpr const char* kBotEndHash = "17689a2c2928ad3d";
+constexpr const char* kRunHash = "c5cf160098105077";
+constexpr const char* kBotDayHashes[] = {"a6549134e93b60b7", "39f8661da9094a41",
+                                         "a79ca9e6e150e4f8"};
+constexpr const char* kBotEndHash = "a79ca9e6e150e4f8";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

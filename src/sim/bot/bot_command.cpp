@@ -224,6 +224,7 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
     }
 
     out << FormatBotSummary(report) << '\n';
+    if (const std::string steps = FormatBotSteps(report); !steps.empty()) out << steps << '\n';
     if (run.hash) out << "state hash: " << report.hash << '\n';
     for (const std::string& note : report.notes) out << "  note: " << note << '\n';
     int code = report.finished && !checker.violation() ? 0 : 1;
