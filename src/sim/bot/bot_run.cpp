@@ -14,6 +14,7 @@
 #include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "platform/core/clock.h"
+#include "platform/core/first_part.h"
 #include "platform/engine/engine.h"
 #include "platform/store/save_store.h"
 #include "sim/bot/bot_player.h"
@@ -60,7 +61,7 @@ Reading Read(SimHost& host, const BotParts& parts) {
     if (!scene) return r;
     if (parts.clock) r.day = parts.clock->dayCount;
     if (parts.levels) r.level = parts.levels->currentLevel;
-    if (auto* gold = scene->FindObjectOfType<CashToGoldConversion>(true)) {
+    if (auto* gold = FirstPart<CashToGoldConversion>(*scene)) {
         r.goldIncome = gold->IncomeLaid;
     }
     if (auto* score = scene->Instance<ScoreManager>()) {
