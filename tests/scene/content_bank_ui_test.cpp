@@ -17,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
+#include "staff/employees_manager.h"
 #include "support/test_game.h"
 
 namespace vk {
@@ -168,6 +169,28 @@ TEST(BankScreen, HudButtonsOpenTheirPanels) {
         EXPECT_TRUE(game.Press(c.button));
         EXPECT_TRUE(panel->activeSelf()) << c.button << " opens " << c.panel;
         panel->SetActive(false);
+    }
+}
+
+TEST(BankScreen, EachCashHireButtonShowsItsDesksCashierPrice) {
+    TestGame game;
+    auto* m = game.scene().Instance<EmployeesManager>();
+    ASSERT_NE(m, nullptr);
+    const std::pair<Button*, GameObject*> rows[] = {
+        {m->B_Deposite_Hire, m->DepositCounter}, {m->B_Withdraw_Hire, m->WithDrawCounter},
+        {m->B_Loan_Hire, m->LoanCounter},        {m->B_LoanRec_Hire, m->LoanRecoveryCounter},
+        {m->B_Bills_Hire, m->BillsCounter},
+    };
+    for (const auto& [button, desk] : rows) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(desk, nullptr);
+        const Counter* c = desk->GetComponent<Counter>();
+        ASSERT_NE(c, nullptr);
+        const Text* label =
+            game.Object(button->gameObject().Path() + "/Label")->GetComponent<Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, "Hire: " + std::to_string(c->EmployeeCost) + "$")
+            << desk->name << ": the button says what the cashier costs";
     }
 }
 

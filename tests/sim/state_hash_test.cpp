@@ -12,10 +12,9 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "c2dd10bde785663d";
-constexpr const char* kBotDayHashes[] = {"3bde1557396e1ce3", "76445781610dc353",
-                                         "8c19aeee40ba7f21"};
-constexpr const char* kBotEndHash = "8c19aeee40ba7f21";
+constexpr const char* kRunHash = "0e1c19c029e38d66";
+constexpr const char* kBotDayHashes[] = {"914988e382677f84", "a3761fef77900fee", "4e1f340f8c72a57d"};
+constexpr const char* kBotEndHash = "4e1f340f8c72a57d";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
