@@ -13,8 +13,8 @@ namespace vk {
 namespace {
 
 constexpr const char* kRunHash = "0e1c19c029e38d66";
-constexpr const char* kBotDayHashes[] = {"914988e382677f84", "a3761fef77900fee", "4e1f340f8c72a57d"};
-constexpr const char* kBotEndHash = "4e1f340f8c72a57d";
+constexpr const char* kBotDayHashes[] = {"a0f8d83b758f17b1", "a6bfe0bd9c910801", "470b467137fa28d5"};
+constexpr const char* kBotEndHash = "470b467137fa28d5";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
@@ -38,6 +38,8 @@ TEST(RecordedStateHash, ThreeBotDays) {
         RunSimProgram({"bot", "--days", "3", "--seed", "7", "--hash", "--report", report.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(HashLine(run.out), kBotEndHash) << run.out;
+    // Every front customer the bot taps at a desk is reachable: no panel or widget is over it.
+    EXPECT_EQ(run.out.find("the touch lands on the interface"), std::string::npos) << run.out;
     for (const char* day : kBotDayHashes) {
         EXPECT_NE(run.out.find(std::string(", hash ") + day + "\n"), std::string::npos)
             << day << " missing from\n"

@@ -20,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
 #include "sim/bot/bot_player.h"
 #include "sim/lib/button_actions.h"
 
@@ -72,7 +73,11 @@ std::string Digits(const std::string& text) {
 // Why a finger at `at` would not count as a tap on the customer.
 std::string WhyNoTap(Scene& scene, const DealWith& handler, Vec2 at) {
     const Input* input = scene.services().input;
-    if (input && input->IsPointerOverUI(kTapFinger)) return "the touch lands on the interface";
+    if (input && input->IsPointerOverUI(kTapFinger)) {
+        const GameObject* widget =
+            HitTestUI(scene, at.x, at.y, input->screenWidth(), input->screenHeight());
+        return "the touch lands on the interface" + (widget ? ": " + widget->Path() : "");
+    }
     Camera* cam = Camera::main(scene);
     if (!cam) return "no main camera";
     const float w = input ? input->screenWidth() : Input::kReferenceWidth;
@@ -131,6 +136,9 @@ BotTask BotPlayer::Serve(Countertype department) {
             continue;
         }
         idle = 0;
+        // A level reached by the last customer puts its panel over the desk: a player closes
+        // it before tapping the next one.
+        if (co_await Dismiss()) continue;
         const bool one = co_await ServeOne(department);
         if (!one) break;
         servedAny = true;
