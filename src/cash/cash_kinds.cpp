@@ -1,5 +1,6 @@
 #include "cash/cash_kinds.h"
 
+#include "cash/carried_cash_readout.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/cashbutton_disable.h"
 #include "cash/counter.h"
@@ -16,6 +17,7 @@ void RegisterCashKinds() {
     TypeOf<PlayerObjectHolderManager>();
     TypeOf<CashTray_openClose>();
     TypeOf<Cashbutton_disable>();
+    TypeOf<CarriedCashReadout>();
 }
 
 }  // namespace vk

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cash/counter.h"
+#include "cash/player_object_holder_manager.h"
 #include "core/coin_animator.h"
 #include "core/game_manager.h"
 #include "core/score_manager.h"
@@ -192,6 +193,37 @@ TEST(BankScreen, EachCashHireButtonShowsItsDesksCashierPrice) {
         EXPECT_EQ(label->text, "Hire: " + std::to_string(c->EmployeeCost) + "$")
             << desk->name << ": the button says what the cashier costs";
     }
+}
+
+TEST(BankScreen, TheCashInHandShowsAsANumberOnlyWhileCarrying) {
+    struct Case {
+        int carried;
+        bool shown;
+        const char* text;
+    };
+    const Case cases[] = {{1500, true, "$1500"}, {0, false, ""}, {500, true, "$500"}};
+    TestGame game(NotStarted());
+    game.store().StoreInt("num", 21);
+    game.store().StoreInt("StartAmount", 1);
+    game.store().StoreInt("CashInHand", 12000);
+    game.Start();
+    game.Frames(2);
+    GameObject* readout = game.Object("CarriedCash");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_TRUE(readout->activeSelf()) << "a stack restored from the save shows at once";
+    EXPECT_EQ(game.Text("CarriedCash/CarriedAmount"), "$12000");
+    auto* holder = game.scene().FindObjectOfType<PlayerObjectHolderManager>(true);
+    ASSERT_NE(holder, nullptr);
+    for (const Case& c : cases) {
+        holder->Money = c.carried;
+        game.Frames(1);
+        EXPECT_EQ(readout->activeSelf(), c.shown) << c.carried;
+        if (c.shown) {
+            EXPECT_EQ(game.Text("CarriedCash/CarriedAmount"), c.text);
+        }
+    }
+    // It never catches a touch meant for the world or the buttons.
+    EXPECT_FALSE(IsRaycastTarget(*readout));
 }
 
 struct UnlockWay {

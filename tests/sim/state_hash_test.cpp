@@ -12,9 +12,9 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "0e1c19c029e38d66";
-constexpr const char* kBotDayHashes[] = {"a0f8d83b758f17b1", "a6bfe0bd9c910801", "470b467137fa28d5"};
-constexpr const char* kBotEndHash = "470b467137fa28d5";
+constexpr const char* kRunHash = "c20ab1edc2cd2905";
+constexpr const char* kBotDayHashes[] = {"55afe36cd84a4407", "e150b7c27f17beb7", "3cb4fbd73818e6e2"};
+constexpr const char* kBotEndHash = "3cb4fbd73818e6e2";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
