@@ -16,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/store/memory_store.h"
 #include "platform/video/local_sponsor_service.h"
+#include "platform/video/rewarded_video_service.h"
 #include "platform/video/scripted_video_service.h"
 #include "sim/lib/scenario_runner.h"
 #include "sim/lib/scenario_script.h"
@@ -126,6 +127,15 @@ class ScriptRun {
 
   private:
     void Pointer(Vec2 p, bool down) {
+        // While the sponsor break covers the screen a press is the break's, as in play.
+        if (session_.view->sponsorShowing() ||
+            (session_.view->sponsor && session_.view->sponsor->IsShowing())) {
+            if (down) session_.view->PressDuringBreak(p.x, p.y);
+            pressHeld_ = false;
+            return;
+        }
+        if (!down && !pressHeld_) return;
+        pressHeld_ = down;
         session_.router->QueuePointer(Input::kMousePointer, p, down);
         Deliver();
     }
@@ -136,6 +146,7 @@ class ScriptRun {
     ClientSession& session_;
     SimHost& host_;
     ScriptFrames& frames_;
+    bool pressHeld_ = false;  // a press reached the game and waits for its release
 };
 
 }  // namespace
@@ -174,6 +185,8 @@ int RunScript(ClientSession& session) {
     session.window->onInspectorKey = [&] {
         session.view->inspectorOpen = !session.view->inspectorOpen;
     };
+    // A script's `video break N` shows the sponsor break in the window as play does.
+    session.view->sponsor = &video;
     ScenarioRunner runner(host, video, analytics);
     ScriptRun client(session, host, frames);
 
