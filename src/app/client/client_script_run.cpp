@@ -67,7 +67,9 @@ struct ScriptFrames {
                 pendingShot.clear();
             };
         }
-        session.Present(scene, kFrame, updateMs, false, capture);
+        // Scripts are not about speed: each frame waits for its drawing, so the split it
+        // reports puts the drawing under 3D and HUD rather than under the swap.
+        session.Present(scene, kFrame, updateMs, true, capture);
         session.window->PollEvents();
         session.UpdateScreen();
         session.router->Apply(&scene);
@@ -224,6 +226,17 @@ int RunScript(ClientSession& session) {
             std::cerr << "vaultkeeper: " << frames.shotError << '\n';
             code = kScenarioFailed;
         }
+    }
+    if (code == kScenarioPassed && o.benchFrames > 0 && host.scene()) {
+        // What the script left on screen, measured as the bench measures the full bank.
+        host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
+        session.view->stats.Clear();
+        host.Frames(o.benchFrames);
+        const InspectorFacts& f = session.view->facts();
+        std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+                  << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
+                  << " looks, " << f.characters << " characters, " << f.instances << " instances, "
+                  << f.drawCalls << " draw calls, " << f.widgets << " widgets\n";
     }
     if (code == kScenarioPassed) {
         std::cout << "vaultkeeper: script passed: " << commands << " commands, " << expectations
