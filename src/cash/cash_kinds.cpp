@@ -1,6 +1,12 @@
 #include "cash/cash_kinds.h"
 
+#include "cash/atm.h"
+#include "cash/atm_ai.h"
+#include "cash/atm_customer_manager.h"
 #include "cash/carried_cash_readout.h"
+#include "cash/cash_deposit_filler.h"
+#include "cash/cash_generator.h"
+#include "cash/cash_to_gold_conversion.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/cashbutton_disable.h"
 #include "cash/counter.h"
@@ -18,6 +24,12 @@ void RegisterCashKinds() {
     TypeOf<CashTray_openClose>();
     TypeOf<Cashbutton_disable>();
     TypeOf<CarriedCashReadout>();
+    TypeOf<CashGenerator>();
+    TypeOf<CashDepositFiller>();
+    TypeOf<CashToGoldConversion>();
+    TypeOf<Atm>();
+    TypeOf<ATMCustomerManager>();
+    TypeOf<ATM_AI>();
 }
 
 }  // namespace vk

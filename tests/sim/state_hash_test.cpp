@@ -12,9 +12,9 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "c20ab1edc2cd2905";
-constexpr const char* kBotDayHashes[] = {"55afe36cd84a4407", "e150b7c27f17beb7", "3cb4fbd73818e6e2"};
-constexpr const char* kBotEndHash = "3cb4fbd73818e6e2";
+constexpr const char* kRunHash = "92083812c2a14cd7";
+constexpr const char* kBotDayHashes[] = {"bd0bb7c75da8bf63", "9acd0806f3e381b7", "20316e4367e8c4c6"};
+constexpr const char* kBotEndHash = "20316e4367e8c4c6";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

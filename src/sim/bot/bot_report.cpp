@@ -54,6 +54,8 @@ std::string FormatBotDay(const BotDay& d) {
     if (d.robberies > 0)
         line += ", robbed " + std::to_string(d.robberies) + " (stolen " + std::to_string(d.stolen) +
                 ")";
+    line += ", gold bars " + std::to_string(d.goldBars) + ", gold income " +
+            std::to_string(d.goldIncome) + ", ATM fees " + std::to_string(d.atmFees);
     if (!d.hash.empty()) line += ", hash " + d.hash;
     return line;
 }
@@ -93,6 +95,9 @@ std::string BotReportJson(const BotRunReport& r) {
                  {"robberies", d.robberies},
                  {"stolen", d.stolen},
                  {"billsUnpaid", d.billsUnpaid},
+                 {"goldBars", d.goldBars},
+                 {"goldIncome", d.goldIncome},
+                 {"atmFees", d.atmFees},
                  {"frames", d.frames},
                  {"wallSeconds", d.wallSeconds}};
         if (!d.hash.empty()) day["hash"] = d.hash;

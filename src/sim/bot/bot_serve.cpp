@@ -74,9 +74,8 @@ std::string Digits(const std::string& text) {
 std::string WhyNoTap(Scene& scene, const DealWith& handler, Vec2 at) {
     const Input* input = scene.services().input;
     if (input && input->IsPointerOverUI(kTapFinger)) {
-        const GameObject* widget =
-            HitTestUI(scene, at.x, at.y, input->screenWidth(), input->screenHeight());
-        return "the touch lands on the interface" + (widget ? ": " + widget->Path() : "");
+        GameObject* hit = HitTestUI(scene, at.x, at.y, input->screenWidth(), input->screenHeight());
+        return "the touch lands on the interface (" + (hit ? hit->Path() : std::string("?")) + ")";
     }
     Camera* cam = Camera::main(scene);
     if (!cam) return "no main camera";
