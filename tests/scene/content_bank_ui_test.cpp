@@ -226,6 +226,22 @@ TEST(BankScreen, TheCashInHandShowsAsANumberOnlyWhileCarrying) {
     EXPECT_FALSE(IsRaycastTarget(*readout));
 }
 
+TEST(BankScreen, FlyingIconsPassOverTheHudButUnderEveryPanel) {
+    TestGame game;
+    auto order = [&](const char* root) {
+        GameObject* o = game.Object(root);
+        EXPECT_NE(o, nullptr) << root;
+        const UIRect* r = o ? o->GetComponent<UIRect>() : nullptr;
+        EXPECT_NE(r, nullptr) << root;
+        return r ? r->sortOrder : 0;
+    };
+    const int effects = order("Effects");
+    EXPECT_GT(effects, order("HUD"));
+    EXPECT_GT(effects, order("DayHud"));
+    for (const char* panels : {"TerminalUI", "StaffUI", "CounterPopups", "LevelsUI", "Panels"})
+        EXPECT_LT(effects, order(panels)) << "coins would fly over " << panels;
+}
+
 struct UnlockWay {
     const char* name;
     const char* button;
