@@ -300,8 +300,9 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
             if (text && (!text->enabled() || text->text.empty())) text = nullptr;
             const Slider* slider = o.GetComponent<Slider>();
             if (slider && !slider->enabled()) slider = nullptr;
+            const auto images = o.GetComponents<Image>();
             bool anyImage = false;
-            for (const Image* image : o.GetComponents<Image>()) anyImage |= image->enabled();
+            for (const Image* image : images) anyImage |= image->enabled();
             // Layout-only objects (anchors, targets of effects) draw nothing.
             if (!panel && !text && !slider && !anyImage) return;
             if (!Visible(r, map, width, height)) return;
@@ -316,7 +317,7 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
                 draw.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                                    Colour(panel->color, panel->alpha));
             }
-            for (const Image* image : o.GetComponents<Image>()) {
+            for (const Image* image : images) {
                 if (image->enabled()) DrawImage(draw, *image, r, scale, fade, darken);
             }
             if (slider) DrawSlider(draw, *slider, r, scale, fade);
