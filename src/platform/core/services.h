@@ -24,6 +24,9 @@ struct Services {
     AudioSystem* audio = nullptr;
     Input* input = nullptr;
     SceneManager* scenes = nullptr;
+    // Frames per step of the navigation crowd, which then moves by their summed time. 1 (every
+    // frame) is the game; more is a headless fast-forward that trades exact paths for speed.
+    int crowdStepFrames = 1;
     // Normal exit, as the quit button asks for it: the store is flushed, the program's loop ends.
     std::function<void()> requestQuit = nullptr;
 };
