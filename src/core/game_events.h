@@ -16,6 +16,11 @@ struct CustomerServed {
     bool byCashier = false;
 };
 
+// A customer's fee went into the vault (the bank's earnings from its desks).
+struct FeeBooked {
+    int fee = 0;
+};
+
 // The day end ran (the summary is about to show); `day` is the day that ended.
 struct DayEnded {
     int day = 0;

@@ -22,6 +22,11 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(plain->width, 1280);
     EXPECT_EQ(plain->height, 720);
     EXPECT_TRUE(plain->script.empty());
+    // A script sets the scene up and the bench measures what it leaves on screen.
+    auto both = ParseAppOptions({"--script", "a.vks", "--bench-frames", "120"}, error);
+    ASSERT_TRUE(both) << error;
+    EXPECT_EQ(both->script, "a.vks");
+    EXPECT_EQ(both->benchFrames, 120);
 }
 
 TEST(AppOptions, RefusesBadCommandLines) {
@@ -33,7 +38,6 @@ TEST(AppOptions, RefusesBadCommandLines) {
         {"--size", "10x10"},
         {"--script"},
         {"--screenshot", "a.png"},  // a picture needs a script
-        {"--script", "a", "--bench-frames", "5"},
         {"--script", "a", "--script", "b"},
         {"--wat"},
     };

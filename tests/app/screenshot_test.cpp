@@ -87,5 +87,51 @@ TEST(ClientWindow, TheFirstGuidedStepsPlayThroughTheWindowWithAPictureEach) {
 #endif
 }
 
+TEST(ClientWindow, ShowsASponsorBreakOfTheScriptsLengthAndClosesItEarlyOnAClick) {
+#ifndef VK_CLIENT_PATH
+    GTEST_SKIP()
+        << "this build has no window client (its packages are missing; ./vk setup installs them)";
+#else
+    const XServer x;
+    if (x.display().empty()) GTEST_SKIP() << x.error() << ": no window test";
+    TempDir dir;
+    const std::filesystem::path shot = dir / "break.png";
+    const std::string source = VK_SOURCE_DIR;
+    // The script holds the expectations: the bank stands still behind the break, the click on
+    // its close button ends it without the reward, and the bank runs on afterwards.
+    const ProgramRun run =
+        RunProgram({VK_CLIENT_PATH, "--script", source + "/tests/app/sponsor_close_early.vks",
+                    "--screenshot", shot.string(), "--frames", "2"},
+                   {{"DISPLAY", x.display()},
+                    {"VAULTKEEPER_CONTENT", source + "/content"},
+                    {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
+#endif
+}
+
+TEST(ClientWindow, MeasuresTheFramesAScriptLeavesOnScreen) {
+#ifndef VK_CLIENT_PATH
+    GTEST_SKIP()
+        << "this build has no window client (its packages are missing; ./vk setup installs them)";
+#else
+    const XServer x;
+    if (x.display().empty()) GTEST_SKIP() << x.error() << ": no window test";
+    const std::string source = VK_SOURCE_DIR;
+    const ProgramRun run = RunProgram(
+        {VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks", "--bench-frames", "5"},
+        {{"DISPLAY", x.display()},
+         {"VAULTKEEPER_CONTENT", source + "/content"},
+         {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
+    // The split of the measured frames, and what was drawn in them.
+    for (const char* part : {"vaultkeeper bench: update ", " ms, 3D ", " ms, HUD ", " ms, other ",
+                             " draw calls, ", " widgets"}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << " in " << run.out;
+    }
+#endif
+}
+
 }  // namespace
 }  // namespace vk

@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "c5cf160098105077";
-constexpr const char* kBotDayHashes[] = {"a6549134e93b60b7", "39f8661da9094a41",
-                                         "a79ca9e6e150e4f8"};
-constexpr const char* kBotEndHash = "a79ca9e6e150e4f8";
+constexpr const char* kRunHash = "4182ef234c3a5801";
+constexpr const char* kBotDayHashes[] = {"af0d846c7e9ede04", "f8ae35c9c31649a4",
+                                         "b179393eeaa766e6"};
+constexpr const char* kBotEndHash = "b179393eeaa766e6";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
@@ -39,6 +39,8 @@ TEST(RecordedStateHash, ThreeBotDays) {
         RunSimProgram({"bot", "--days", "3", "--seed", "7", "--hash", "--report", report.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(HashLine(run.out), kBotEndHash) << run.out;
+    // Every front customer the bot taps at a desk is reachable: no panel or widget is over it.
+    EXPECT_EQ(run.out.find("the touch lands on the interface"), std::string::npos) << run.out;
     for (const char* day : kBotDayHashes) {
         EXPECT_NE(run.out.find(std::string(", hash ") + day + "\n"), std::string::npos)
             << day << " missing from\n"

@@ -67,6 +67,8 @@ void ClientSession::Detach() {
     window->onIconify = nullptr;
     window->onInspectorKey = nullptr;
     window->onScreenshotKey = nullptr;
+    window->onBlockedPress = nullptr;
+    window->blockGameInput = false;
     if (engine) engine->audio().SetOutput(nullptr);
     view->sponsor = nullptr;
     router.reset();
@@ -126,6 +128,9 @@ int RunPlay(ClientSession& session) {
     GameScenes(session.contentRoot)(engine.scenes());
     session.Attach(engine);
     session.view->sponsor = &video;
+    session.window->onBlockedPress = [&](float x, float y) {
+        session.view->PressDuringBreak(x, y);
+    };
     session.window->onInspectorKey = [&] {
         session.view->inspectorOpen = !session.view->inspectorOpen;
     };

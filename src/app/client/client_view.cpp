@@ -10,8 +10,10 @@
 #include "app/client/world_overlay.h"
 #include "app/logic/control_router.h"
 #include "app/logic/png_image.h"
+#include "app/logic/sponsor_break_layout.h"
 #include "platform/core/scene.h"
 #include "platform/physics/camera.h"
+#include "platform/video/rewarded_video_service.h"
 
 namespace vk {
 namespace {}  // namespace
@@ -55,6 +57,13 @@ ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, f
     if (finish) glFinish();
     timing.hudMs = NowMs() - worldDone;
     return timing;
+}
+
+void ClientView::PressDuringBreak(float x, float y) {
+    if (!sponsor || !sponsor->IsShowing()) return;
+    const SponsorBreakLayout layout = LayOutSponsorBreak(static_cast<float>(window_.width()),
+                                                         static_cast<float>(window_.height()));
+    if (PressClosesBreak(layout, x, y)) sponsor->CloseEarly();
 }
 
 RgbImage ClientView::ReadPixels() const {

@@ -13,7 +13,7 @@ namespace vk {
 
 class ClientWindow;
 class ControlRouter;
-class LocalSponsorService;
+class RewardedVideoService;
 class Scene;
 struct RgbImage;
 
@@ -35,7 +35,9 @@ class ClientView {
     RgbImage ReadPixels() const;
 
     bool inspectorOpen = false;
-    LocalSponsorService* sponsor = nullptr;  // the break to show, if the game has one
+    RewardedVideoService* sponsor = nullptr;  // the break to show, if the game has one
+    // A press while the break shows: the close button, or nothing at all.
+    void PressDuringBreak(float x, float y);
     std::string audioStatus;
     FrameStats stats;
 

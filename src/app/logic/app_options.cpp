@@ -20,6 +20,7 @@ bool Whole(const std::string& s, T& out, T min, T max) {
 std::string AppUsage() {
     return "usage: vaultkeeper [--save PATH] [--seed N] [--size WxH] [--fullscreen] [--frames N]\n"
            "       vaultkeeper --script FILE.vks [--screenshot OUT.png] [--frames N] [--size WxH]\n"
+           "                   [--bench-frames N]  (after the script, N frames measured)\n"
            "       vaultkeeper --bench-frames N [--size WxH]\n"
            "Keys: WASD/arrows walk, mouse drag looks, E/Space action, Q pick, F drop, Shift "
            "sprint,\n"
@@ -93,10 +94,6 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
         }
-    }
-    if (!o.script.empty() && o.benchFrames > 0) {
-        error = "--script and --bench-frames cannot be combined";
-        return std::nullopt;
     }
     if (!o.screenshot.empty() && o.script.empty()) {
         error = "--screenshot needs --script";

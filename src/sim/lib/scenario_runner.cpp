@@ -150,6 +150,10 @@ ScenarioRunner::Failure ScenarioRunner::DoStore(const ScenarioCommand& cmd) {
 
 ScenarioRunner::Failure ScenarioRunner::DoVideo(const ScenarioCommand& cmd) {
     const std::string& m = cmd.arg(0);
+    if (m == "break") {
+        video_.SetBreak(static_cast<float>(*ParseScenarioNumber(cmd.arg(1))));
+        return std::nullopt;
+    }
     video_.SetMode(m == "watch"  ? ScriptedVideoService::Mode::Watch
                    : m == "none" ? ScriptedVideoService::Mode::None
                                  : ScriptedVideoService::Mode::Close);
