@@ -20,6 +20,7 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
     services_.audio = &audio_;
     services_.input = &input_;
     services_.scenes = &scenes_;
+    services_.keptInstances = &scenes_.keptInstances();
     services_.requestQuit = [this] { Quit(); };
     // Touches over a widget are the interface's, not the world's: game code asks the input.
     input_.SetUiHitTest([this](float x, float y) {
@@ -41,7 +42,7 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
 }
 
 Engine::~Engine() {
-    scenes_.Unload();
+    scenes_.UnloadAll();
     store_.Flush();
 }
 
@@ -52,6 +53,7 @@ void Engine::Step(float unscaledDt) {
     ads_.Update(unscaledDt);
     scenes_.Update();
     if (Scene* s = scenes_.active()) s->Frame();
+    scenes_.FrameKept();
 }
 
 void Engine::StartServices() {
