@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "c2dd10bde785663d";
-constexpr const char* kBotDayHashes[] = {"3bde1557396e1ce3", "76445781610dc353",
-                                         "8c19aeee40ba7f21"};
-constexpr const char* kBotEndHash = "8c19aeee40ba7f21";
+constexpr const char* kRunHash = "32b348dff5e2b90b";
+constexpr const char* kBotDayHashes[] = {"5a999594f4c38fcd", "eca5595312c9915b",
+                                         "61ba124048c004f9"};
+constexpr const char* kBotEndHash = "61ba124048c004f9";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
