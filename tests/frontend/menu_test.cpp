@@ -200,3 +200,21 @@ TEST(MainMenuScreen, StoreLinksOpenOnlyCheckedAddresses) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(KeptAcrossScenes, OnlyTheMusicPlayerStaysBehindWhenTheLoadingSceneGoes) {
+    TestGame game{StartLater()};
+    game.Start("Loading");
+    game.Wait(3.0);
+    ASSERT_EQ(game.engine().scenes().activeName(), "MainScene");
+    ASSERT_EQ(game.engine().scenes().keptScenes().size(), 1u);
+    std::vector<std::string> names;
+    for (const auto& o : game.engine().scenes().keptScenes()[0]->objects()) names.push_back(o->name);
+    EXPECT_EQ(names, std::vector<std::string>{"MusicPlayer"});
+    game.Wait(3.0);  // the loading screen's routines went with it
+}
+
+}  // namespace
+}  // namespace vk

@@ -12,6 +12,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/video/local_sponsor_service.h"
 #include "scene/scene_catalog.h"
+#include "sim/bot/bot_menu.h"
 #include "sim/bot/bot_run.h"
 #include "sim/hash/state_hash.h"
 #include "sim/invariants/invariant_checker.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char* kPrefix = "vaultkeeper-sim bot: ";
 constexpr int kMaxDays = 1000;
+// The camera sensitivity a bot coming from the menu sets, off the default 6.
+constexpr float kMenuSensitivity = 7.5f;
 
 int UsageError(std::ostream& err, const std::string& message) {
     err << kPrefix << message << "\n(see vaultkeeper-sim bot --help)\n";
@@ -65,6 +68,7 @@ void PrintBotUsage(std::ostream& out) {
     out << "usage: vaultkeeper-sim bot [--days N] [--seed S] [--save PATH] [--report FILE.json]\n"
            "                           [--plot FILE.svg] [--invariants] [--quiet] [--log] "
            "[--hash]\n"
+           "                           [--from-menu]\n"
            "\n"
            "  A bot plays N game days (default 1, at most 1000) through the player's controls:\n"
            "  it walks, opens the bank, sits at desks, serves customers on the terminal,\n"
@@ -77,6 +81,8 @@ void PrintBotUsage(std::ostream& out) {
            "  --log          echo the game's log\n"
            "  --hash         a hash of what the game shows and keeps, each day and at the end\n"
            "  --hash-lines FILE  also the hashed lines of the end, to compare two runs\n"
+           "  --from-menu    start at the main menu: set the camera sensitivity to 7.5 in the\n"
+           "                 settings, press Play and go through the loading scene to the bank\n"
            "  Exit 0 when every day was played, 1 when the bot stopped early, 2 for bad usage.\n";
 }
 
@@ -85,7 +91,7 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
     SimOptions opts;
     if (auto bad = ParseSimOptions(
             args, {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines"},
-            {"--invariants", "--quiet", "--log", "--help", "--hash"}, opts)) {
+            {"--invariants", "--quiet", "--log", "--help", "--hash", "--from-menu"}, opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -144,7 +150,12 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
 
     SimHost host(*store, analytics, video, GameScenes(contentRoot), hostOptions);
     std::string error;
-    if (!host.Start("MainScene", error)) return UsageError(err, error);
+    const bool fromMenu = opts.Flag("--from-menu");
+    if (!host.Start(fromMenu ? "MainMenu" : "MainScene", error)) return UsageError(err, error);
+    if (fromMenu && !BotEnterFromMenu(host, kMenuSensitivity, error)) {
+        err << kPrefix << error << '\n';
+        return 1;
+    }
 
     const bool quiet = opts.Flag("--quiet");
     const std::string* linesPath = opts.Value("--hash-lines");

@@ -81,20 +81,13 @@ std::string BotReportJson(const BotRunReport& r) {
         for (int i = 0; i < kBotDepartments; ++i) {
             served[BotDepartmentLabel(i)] = d.served[static_cast<std::size_t>(i)];
         }
-        Json day{{"day", d.day},
-                 {"level", d.level},
-                 {"cash", d.cash},
-                 {"vault", d.vault},
-                 {"served", served},
-                 {"servedTotal", d.Served()},
-                 {"fees", d.fees},
-                 {"billsSettled", d.billsSettled},
-                 {"swept", d.swept},
-                 {"robberies", d.robberies},
-                 {"stolen", d.stolen},
-                 {"billsUnpaid", d.billsUnpaid},
-                 {"frames", d.frames},
-                 {"wallSeconds", d.wallSeconds}};
+        Json day{{"day", d.day},       {"level", d.level},
+                 {"cash", d.cash},     {"vault", d.vault},
+                 {"served", served},   {"servedTotal", d.Served()},
+                 {"fees", d.fees},     {"billsSettled", d.billsSettled},
+                 {"swept", d.swept},   {"robberies", d.robberies},
+                 {"stolen", d.stolen}, {"billsUnpaid", d.billsUnpaid},
+                 {"frames", d.frames}, {"wallSeconds", d.wallSeconds}};
         if (!d.hash.empty()) day["hash"] = d.hash;
         days.push_back(std::move(day));
     }
