@@ -1,5 +1,11 @@
 #include "cash/cash_kinds.h"
 
+#include "cash/atm.h"
+#include "cash/atm_ai.h"
+#include "cash/atm_customer_manager.h"
+#include "cash/cash_deposit_filler.h"
+#include "cash/cash_generator.h"
+#include "cash/cash_to_gold_conversion.h"
 #include "cash/cash_tray_open_close.h"
 #include "cash/cashbutton_disable.h"
 #include "cash/counter.h"
@@ -16,6 +22,12 @@ void RegisterCashKinds() {
     TypeOf<PlayerObjectHolderManager>();
     TypeOf<CashTray_openClose>();
     TypeOf<Cashbutton_disable>();
+    TypeOf<CashGenerator>();
+    TypeOf<CashDepositFiller>();
+    TypeOf<CashToGoldConversion>();
+    TypeOf<Atm>();
+    TypeOf<ATMCustomerManager>();
+    TypeOf<ATM_AI>();
 }
 
 }  // namespace vk

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cash/cash_links.h"
+#include "cash/cash_to_gold_conversion.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/bank_info.h"
@@ -69,7 +70,11 @@ void Counter::CashGeneration_Introduce() {
     if (!tracker || tracker->OnBoardingNumber != kHireCashierStep) return;
     if (auto* gm = scene().Instance<GameManager>()) gm->SetTask("Purchase 1 Goldbar From Vault");
     tracker->NextOnboarding();
-    CallPart(scene(), "CashToGoldConversion", "OnboardingPurchase");
+    // The station is hidden until now, so it is reached through the tracker's checkpoint.
+    auto* station = tracker->GoldCheckpoint
+                        ? tracker->GoldCheckpoint->GetComponent<CashToGoldConversion>()
+                        : nullptr;
+    if (station) station->OnboardingPurchase();
 }
 
 // ---- The bill-debt block --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 namespace vk {
 
+class Atm;
 class Counter;
 
 // The cash the player carries on the tray in front of the character, in bundles of 500.
@@ -72,8 +73,9 @@ class PlayerObjectHolderManager : public Component, public MoneyHolder {
   private:
     // The desk drawer, vault or cash table in view; nullptr when the look ray holds no tray.
     Counter* CounterInView() const;
-    // The ATM in view (a part not every build has); nullptr when none.
-    Component* AtmInView() const;
+    // The ATM in view; nullptr when none.
+    Atm* AtmInView() const;
+    void LooseCashLeavesHand(bool intoVault);
     GameObject* LookedAt() const;
     void BindHoldButtons();
     void SetButtonShown(bool pickButton, bool shown);

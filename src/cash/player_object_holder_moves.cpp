@@ -1,10 +1,10 @@
 // The carried stack's bundle moves: picks and drops at the counter in view, the ATM, and the
 // video delivery to the vault.
 
-#include <array>
 #include <cstdint>
-#include <optional>
 
+#include "cash/atm.h"
+#include "cash/cash_generator.h"
 #include "cash/cash_links.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
@@ -42,22 +42,6 @@ constexpr int kWithdrawDropLevel = 2;
 
 bool IsPayingDrawer(const Counter& c) {
     return PaysOut(c.Department);
-}
-
-std::optional<int> ReadInt(Component& c, const char* field) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f) return std::nullopt;
-    const Value v = f->get(c);
-    if (auto* i = v.Get<int>()) return *i;
-    return std::nullopt;
-}
-
-bool ReadBool(Component& c, const char* field) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f) return false;
-    const Value v = f->get(c);
-    auto* b = v.Get<bool>();
-    return b && *b;
 }
 
 }  // namespace
@@ -98,6 +82,9 @@ void PlayerObjectHolderManager::Pick() {
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
     SetButtonShown(false, true);
 
+    if (fromTable) {
+        if (auto* loose = scene().Instance<CashGenerator>()) loose->PickNearestCash();
+    }
     if (fromTable && OnboardingStep() == kStepGeneratedPick && PickGenerated) {
         PickedGeneratedCash();
     }
@@ -134,6 +121,7 @@ void PlayerObjectHolderManager::Drop() {
     if (auto* gm = scene().Instance<GameManager>()) gm->pickSound();
 
     const bool intoVault = c->Department == Countertype::BankVault;
+    LooseCashLeavesHand(intoVault);
     if (intoVault) {
         if (auto* score = scene().Instance<ScoreManager>()) {
             score->AddPointsFor(kBundle, MoneyReason::Drop);
@@ -153,46 +141,38 @@ void PlayerObjectHolderManager::Drop() {
     }
 }
 
-// Found by its kind's name, as the ATM is a part not every build has.
-Component* PlayerObjectHolderManager::AtmInView() const {
+Atm* PlayerObjectHolderManager::AtmInView() const {
     GameObject* item = LookedAt();
-    if (!item) return nullptr;
-    for (const auto& c : item->components()) {
-        if (!c->IsDestroyed() && c->Type().name == "Atm") return c.get();
-    }
-    return nullptr;
+    return item ? item->GetComponent<Atm>() : nullptr;
 }
 
 void PlayerObjectHolderManager::DropCashInAtm() {
     const MoneyScope move(scene(), "DropCashInAtm", this);
     if (Money < kBundle) return;
-    Component* atm = AtmInView();
+    Atm* atm = AtmInView();
     if (!atm) {
         log().Info("DropCashInAtm: no ATM in view.");
         return;
     }
-    if (auto* holder = dynamic_cast<MoneyHolder*>(atm)) {
-        // An ATM that holds its money as the bank's other holders do takes the bundle in one
-        // move; its own Deposit rules come first.
-        const std::array<Value, 1> bundle{Value(kBundle)};
-        if (!atm->CallOperation("CanDeposit", bundle) || !ReadBool(*atm, "Depositlimit")) return;
-        MoveMoney(scene(), this, holder, kBundle, MoneyReason::AtmDeposit);
-        return;
-    }
-    const std::array<Value, 1> bundle{Value(kBundle)};
-    if (!atm->CallOperation("CanDeposit", bundle) || !ReadBool(*atm, "Depositlimit")) return;
-    const std::optional<int> before = ReadInt(*atm, "Money");
-    atm->CallOperation("Deposit", bundle);
-    const std::optional<int> after = ReadInt(*atm, "Money");
-    if (before && after) {
-        NoteMoney(scene(), MoneyPool::Atm, *atm, static_cast<double>(*after) - *before, "Deposit");
-    }
-    if (before && after && static_cast<std::int64_t>(*after) != *before + std::int64_t{kBundle}) {
-        // The machine said yes and then did not take it: the bundle stays in the hand.
+    // The machine's own rules first (its lock and limit), then one move of the bundle.
+    atm->CanDeposit(kBundle);
+    if (!atm->Depositlimit) return;
+    if (MoveMoney(scene(), this, atm, kBundle, MoneyReason::AtmDeposit) != MoneyMoveResult::Moved) {
         log().Warning("DropCashInAtm: the ATM did not take the bundle; it stays carried.");
         return;
     }
-    StoreCarried(Money - kBundle);
+    LooseCashLeavesHand(false);
+}
+
+// Cash picked off the generated-cash table is stacked in the vault; when the vault's places
+// are full, or the bundle goes anywhere else, it joins the bundles there and leaves the hand.
+void PlayerObjectHolderManager::LooseCashLeavesHand(bool intoVault) {
+    auto* loose = scene().Instance<CashGenerator>();
+    if (!loose) return;
+    const int held = loose->HeldCount();
+    if (held == 0) return;
+    if (intoVault) loose->DropCashAtVault();
+    if (loose->HeldCount() == held) loose->RemovePickedCash();
 }
 
 void PlayerObjectHolderManager::DeliverCash() {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/bank_drawer.h"
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/saved_numbers.h"
 #include "core/score_manager.h"
@@ -225,10 +226,9 @@ void BankInfo::UnlockWithdrawDesk() {
 void BankInfo::UnlockAtmDesk() {
     if (AlreadyOpened("UnlockAtmDesk", "UnlocAtm")) return;
     if (SaveStore* store = services().store) store->StoreInt("UnlocAtm", 1);
-    scene().events().Publish(AtmDeskUnlocked{});
     GameManager* gm = scene().Instance<GameManager>();
     GameManager::SetInteractable(gm ? gm->Atm_Machine : nullptr, true);
-    CallPart(scene(), "Atm", "UnlockCounter");
+    scene().events().Publish(AtmDeskUnlocked{});
     const auto* sm = scene().Instance<ScoreManager>();
     GameManager::SetIndicator(sm ? sm->Vault : nullptr, true);
 }

@@ -150,6 +150,11 @@ struct HiredDeskAsked {
     bool* answered = nullptr;
 };
 
+// Whether the bank admits customers now; the customers' spawner answers through `admitted`.
+struct CustomersAdmittedAsked {
+    bool* admitted = nullptr;
+};
+
 // The spawner's pause between customers changes (the desks were all opened).
 struct CustomerPaceSet {
     float spawnInterval = 0.0f;

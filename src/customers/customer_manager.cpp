@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cash/atm_customer_manager.h"
 #include "cash/rack_manager.h"
 #include "core/game_events.h"
 #include "customers/customer_ai.h"
@@ -63,7 +64,7 @@ void CustomerManager::OpenShop_UserFlexibile() {
     if (!allowCustomers || bankopen_already) return;
     StartSpawnLoop();
     CallPart(scene(), "ShowRoomCustomers", "generateCustomer");
-    CallPart(scene(), "ATMCustomerManager", "spawnNewC");
+    if (auto* atm = scene().Instance<ATMCustomerManager>()) atm->spawnNewC();
     bankopen_already = true;
     TurnSignOpen();
     log().Info("opencheck");
@@ -78,7 +79,7 @@ Routine CustomerManager::OpenOtherSources() {
     co_await WaitForSeconds(kOtherSourcesDelay);
     CallPart(scene(), "Installment_Cust_manager", "SpawnInstallmentCustomers");
     CallPart(scene(), "ShowRoomCustomers", "generateCustomer");
-    CallPart(scene(), "ATMCustomerManager", "spawnNewC");
+    if (auto* atm = scene().Instance<ATMCustomerManager>()) atm->spawnNewC();
 }
 
 void CustomerManager::TurnSignOpen() {

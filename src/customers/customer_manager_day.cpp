@@ -36,6 +36,9 @@ void CustomerManager::HearDayEvents() {
         if (auto* sign = FirstPart<OpenCloseSignAnimation>(scene())) sign->open();
         OpenShop();
     });
+    events.Subscribe<CustomersAdmittedAsked>(this, [this](const CustomersAdmittedAsked& e) {
+        if (e.admitted && scene().Instance<CustomerManager>() == this) *e.admitted = allowCustomers;
+    });
     events.Subscribe<CustomerPaceSet>(this, [this](const CustomerPaceSet& e) {
         if (FirstPart<CustomerManager>(scene()) == this) spawnInterval = e.spawnInterval;
     });

@@ -1,5 +1,6 @@
 #include "customers/interactable.h"
 
+#include "cash/cash_generator.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_events.h"

@@ -1,5 +1,6 @@
 // The tasks of the machines and the side businesses: ticket machine, ATM, trash, the box,
 // the laptops and the shirts rack.
+#include "cash/cash_generator.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
@@ -91,11 +92,14 @@ void Interactable::OpenStocks() {
 void Interactable::RegisterMachineTasks() {
     InteractionTasks& tasks = InteractionTasks::Get();
     constexpr bool kHides = true;
-    // The cash table, the trash, the special customer and the car sale belong to parts still
+    // The trash, the special customer and the car sale belong to parts still
     // to come; until they register their own rows these reach them by name.
     tasks.Register(
         task::trashPick,
-        [](Interactable& i) { CallPart(i.scene(), "CashGenerator", "PickNearestCash"); }, kHides);
+        [](Interactable& i) {
+            if (auto* loose = i.scene().Instance<CashGenerator>()) loose->PickNearestCash();
+        },
+        kHides);
     tasks.Register(
         task::trashbin,
         [](Interactable& i) {

@@ -90,22 +90,32 @@ StoreValue Stored(const Value& v) {
     return std::int32_t{*v.Get<int>()};
 }
 
-TEST(SavedNumbers, DamagedValuesLoadClampedWithOneWarning) {
-    for (const LoadCase& c : kLoads) {
-        SCOPED_TRACE(std::string(c.key) + " = " +
-                     (std::holds_alternative<float>(c.stored)
-                          ? FormatFloat(std::get<float>(c.stored))
-                          : std::to_string(std::get<std::int32_t>(c.stored))));
-        // The damaged save plays exactly as a save holding the clamped value.
-        auto damaged = BankWith(c.key, c.stored);
-        auto clean = BankWith(c.key, Stored(c.loaded));
-        EXPECT_EQ(ValueToText(damaged->Field(c.target, c.field)),
-                  ValueToText(clean->Field(c.target, c.field)));
-        EXPECT_EQ(damaged->Saved(c.key), clean->Saved(c.key));
-        EXPECT_EQ(Warnings(damaged->LogLines(), c.key), 1) << "said once, however often it is read";
-        EXPECT_EQ(Warnings(clean->LogLines(), c.key), 0);
-    }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.key << " = "
+        << (std::holds_alternative<float>(c.stored)
+                ? FormatFloat(std::get<float>(c.stored))
+                : std::to_string(std::get<std::int32_t>(c.stored)));
 }
+
+// One case per test: each starts two banks, so the table runs side by side.
+class DamagedSavedNumber : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(DamagedSavedNumber, LoadsClampedWithOneWarning) {
+    const LoadCase& c = GetParam();
+    // The damaged save plays exactly as a save holding the clamped value.
+    auto damaged = BankWith(c.key, c.stored);
+    auto clean = BankWith(c.key, Stored(c.loaded));
+    EXPECT_EQ(ValueToText(damaged->Field(c.target, c.field)),
+              ValueToText(clean->Field(c.target, c.field)));
+    EXPECT_EQ(damaged->Saved(c.key), clean->Saved(c.key));
+    EXPECT_EQ(Warnings(damaged->LogLines(), c.key), 1) << "said once, however often it is read";
+    EXPECT_EQ(Warnings(clean->LogLines(), c.key), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedNumbers, DamagedSavedNumber, ::testing::ValuesIn(kLoads),
+                         [](const ::testing::TestParamInfo<LoadCase>& p) {
+                             return std::to_string(p.index) + "_" + p.param.key;
+                         });
 
 TEST(SavedNumbers, NormalValuesLoadAsTheyAreAndSayNothing) {
     const LoadCase normal[] = {

@@ -46,13 +46,16 @@ TEST(BotReport, ADayIsOneLineWithEveryFigure) {
     const BotRunReport r = TwoDays();
     EXPECT_EQ(FormatBotDay(r.days[0]),
               "day 1: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, "
-              "bills settled 0");
+              "bills settled 0, gold bars 0, gold income 0, ATM fees 0");
     BotDay unpaid = r.days[1];
     unpaid.billsSettled = 0;
     unpaid.billsUnpaid = 700;
+    unpaid.goldBars = 2;
+    unpaid.goldIncome = 12000;
+    unpaid.atmFees = 35;
     EXPECT_EQ(FormatBotDay(unpaid),
               "day 2: level 3, cash 2210.50, vault 2210, served D 9 W 6 L 2 LR 1 B 1 I 0, fees 45, "
-              "bills settled 0 (unpaid 700)");
+              "bills settled 0 (unpaid 700), gold bars 2, gold income 12000, ATM fees 35");
 }
 
 TEST(BotReport, ADayCountsSweepsAndRobberies) {
@@ -62,7 +65,8 @@ TEST(BotReport, ADayCountsSweepsAndRobberies) {
     d.stolen = 3500;
     EXPECT_EQ(FormatBotDay(d),
               "day 1: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, "
-              "bills settled 0, swept 10, robbed 1 (stolen 3500)");
+              "bills settled 0, swept 10, robbed 1 (stolen 3500), gold bars 0, gold income 0, ATM "
+              "fees 0");
     BotRunReport r = TwoDays();
     r.days[0] = d;
     const std::string json = BotReportJson(r);

@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "32b348dff5e2b90b";
-constexpr const char* kBotDayHashes[] = {"5a999594f4c38fcd", "eca5595312c9915b",
-                                         "61ba124048c004f9"};
-constexpr const char* kBotEndHash = "61ba124048c004f9";
+constexpr const char* kRunHash = "aec61b9d3ee2bc99";
+constexpr const char* kBotDayHashes[] = {"eeccdf3d12cb7694", "948de7f2a4f6dca5",
+                                         "5e9385be84a9a0f7"};
+constexpr const char* kBotEndHash = "5e9385be84a9a0f7";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

@@ -115,6 +115,34 @@ ProbeResult Damaged(std::string reason) {
     return result;
 }
 
+std::string WithoutSpace(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') out += c;
+    return out;
+}
+
+// Only the one table this build creates, laid out as it creates it: a table rebuilt without its key
+// would make every write fail, and a trigger or view would run someone else's SQL on our writes.
+std::optional<std::string> ForeignSchema(sqlite3* db) {
+    sqlite::StmtPtr stmt = sqlite::Prepare(db, "SELECT type, name, sql FROM sqlite_master");
+    bool table = false;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        const std::string type(ColumnText(stmt.get(), 0));
+        const std::string name(ColumnText(stmt.get(), 1));
+        if (type != "table" || name != "entries")
+            return "it holds a " + OneLine(type) + " '" + OneLine(name) +
+                   "' that is not the save's";
+        if (WithoutSpace(ColumnText(stmt.get(), 2)) != WithoutSpace(kSchemaSql))
+            return std::string("its entries table is not laid out as a save's");
+        table = true;
+    }
+    if (rc != SQLITE_DONE) sqlite::Fail(db, rc);
+    if (!table) return std::string("it has no entries table");
+    return std::nullopt;
+}
+
 ProbeResult ProbeOrThrow(sqlite3* db) {
     std::int64_t app_id = sqlite::QueryInt(db, "PRAGMA application_id");
     std::int64_t version = sqlite::QueryInt(db, "PRAGMA user_version");
@@ -129,6 +157,7 @@ ProbeResult ProbeOrThrow(sqlite3* db) {
     std::string integrity = sqlite::QueryText(db, "PRAGMA integrity_check");
     if (integrity != "ok")
         return Damaged("integrity check failed: " + FirstIntegrityProblem(integrity));
+    if (auto reason = ForeignSchema(db)) return Damaged(*reason);
 
     ProbeResult result;
     result.state = FileState::Ours;

@@ -16,7 +16,9 @@
 
 namespace vk {
 
+class Atm;
 class Button;
+class CashToGoldConversion;
 class Cleaning;
 class Counter;
 class CustomerAI;
@@ -83,6 +85,14 @@ class BotPlayer {
     BotTask BuyTicketMachine();
     BotTask OpenBank();
     BotTask ScanIn();
+
+    // ---- Cash beyond the desks (bot_cash.cpp) ----
+    BotTask OnboardCash();  // the onboarding's carries to the withdrawal desk and the ATM
+    BotTask BeyondDesks();  // the generated-cash table, gold bars, the ATM's balance
+    BotTask BuyGoldBar();
+    BotTask FillAtm();
+    CashToGoldConversion* GoldStation() const;
+    Atm* Machine() const;
 
     // ---- Dirt, hires and robberies (bot_staff.cpp) ----
     BotTask Chores();

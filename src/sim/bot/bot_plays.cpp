@@ -181,7 +181,8 @@ BotTask BotPlayer::Onboard() {
         const bool scanned = co_await ScanIn();
         co_return scanned;
     }
-    co_return false;
+    const bool carried = co_await OnboardCash();
+    co_return carried;
 }
 
 BotTask BotPlayer::Work() {
@@ -244,6 +245,8 @@ BotTask BotPlayer::Work() {
             co_return ok;
         }
     }
+    const bool beyond = co_await BeyondDesks();
+    if (beyond) co_return true;
     // Growth: the next desk the level allows, then cashiers. Paying desks keep a float.
     int payingDesks = 0;
     for (Counter* c : parts_.counters) {

@@ -54,6 +54,8 @@ std::string FormatBotDay(const BotDay& d) {
     if (d.robberies > 0)
         line += ", robbed " + std::to_string(d.robberies) + " (stolen " + std::to_string(d.stolen) +
                 ")";
+    line += ", gold bars " + std::to_string(d.goldBars) + ", gold income " +
+            std::to_string(d.goldIncome) + ", ATM fees " + std::to_string(d.atmFees);
     if (!d.hash.empty()) line += ", hash " + d.hash;
     return line;
 }
@@ -81,13 +83,23 @@ std::string BotReportJson(const BotRunReport& r) {
         for (int i = 0; i < kBotDepartments; ++i) {
             served[BotDepartmentLabel(i)] = d.served[static_cast<std::size_t>(i)];
         }
-        Json day{{"day", d.day},       {"level", d.level},
-                 {"cash", d.cash},     {"vault", d.vault},
-                 {"served", served},   {"servedTotal", d.Served()},
-                 {"fees", d.fees},     {"billsSettled", d.billsSettled},
-                 {"swept", d.swept},   {"robberies", d.robberies},
-                 {"stolen", d.stolen}, {"billsUnpaid", d.billsUnpaid},
-                 {"frames", d.frames}, {"wallSeconds", d.wallSeconds}};
+        Json day{{"day", d.day},
+                 {"level", d.level},
+                 {"cash", d.cash},
+                 {"vault", d.vault},
+                 {"served", served},
+                 {"servedTotal", d.Served()},
+                 {"fees", d.fees},
+                 {"billsSettled", d.billsSettled},
+                 {"swept", d.swept},
+                 {"robberies", d.robberies},
+                 {"stolen", d.stolen},
+                 {"billsUnpaid", d.billsUnpaid},
+                 {"goldBars", d.goldBars},
+                 {"goldIncome", d.goldIncome},
+                 {"atmFees", d.atmFees},
+                 {"frames", d.frames},
+                 {"wallSeconds", d.wallSeconds}};
         if (!d.hash.empty()) day["hash"] = d.hash;
         days.push_back(std::move(day));
     }

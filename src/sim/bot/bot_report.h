@@ -23,6 +23,9 @@ struct BotDay {
     int fees = 0;          // fees booked into the vault during the day
     int billsSettled = 0;  // the bills paid at the settlement
     int billsUnpaid = 0;   // the bill debt left ("billpayfirst") when they could not be
+    int goldBars = 0;      // owned at its end
+    int goldIncome = 0;    // the bars' income laid on the generated-cash table during the day
+    int atmFees = 0;       // the ATM customers' fees booked during the day
     int swept = 0;         // dirty spots the bot swept
     int robberies = 0;
     int stolen = 0;  // what thieves took from the drawers and the hands
@@ -54,7 +57,7 @@ struct BotRunReport {
 };
 
 // "day 3: level 2, cash 1350, vault 1350, served D 12 W 3 L 0 LR 0 B 0 I 0, fees 45, bills settled
-// 0"; with ", hash 0123456789abcdef" when hashed
+// 0, gold bars 1, gold income 6000, ATM fees 120"; with ", hash 0123456789abcdef" when hashed
 std::string FormatBotDay(const BotDay& d);
 std::string FormatBotSummary(const BotRunReport& r);
 // The same as one JSON document.

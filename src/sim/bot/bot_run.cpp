@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "cash/cash_to_gold_conversion.h"
 #include "cash/counter.h"
 #include "cash/rack_manager.h"
 #include "core/level_bar_handling.h"
@@ -34,6 +35,9 @@ struct Reading {
     std::int64_t fees = 0;
     int billsDue = 0;
     int billDebt = 0;
+    int goldBars = 0;
+    int goldIncome = 0;  // since the scene started
+    int atmFees = 0;
 };
 
 Reading Read(SimHost& host, const BotParts& parts) {
@@ -50,9 +54,14 @@ Reading Read(SimHost& host, const BotParts& parts) {
     for (const char* key : kFeeKeys) r.fees += load(key, 0);
     r.billsDue = load("TBillAmount", 0);
     r.billDebt = load("billpayfirst", 0);
+    r.goldBars = load("money", 0) / CashToGoldConversion::kBarValue;
+    r.atmFees = load("AtmFee", 0);
     if (!scene) return r;
     if (parts.clock) r.day = parts.clock->dayCount;
     if (parts.levels) r.level = parts.levels->currentLevel;
+    if (auto* gold = scene->FindObjectOfType<CashToGoldConversion>(true)) {
+        r.goldIncome = gold->IncomeLaid;
+    }
     if (auto* score = scene->Instance<ScoreManager>()) {
         r.cash = static_cast<double>(score->MoneyHeld());
     }
@@ -137,6 +146,12 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
             sweptAtStart = bot.swept();
             robberiesAtStart = bot.robberies();
             stolenAtStart = bot.stolen();
+            d.goldBars = now.goldBars;
+            // A new scene starts its income count afresh.
+            d.goldIncome = now.goldIncome >= dayStart.goldIncome
+                               ? now.goldIncome - dayStart.goldIncome
+                               : now.goldIncome;
+            d.atmFees = now.atmFees - dayStart.atmFees;
             if (now.billDebt > before.billDebt) {
                 d.billsUnpaid = now.billDebt;
             } else {

@@ -20,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
 #include "sim/bot/bot_player.h"
 #include "sim/lib/button_actions.h"
 
@@ -72,7 +73,10 @@ std::string Digits(const std::string& text) {
 // Why a finger at `at` would not count as a tap on the customer.
 std::string WhyNoTap(Scene& scene, const DealWith& handler, Vec2 at) {
     const Input* input = scene.services().input;
-    if (input && input->IsPointerOverUI(kTapFinger)) return "the touch lands on the interface";
+    if (input && input->IsPointerOverUI(kTapFinger)) {
+        GameObject* hit = HitTestUI(scene, at.x, at.y, input->screenWidth(), input->screenHeight());
+        return "the touch lands on the interface (" + (hit ? hit->Path() : std::string("?")) + ")";
+    }
     Camera* cam = Camera::main(scene);
     if (!cam) return "no main camera";
     const float w = input ? input->screenWidth() : Input::kReferenceWidth;

@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"
+#include "sim/invariants/loose_cash_rules.h"
 #include "sim/invariants/money_rules.h"
 
 namespace vk {
@@ -55,6 +56,7 @@ std::optional<RuleBreak> InvariantChecker::Rules(Scene& scene) {
     if (!broken) broken = robberies_.Check(scene, money_, ledger);
     ledger.Clear();
     if (broken) return broken;
+    if (auto loose = CheckLooseCash(scene)) return loose;
     return customers_.Check(scene);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/money_ledger.h"
 #include "platform/store/save_store.h"
+#include "sim/invariants/cash_beyond_desks_rules.h"
 #include "sim/invariants/money_snapshot.h"
 
 namespace vk {
@@ -48,14 +49,17 @@ std::string Describe(const PoolState& p) {
             return "PlayerObjectHolderManager.Money";
         case MoneyPool::Atm:
             return p.name + " Atm.Money";
+        case MoneyPool::Gold:
+            return "CashToGoldConversion.CashAmount";
         default:
             return p.name + " (" + MoneyPoolName(p.pool) + ")";
     }
 }
 
-// Cash the bank holds in hand; the cash total is a tally and the outside is not the bank's.
+// Cash the bank holds in hand; the cash total is a tally, the outside is not the bank's, and
+// gold is not cash.
 bool Physical(MoneyPool pool) {
-    return pool != MoneyPool::CashTotal && pool != MoneyPool::Outside;
+    return pool != MoneyPool::CashTotal && pool != MoneyPool::Outside && pool != MoneyPool::Gold;
 }
 
 bool TakesFromCustomers(Countertype d) {
@@ -66,14 +70,7 @@ bool PaysCustomers(Countertype d) {
     return PaysOut(d);
 }
 
-// What one named operation (or everything outside them) moved, pool by pool.
-struct Flow {
-    std::unordered_map<const Component*, double> byHolder;
-    double physical = 0.0;
-    double vault = 0.0;
-    double cashTotal = 0.0;
-    double carried = 0.0;
-};
+using Flow = OperationFlow;
 
 std::optional<RuleBreak> Break(std::string rule, std::string detail) {
     return RuleBreak{std::move(rule), std::move(detail)};
@@ -189,6 +186,8 @@ std::optional<RuleBreak> Balanced(const MoneySnapshot& after, const MoneyLedger&
         if (Physical(m.pool)) f.physical += m.delta;
         if (m.pool == MoneyPool::CashTotal) f.cashTotal += m.delta;
         if (m.pool == MoneyPool::Carried) f.carried += m.delta;
+        if (m.pool == MoneyPool::Gold) f.gold += m.delta;
+        if (m.pool == MoneyPool::Atm) f.atm += m.delta;
         if (p && p->isVault) f.vault += m.delta;
     }
     for (std::size_t i = 0; i < flows.size(); ++i) {
@@ -203,6 +202,8 @@ std::optional<RuleBreak> Balanced(const MoneySnapshot& after, const MoneyLedger&
             broken = Spent(s, flows[i]);
         } else if (name == "Grant") {
             broken = Granted(s, flows[i]);
+        } else if (auto b = CashBeyondDesks(s, flows[i], after); b.judged) {
+            broken = std::move(b.broken);
         }
         if (broken) return broken;
     }
@@ -254,6 +255,10 @@ std::optional<RuleBreak> Saved(const MoneySnapshot& after, const SaveStore* stor
         const double saved = p.savedAsFloat
                                  ? static_cast<double>(store->LoadFloat(p.savedKey, 0.0f))
                                  : static_cast<double>(store->LoadInt(p.savedKey, 0));
+        // A saved value outside what the holder may hold was read as its default (with a
+        // warning) and stays in the store until the owner writes a sound one.
+        if (p.pool != MoneyPool::CashTotal && (saved < 0.0 || (p.limit > 0.0 && saved > p.limit)))
+            continue;
         // The cash total is saved as the larger of it and 0.
         const double expected = p.pool == MoneyPool::CashTotal ? std::max(p.value, 0.0) : p.value;
         if (!Same(saved, expected)) {
@@ -271,6 +276,7 @@ std::optional<RuleBreak> CheckMoneyRules(const MoneySnapshot& before, const Mone
     if (auto b = Explained(before, after, ledger)) return b;
     if (auto b = Balanced(after, ledger)) return b;
     if (auto b = Limits(before, after)) return b;
+    if (auto b = GoldHeld(before, after)) return b;
     return Saved(after, store);
 }
 

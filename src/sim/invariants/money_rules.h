@@ -22,6 +22,7 @@ class SaveStore;
 //                    the carried stack within its limit
 //   money.bundles    the carried amount is whole bundles of 500
 //   money.saved      what each pool holds is what its saved key holds
+//   money.gold       gold only grows, by whole bars (see cash_beyond_desks_rules.h)
 std::optional<RuleBreak> CheckMoneyRules(const MoneySnapshot& before, const MoneySnapshot& after,
                                          const MoneyLedger& ledger, const SaveStore* store);
 

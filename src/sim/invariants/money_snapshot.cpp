@@ -5,29 +5,9 @@
 #include "core/money_holder.h"
 #include "core/score_manager.h"
 #include "platform/core/scene.h"
-#include "platform/core/type_info.h"
 
 namespace vk {
 namespace {
-
-constexpr const char* kAtmKind = "Atm";
-
-double ReadNumber(Component& c, const char* field) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f) return 0.0;
-    const Value v = f->get(c);
-    if (auto* i = v.Get<int>()) return *i;
-    if (auto* x = v.Get<float>()) return *x;
-    return 0.0;
-}
-
-std::string ReadString(Component& c, const char* field) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f) return {};
-    const Value v = f->get(c);
-    auto* s = v.Get<std::string>();
-    return s ? *s : std::string();
-}
 
 // The component again, if its object is still in the scene and still holds it.
 Component* Live(Scene& scene, const PoolState& p) {
@@ -64,10 +44,6 @@ void Read(Component& c, PoolState& p) {
             p.limit = holder.MoneyLimit;
             break;
         }
-        case MoneyPool::Atm:
-            p.value = ReadNumber(c, "Money");
-            p.limit = ReadNumber(c, "MoneyLimit");
-            break;
         default:
             break;
     }
@@ -101,13 +77,7 @@ void MoneySnapshot::Discover(Scene& scene) {
     for (auto* h : scene.FindObjectsOfType<PlayerObjectHolderManager>(true)) {
         pools_.push_back(Make(MoneyPool::Carried, *h, "CashInHand", false));
     }
-    if (const TypeInfo* atm = TypeRegistry::Get().Find(kAtmKind)) {
-        for (Component* c : scene.FindComponentsOfKind(*atm, true)) {
-            if (dynamic_cast<MoneyHolder*>(c)) continue;  // found below
-            pools_.push_back(Make(MoneyPool::Atm, *c, ReadString(*c, "SavedMoneyKey"), false));
-        }
-    }
-    // Every other holder of money, whatever part it belongs to.
+    // Every other holder of money, whatever part it belongs to: the ATM, gold, ...
     for (const auto& o : scene.objects()) {
         if (o->IsDestroyed()) continue;
         for (const auto& c : o->components()) {

@@ -104,6 +104,15 @@ const std::vector<DamageCase>& DamageCases() {
          SaveWithRow(
              "INSERT INTO entries VALUES ('two' || char(10) || 'lines', 'int', 10000000000)"),
          "key 'two lines'"},
+        {"entries rebuilt without their key",
+         SaveWithRow("CREATE TABLE copy (key TEXT, kind TEXT, value);"
+                     "INSERT INTO copy SELECT * FROM entries; DROP TABLE entries;"
+                     "ALTER TABLE copy RENAME TO entries"),
+         "entries table is not laid out"},
+        {"a trigger on the entries",
+         SaveWithRow("CREATE TRIGGER wipe AFTER INSERT ON entries BEGIN DELETE FROM entries; END"),
+         "trigger 'wipe'"},
+        {"an extra table", SaveWithRow("CREATE TABLE notes (t TEXT)"), "table 'notes'"},
         {"key that is not text", SaveWithRow("INSERT INTO entries VALUES (x'00ff', 'int', 1)"),
          "not text"},
     };
