@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/space.h"
@@ -25,6 +26,10 @@ class HudRenderer {
 
     // Returns the number of widgets drawn.
     int Draw(Scene& scene, ImDrawList& draw, float width, float height, const VirtualStick& stick);
+
+    // Textures shown for some sprites (the loading screen's renders of the bank): the
+    // texture, or 0 to draw the sprite as usual.
+    std::function<unsigned(const std::string& sprite)> pictures;
 
   private:
     const HudFonts& fonts_;
