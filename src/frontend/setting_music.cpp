@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/media/audio.h"
+#include "platform/media/audio_source.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/slider.h"
 #include "player/rpg_camera.h"
@@ -36,7 +37,14 @@ void SettingMusic::Awake() {
 }
 
 void SettingMusic::Start() {
-    if (MusicOn* music = scene().KeptInstance<MusicOn>()) BackgroundMusic = music;
+    if (MusicOn* music = scene().KeptInstance<MusicOn>()) {
+        BackgroundMusic = music;
+        // One loop at a time: the scene's own music gives way to the one that carries on.
+        if (auto* game = scene().Instance<GameManager>()) {
+            for (AudioSource* source : game->sounds.allBGaudio)
+                if (source) source->SetEnabled(false);
+        }
+    }
     const SaveStore* store = services().store;
     const bool musicOn = PrefOn(store, "MusicOnPref");
     const bool soundOn = PrefOn(store, "SoundOnPref");

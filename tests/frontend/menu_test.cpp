@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/media/audio.h"
+#include "platform/media/audio_source.h"
 #include "platform/ui/image.h"
 #include "support/test_game.h"
 
@@ -125,6 +126,8 @@ TEST(MainMenuScreen, PlayGoesThroughTheLoadingSceneIntoTheBankWithOneMusicPlayer
     m.game.Wait(2.0);
     ASSERT_EQ(m.game.engine().scenes().activeName(), "MainScene");
     EXPECT_EQ(m.MusicPlayers(), 1u);
+    EXPECT_FALSE(m.game.Object("Music")->GetComponent<AudioSource>()->isPlaying())
+        << "the bank's own loop gives way to the one that carries on";
 
     // Back to the menu from the pause popup: its own player goes, the first one plays on.
     ASSERT_TRUE(m.game.Press("PauseBtn"));
@@ -203,6 +206,13 @@ TEST(MainMenuScreen, StoreLinksOpenOnlyCheckedAddresses) {
 
 namespace vk {
 namespace {
+
+TEST(KeptAcrossScenes, ABankStartedOnItsOwnKeepsItsOwnMusic) {
+    TestGame game;
+    game.Frames(2);
+    EXPECT_EQ(game.scene().KeptInstance<MusicOn>(), nullptr);
+    EXPECT_TRUE(game.Object("Music")->GetComponent<AudioSource>()->isPlaying());
+}
 
 TEST(KeptAcrossScenes, OnlyTheMusicPlayerStaysBehindWhenTheLoadingSceneGoes) {
     TestGame game{StartLater()};
