@@ -46,20 +46,24 @@ vk::BotRunReport PlayDays(Bank& bank, int days) {
     return vk::PlayBotDays(*bank.host, run);
 }
 
-// A save three bot days into the game, made once.
-const Saved& ThreeDaysIn() {
-    static const Saved saved = [] {
-        Bank bank({}, false);
-        const vk::BotRunReport r = PlayDays(bank, 3);
-        if (!r.finished) throw std::runtime_error("setting up the bank: " + r.stopReason);
-        bank.host->Quit();
-        return bank.store.Entries();
-    }();
-    return saved;
+// A save `days` bot days into the game, made once for each number of days.
+const Saved& DaysIn(int days) {
+    static std::map<int, Saved> made;
+    auto it = made.find(days);
+    if (it != made.end()) return it->second;
+    if (days == 0) return made[0];
+    Bank bank({}, false);
+    const vk::BotRunReport r = PlayDays(bank, days);
+    if (!r.finished) throw std::runtime_error("setting up the bank: " + r.stopReason);
+    bank.host->Quit();
+    return made[days] = bank.store.Entries();
 }
 
-void Day(benchmark::State& state, const Saved& saved) {
-    const bool invariants = state.range(0) != 0;
+const Saved& ThreeDaysIn() {
+    return DaysIn(3);
+}
+
+void Day(benchmark::State& state, const Saved& saved, bool invariants) {
     double game = 0.0, wall = 0.0, frames = 0.0, served = 0.0;
     for (auto _ : state) {
         // The bank is loaded outside the time measured: only the day counts.
@@ -83,7 +87,7 @@ void Day(benchmark::State& state, const Saved& saved) {
 }
 
 void BM_BotFirstDay(benchmark::State& state) {
-    Day(state, Saved{});
+    Day(state, Saved{}, state.range(0) != 0);
 }
 BENCHMARK(BM_BotFirstDay)
     ->ArgName("invariants")
@@ -94,12 +98,26 @@ BENCHMARK(BM_BotFirstDay)
     ->UseManualTime();
 
 void BM_BotDayFour(benchmark::State& state) {
-    Day(state, ThreeDaysIn());
+    Day(state, ThreeDaysIn(), state.range(0) != 0);
 }
 BENCHMARK(BM_BotDayFour)
     ->ArgName("invariants")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3)
+    ->UseManualTime();
+
+// Day 1, 5 and 10 of a game, the checks off: how the speed holds up as the bank grows.
+void BM_BotDayN(benchmark::State& state) {
+    const int day = static_cast<int>(state.range(0));
+    Day(state, DaysIn(day - 1), state.range(1) != 0);
+}
+BENCHMARK(BM_BotDayN)
+    ->ArgNames({"day", "invariants"})
+    ->Args({1, 0})
+    ->Args({5, 0})
+    ->Args({10, 0})
     ->Unit(benchmark::kSecond)
     ->Iterations(3)
     ->UseManualTime();

@@ -85,12 +85,15 @@ vk::NavBuildInput Bank() {
 }
 
 struct World {
+    explicit World(int stride = 1) : crowdStepFrames(stride) {}
+    int crowdStepFrames;
     vk::Log log;
     vk::Clock clock;
     vk::Services services = [this] {
         vk::Services s;
         s.log = &log;
         s.clock = &clock;
+        s.crowdStepFrames = crowdStepFrames;
         return s;
     }();
     vk::Scene scene{"Bench", services};
@@ -117,8 +120,10 @@ void BM_NavBuildBank(benchmark::State& state) {
 }
 BENCHMARK(BM_NavBuildBank)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
 
+// One frame's crowd step; range(1) is the fast-forward's frames per step (1: every frame, the
+// game), so the time is the average over the frames that step and those that only add up.
 void BM_NavCrowdStep(benchmark::State& state) {
-    World w;
+    World w(static_cast<int>(state.range(1)));
     if (!w.nav.Build(Bank())) {
         state.SkipWithError("the bank did not build");
         return;
@@ -157,7 +162,15 @@ void BM_NavCrowdStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_NavCrowdStep)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdStep)
+    ->ArgNames({"agents", "frames_per_step"})
+    ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({100, 1})
+    ->Args({200, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

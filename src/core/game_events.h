@@ -40,6 +40,13 @@ struct OnboardingStepAdvanced {
     int step = 0;
 };
 
+// A start of play rebuilt the guidance of onboarding step `step` (21 for every step past 20);
+// the parts that hold a share of a step's guidance (carried-cash flags, the ATM, the gold bar
+// station) set up their own.
+struct OnboardingGuidanceRestored {
+    int step = 0;
+};
+
 // A rewarded video paid out for a placement ("AddCash_Reward", ...).
 struct VideoRewardGranted {
     std::string placement;

@@ -31,7 +31,7 @@ void CustomerAI::Update() {
     if (!agent_ || !agent_->isActiveAndEnabled()) return;
     const float speed = glm::length(agent_->velocity());
     if (animator) animator->SetBool(kIsWalking, speed > kStillSpeed);
-    if (!(agent_->remainingDistance() < kArriveDistance)) return;
+    if (!agent_->RemainingDistanceBelow(kArriveDistance)) return;
     switch (currentState) {
         case CustomerState::GetToken:
             GetToken();

@@ -31,7 +31,7 @@ void CleanerAI::GotoNextPoint() {
 
 void CleanerAI::Update() {
     if (!patrolling_ || !agent_ || agent_->pathPending()) return;
-    if (agent_->remainingDistance() >= kArrival) return;
+    if (!agent_->RemainingDistanceBelow(kArrival)) return;
     agent_->SetIsStopped(true);
     patrolling_ = false;
     destPoint = (destPoint + 1) % static_cast<int>(waypoints.size());

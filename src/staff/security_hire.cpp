@@ -57,7 +57,7 @@ void SecurityAI::startPatrol() {
 
 void SecurityAI::Update() {
     if (!isPatroling || !agent_ || agent_->pathPending()) return;
-    if (agent_->remainingDistance() >= kArrival) return;
+    if (!agent_->RemainingDistanceBelow(kArrival)) return;
     if (num != 2) {
         if (standPos) agent_->SetDestination(standPos->transform().position());
         num = 2;

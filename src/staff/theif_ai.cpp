@@ -29,7 +29,7 @@ void TheifAI::Start() {
 }
 
 void TheifAI::Update() {
-    if (!agent_ || agent_->pathPending() || agent_->remainingDistance() >= kReach) return;
+    if (!agent_ || agent_->pathPending() || !agent_->RemainingDistanceBelow(kReach)) return;
     if (ReturnBack) {
         scene().Destroy(gameObject());
         return;

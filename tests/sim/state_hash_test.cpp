@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "aec61b9d3ee2bc99";
-constexpr const char* kBotDayHashes[] = {"eeccdf3d12cb7694", "948de7f2a4f6dca5",
-                                         "5e9385be84a9a0f7"};
-constexpr const char* kBotEndHash = "5e9385be84a9a0f7";
+constexpr const char* kRunHash = "2cf2f69bf7db9777";
+constexpr const char* kBotDayHashes[] = {"702e4bccc4d06755", "6a292e71868be94f",
+                                         "8606c27ef2343374"};
+constexpr const char* kBotEndHash = "8606c27ef2343374";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

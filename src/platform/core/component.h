@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -105,6 +106,9 @@ class Component {
     bool destroyed_ = false;
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    bool inUpdateList_ = false;
+    bool inLateList_ = false;
+    std::uint64_t order_ = 0;  // place among the scene's components
 };
 
 }  // namespace vk

@@ -54,8 +54,28 @@ void Scene::Awaken(GameObject& root) {
     for (GameObject* o : order) RefreshActive(*o);
 }
 
-void Scene::OnComponentAttached(Component& c) {
+void Scene::AddComponentToScene(Component& c) {
+    c.order_ = nextComponentOrder_++;
     components_.push_back(&c);
+}
+
+bool Scene::FrameWorkDue(const Component& c, bool hasWork) {
+    return hasWork && c.started_ && c.onEnabled_ && !c.destroyed_;
+}
+
+void Scene::TrackFrameWork(Component& c) {
+    if (!c.inUpdateList_ && FrameWorkDue(c, c.hasUpdate_)) {
+        c.inUpdateList_ = true;
+        updates_.Add(&c, c.order_);
+    }
+    if (!c.inLateList_ && FrameWorkDue(c, c.hasLateUpdate_)) {
+        c.inLateList_ = true;
+        lateUpdates_.Add(&c, c.order_);
+    }
+}
+
+void Scene::OnComponentAttached(Component& c) {
+    AddComponentToScene(c);
     ++componentsVersion_;
     pendingStart_.push_back(&c);
     if (c.owner_->born_) RefreshActive(*c.owner_);
@@ -77,6 +97,7 @@ void Scene::RefreshActive(GameObject& object) {
         if (want && !c->onEnabled_) {
             c->onEnabled_ = true;
             if (!c->started_) pendingStart_.push_back(c);  // starts at the next frame's turn
+            TrackFrameWork(*c);
             c->OnEnable();
         } else if (!want && c->onEnabled_) {
             c->onEnabled_ = false;
@@ -153,7 +174,7 @@ GameObject& Scene::Instantiate(GameObject& original, const Vec3& position, const
     }
     ++componentsVersion_;
     for (auto [src, dst] : pairs) {
-        components_.push_back(dst);
+        AddComponentToScene(*dst);
         pendingStart_.push_back(dst);
     }
     root.transform_.SetPosition(position);
@@ -232,6 +253,7 @@ void Scene::ProcessDestroyQueue() {
             o->transform_.parent_ = nullptr;
         }
         // Free the dead components and objects.
+        PruneFrameLists();
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
         ++componentsVersion_;
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
@@ -248,6 +270,19 @@ void Scene::ProcessDestroyQueue() {
     }
 }
 
+void Scene::PruneFrameLists() {
+    updates_.Prune([](Component* c) {
+        if (FrameWorkDue(*c, c->hasUpdate_)) return false;
+        c->inUpdateList_ = false;
+        return true;
+    });
+    lateUpdates_.Prune([](Component* c) {
+        if (FrameWorkDue(*c, c->hasLateUpdate_)) return false;
+        c->inLateList_ = false;
+        return true;
+    });
+}
+
 void Scene::RunStarts() {
     // Starts may create components that start on the following frame.
     std::vector<Component*> pending;
@@ -257,6 +292,7 @@ void Scene::RunStarts() {
         // Not awake, active and enabled: it comes back to this list when it is.
         if (!c->onEnabled_) continue;
         c->started_ = true;
+        TrackFrameWork(*c);
         c->Start();
     }
 }
@@ -273,21 +309,21 @@ void Scene::Frame() {
     };
     runHooks(FramePhase::Input);
     RunStarts();
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Components that join during the walks wait for the next frame.
+    const std::uint64_t joined = nextComponentOrder_;
+    updates_.Run(joined, [](Component* c) {
         if (c->hasUpdate_ && c->started_ && c->onEnabled_) c->Update();
-    }
+    });
     scheduler_.Tick();
     tweens_.Update(clock().deltaTime(), clock().unscaledDeltaTime());
     runHooks(FramePhase::Navigation);
     runHooks(FramePhase::Triggers);
-    const std::size_t lateCount = components_.size();
-    for (std::size_t i = 0; i < lateCount && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    const std::uint64_t lateJoined = nextComponentOrder_;
+    lateUpdates_.Run(lateJoined, [](Component* c) {
         if (c->hasLateUpdate_ && c->started_ && c->onEnabled_) c->LateUpdate();
-    }
+    });
     ProcessDestroyQueue();
+    PruneFrameLists();
     inFrame_ = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/base/random.h"
 #include "platform/core/events.h"
+#include "platform/core/frame_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/instance_registry.h"
 #include "platform/core/scheduler.h"
@@ -108,6 +109,10 @@ class Scene {
     // One frame, after the engine advanced the clock.
     void Frame();
     bool inFrame() const { return inFrame_; }
+    // How many Update and LateUpdate calls the frame has lined up (bench and tests).
+    std::size_t frameWorkCount() const { return updates_.size() + lateUpdates_.size(); }
+    // Changes whenever a component joins or leaves the scene.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     std::size_t AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(std::size_t id);
@@ -189,6 +194,11 @@ class Scene {
     void DestroyNow(GameObject& object);
     void ProcessDestroyQueue();
     void RunStarts();
+    // Puts a component on the frame's lists once it has an Update or LateUpdate due.
+    void TrackFrameWork(Component& c);
+    void AddComponentToScene(Component& c);
+    void PruneFrameLists();
+    static bool FrameWorkDue(const Component& c, bool hasWork);
 
     std::string name_;
     Services services_;
@@ -202,6 +212,10 @@ class Scene {
     std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;
     std::uint64_t componentsVersion_ = 0;  // bumped whenever components_ changes
+    std::uint64_t nextComponentOrder_ = 1;
+    // Only the components with frame work are visited each frame; see TrackFrameWork.
+    FrameList updates_;
+    FrameList lateUpdates_;
     struct KindLookup {
         std::uint64_t version;
         Component* found;

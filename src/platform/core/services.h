@@ -29,6 +29,9 @@ struct Services {
     // Class-wide references of objects that outlive their scene (the music player); shared by
     // every scene the engine makes.
     InstanceRegistry* keptInstances = nullptr;
+    // Frames per step of the navigation crowd, which then moves by their summed time. 1 (every
+    // frame) is the game; more is a headless fast-forward that trades exact paths for speed.
+    int crowdStepFrames = 1;
     // Normal exit, as the quit button asks for it: the store is flushed, the program's loop ends.
     std::function<void()> requestQuit = nullptr;
     // Hands a checked page address to the desktop's opener; empty where there is none.

@@ -23,6 +23,8 @@ namespace vk {
 struct EngineConfig {
     std::uint64_t seed = 1;
     TypeAdsUse typeAdsUse = TypeAdsUse::Reward;
+    // See Services::crowdStepFrames; the window never changes it.
+    int crowdStepFrames = 1;
 };
 
 // Owns the services that outlive scenes (clock, input, audio, the store, the advert controller)

@@ -27,6 +27,11 @@ float NavMeshAgent::remainingDistance() const {
     return world_->AgentRemainingDistance(*this);
 }
 
+bool NavMeshAgent::RemainingDistanceBelow(float limit) const {
+    if (!hasDestination_ || !isOnNavMesh()) return remainingDistance() < limit;
+    return world_->AgentRemainingBelow(*this, limit);
+}
+
 bool NavMeshAgent::pathPending() const {
     return isOnNavMesh() && hasDestination_ && world_->AgentPathPending(*this);
 }

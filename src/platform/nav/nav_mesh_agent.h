@@ -40,6 +40,9 @@ class NavMeshAgent : public Component {
 
     Vec3 velocity() const;
     float remainingDistance() const;
+    // remainingDistance() < limit, with the same answer, but without a path search while the
+    // path's end is plainly farther than that: the test a walker asks every frame.
+    bool RemainingDistanceBelow(float limit) const;
     bool pathPending() const;
     bool hasPath() const;
     NavPathStatus pathStatus() const;

@@ -66,6 +66,9 @@ float StopShort(const dtCrowdAgent& ag, float stoppingDistance) {
     return IsPartial(ag) ? 0.0f : stoppingDistance;
 }
 
+// Metres of rounding a straight line may be off from a path's summed legs.
+constexpr float kBelowMargin = 1e-3f;
+
 // Distance to the end of the path over the corners the crowd steers by: exact when the end is
 // among them (endSeen), a lower bound otherwise.
 float PathEndDistance(const dtCrowdAgent& ag, bool& endSeen) {
@@ -299,7 +302,7 @@ float NavigationWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
     if (IsPending(*ag) && !ag->targetReplan)
         return glm::distance(ToVec3(ag->npos), agent.destination_);
     if (!FollowsPath(*ag)) return INFINITY;
-    std::vector<Vec3> corners;
+    std::vector<Vec3>& corners = cornerScratch_;
     float d = 0.0f;
     if (CorridorCorners(agent, corners)) {
         for (std::size_t i = 1; i < corners.size(); ++i)
@@ -310,6 +313,19 @@ float NavigationWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
     // A path that stops short still has the gap to the destination left.
     if (IsPartial(*ag)) d += glm::distance(ToVec3(ag->corridor.getTarget()), agent.destination_);
     return d;
+}
+
+bool NavigationWorld::AgentRemainingBelow(const NavMeshAgent& agent, float limit) const {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    if (!agent.pathFailed_ && FollowsPath(*ag) && !(IsPending(*ag) && !ag->targetReplan)) {
+        // The path from where the agent stands to the corridor's end is never shorter than the
+        // straight line between them; the margin covers the rounding of summing its legs.
+        const float* end = ag->corridor.getTarget();
+        float line = std::min(dtVdist(ag->corridor.getPos(), end), dtVdist(ag->npos, end));
+        if (IsPartial(*ag)) line += glm::distance(ToVec3(end), agent.destination_);
+        if (line > limit + kBelowMargin + line * 1e-4f) return false;
+    }
+    return AgentRemainingDistance(agent) < limit;
 }
 
 void NavigationWorld::SyncParameters(NavMeshAgent& agent) {
@@ -394,8 +410,19 @@ void NavigationWorld::FollowAgent(NavMeshAgent& agent, float dt) {
 void NavigationWorld::Step(float dt) {
     // A frozen clock freezes the crowd too: even its collision pass would move agents.
     if (!crowd_ || !std::isfinite(dt) || dt <= 0.0f) return;
+    const int stride = scene_.services().crowdStepFrames;
+    if (stride > 1) {
+        // Fast-forward: the frames in between only add up their time.
+        heldTime_ += dt;
+        if (++heldFrames_ < stride) return;
+        dt = heldTime_;
+        heldTime_ = 0.0f;
+        heldFrames_ = 0;
+    }
     const float maxStep = settings_.maxStep > 0.0f ? settings_.maxStep : dt;
-    const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxStep)), 1, 64);
+    // The summed frames may come out a rounding above a whole number of steps.
+    const float slack = stride > 1 ? 1e-3f : 0.0f;
+    const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxStep - slack)), 1, 64);
     const float h = dt / static_cast<float>(steps);
     for (int s = 0; s < steps; ++s) {
         for (NavMeshAgent* a : agents_) {

@@ -192,7 +192,8 @@ bool NavigationWorld::CorridorCorners(const NavMeshAgent& agent, std::vector<Vec
     if (!ag || !ag->active) return false;
     const int npath = ag->corridor.getPathCount();
     if (npath <= 0) return false;
-    std::vector<float> points(static_cast<std::size_t>(npath + 2) * 3);
+    std::vector<float>& points = straightScratch_;
+    points.resize(static_cast<std::size_t>(npath + 2) * 3);
     int count = 0;
     if (dtStatusFailed(query_->findStraightPath(ag->corridor.getPos(), ag->corridor.getTarget(),
                                                 ag->corridor.getPath(), npath, points.data(),

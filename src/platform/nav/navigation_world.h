@@ -71,6 +71,7 @@ class NavigationWorld : public SceneSystem {
     bool WarpAgent(NavMeshAgent& agent, const Vec3& where);
     Vec3 AgentVelocity(const NavMeshAgent& agent) const;
     float AgentRemainingDistance(const NavMeshAgent& agent) const;
+    bool AgentRemainingBelow(const NavMeshAgent& agent, float limit) const;
     bool AgentPathPending(const NavMeshAgent& agent) const;
     bool AgentHasPath(const NavMeshAgent& agent) const;
     NavPathStatus AgentPathStatus(const NavMeshAgent& agent) const;
@@ -89,6 +90,12 @@ class NavigationWorld : public SceneSystem {
     CrowdPtr crowd_;
     std::vector<NavMeshAgent*> agents_;
     std::size_t hookId_ = 0;
+    // Fast-forward's time and frames not yet stepped.
+    float heldTime_ = 0.0f;
+    int heldFrames_ = 0;
+    // Reused by the path queries agents ask every frame, so asking allocates nothing.
+    mutable std::vector<float> straightScratch_;
+    mutable std::vector<Vec3> cornerScratch_;
 };
 
 }  // namespace vk

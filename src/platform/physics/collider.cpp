@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
@@ -54,21 +55,37 @@ Vec3 Collider::ClosestPoint(const Vec3& p) const {
     return vk::ClosestPoint(Shape().shape, p);
 }
 
+namespace {
+
+// Bit for bit: the same bits always make the same shape, and any change makes a new one.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 const Collider::CachedShape& Collider::Shape() const {
     Cache& c = cache_;
-    // Exact comparisons on purpose: any change at all makes a new shape (and NaN never matches).
-    bool valid = c.valid && c.center == center && c.parameters == ShapeParameters();
+    if (c.valid && SameBits(c.center, center) && c.parameters == ShapeParameters()) {
+        const Transform* t = &transform();
+        int depth = 0;
+        for (; depth < c.depth && t; t = t->parent(), ++depth) {
+            const Level& level = c.levels[depth];
+            if (level.transform != t || !SameBits(level.position, t->localPosition) ||
+                !SameBits(level.rotation, t->localRotation) ||
+                !SameBits(level.scale, t->localScale))
+                break;
+        }
+        if (depth == c.depth && t == nullptr) return c.shape;
+    }
     int depth = 0;
     const Transform* t = &transform();
-    for (; t && depth < kCachedDepth; t = t->parent(), ++depth) {
-        const Level& level = c.levels[depth];
-        valid = valid && level.transform == t && level.position == t->localPosition &&
-                level.rotation == t->localRotation && level.scale == t->localScale;
-    }
+    for (; t && depth < kCachedDepth; t = t->parent()) ++depth;
     const bool cacheable = t == nullptr;
-    if (valid && cacheable && depth == c.depth) return c.shape;
 
     c.shape.shape = Geometry();
+    ++c.shape.version;
     c.shape.finite = IsFinite(c.shape.shape);
     c.shape.bounds = c.shape.finite ? BoundsOf(c.shape.shape) : Aabb{};
     c.valid = cacheable;

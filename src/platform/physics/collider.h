@@ -30,6 +30,8 @@ class Collider : public Component {
         WorldShape shape;
         Aabb bounds;
         bool finite = false;  // a shape with NaN or infinity in it takes part in nothing
+        // Rises each time the shape is made anew: the same number means the very same shape.
+        std::uint64_t version = 0;
     };
     const CachedShape& Shape() const;
 

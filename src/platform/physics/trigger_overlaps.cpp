@@ -15,7 +15,57 @@ struct Volume {
     std::uint64_t serial;
     const Collider* collider;
     const Collider::CachedShape* shape;
+    std::size_t at = 0;  // in the list of colliders
 };
+
+bool ByX(const Volume& a, const Volume& b) {
+    return std::tie(a.minX, a.serial) < std::tie(b.minX, b.serial);
+}
+
+// The volumes of `candidates` (sorted along x) that overlap `solid`, added to `out`.
+void TestSolid(Collider& solid, std::size_t solidAt, const Collider::CachedShape& s,
+               const std::vector<Volume>& candidates, float widest,
+               std::vector<TriggerOverlap>& out) {
+    if (candidates.empty()) return;
+    GameObject& so = solid.gameObject();
+    // Only volumes starting within `widest` before the solid can reach it.
+    auto it = std::lower_bound(candidates.begin(), candidates.end(), s.bounds.min.x - widest,
+                               [](const Volume& v, float x) { return v.minX < x; });
+    for (; it != candidates.end() && it->minX <= s.bounds.max.x; ++it) {
+        GameObject& to = it->collider->gameObject();
+        if (&to == &so) continue;
+        if (!it->shape->bounds.Overlaps(s.bounds) || !ShapesOverlap(it->shape->shape, s.shape))
+            continue;
+        const bool triggerFirst = to.id() < so.id();
+        TriggerOverlap o;
+        o.first = triggerFirst ? &to : &so;
+        o.second = triggerFirst ? &so : &to;
+        o.firstId = o.first->id();
+        o.secondId = o.second->id();
+        o.triggerSerial = it->serial;
+        o.otherSerial = solid.registrationSerial();
+        o.triggerAt = it->at;
+        o.otherAt = solidAt;
+        out.push_back(o);
+    }
+}
+
+void SortOverlaps(std::vector<TriggerOverlap>& out) {
+    std::sort(out.begin(), out.end(), [](const TriggerOverlap& a, const TriggerOverlap& b) {
+        return std::tie(a.firstId, a.secondId, a.triggerSerial, a.otherSerial) <
+               std::tie(b.firstId, b.secondId, b.triggerSerial, b.otherSerial);
+    });
+}
+
+// The index of `serial` in a list ordered by serial, or -1; `hint` is looked at first.
+template <class T>
+std::ptrdiff_t IndexOf(const std::vector<T>& list, std::uint64_t serial, std::size_t hint) {
+    if (hint < list.size() && list[hint].serial == serial) return static_cast<std::ptrdiff_t>(hint);
+    auto it = std::lower_bound(list.begin(), list.end(), serial,
+                               [](const T& x, std::uint64_t s) { return x.serial < s; });
+    if (it == list.end() || it->serial != serial) return -1;
+    return it - list.begin();
+}
 
 }  // namespace
 
@@ -23,54 +73,99 @@ std::vector<TriggerOverlap> FindTriggerOverlaps(const std::vector<Collider*>& co
     std::vector<Volume> volumes;  // every trigger volume
     std::vector<Volume> moving;   // those not on static objects
     float widest = 0.0f;
-    for (const Collider* c : colliders) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        const Collider* c = colliders[i];
         if (!c->IsTriggerVolume()) continue;
         const Collider::CachedShape& s = c->Shape();
         if (!s.finite) continue;
-        const Volume v{s.bounds.min.x, c->registrationSerial(), c, &s};
+        const Volume v{s.bounds.min.x, c->registrationSerial(), c, &s, i};
         volumes.push_back(v);
         if (!c->gameObject().isStatic) moving.push_back(v);
         widest = std::max(widest, s.bounds.max.x - s.bounds.min.x);
     }
     std::vector<TriggerOverlap> out;
     if (volumes.empty()) return out;
-    auto byX = [](const Volume& a, const Volume& b) {
-        return std::tie(a.minX, a.serial) < std::tie(b.minX, b.serial);
-    };
-    std::sort(volumes.begin(), volumes.end(), byX);
-    std::sort(moving.begin(), moving.end(), byX);
-    for (Collider* solid : colliders) {
+    std::sort(volumes.begin(), volumes.end(), ByX);
+    std::sort(moving.begin(), moving.end(), ByX);
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        Collider* solid = colliders[i];
         if (solid->IsTriggerVolume()) continue;
-        GameObject& so = solid->gameObject();
-        // A static solid can only meet a volume that moves.
-        const std::vector<Volume>& candidates = so.isStatic ? moving : volumes;
-        if (candidates.empty()) continue;
         const Collider::CachedShape& s = solid->Shape();
         if (!s.finite) continue;
-        // Only volumes starting within `widest` before the solid can reach it.
-        auto it = std::lower_bound(candidates.begin(), candidates.end(), s.bounds.min.x - widest,
-                                   [](const Volume& v, float x) { return v.minX < x; });
-        for (; it != candidates.end() && it->minX <= s.bounds.max.x; ++it) {
-            GameObject& to = it->collider->gameObject();
-            if (&to == &so) continue;
-            if (!it->shape->bounds.Overlaps(s.bounds) || !ShapesOverlap(it->shape->shape, s.shape))
-                continue;
-            const bool triggerFirst = to.id() < so.id();
-            TriggerOverlap o;
-            o.first = triggerFirst ? &to : &so;
-            o.second = triggerFirst ? &so : &to;
-            o.firstId = o.first->id();
-            o.secondId = o.second->id();
-            o.triggerSerial = it->serial;
-            o.otherSerial = solid->registrationSerial();
-            out.push_back(o);
+        // A static solid can only meet a volume that moves.
+        TestSolid(*solid, i, s, solid->gameObject().isStatic ? moving : volumes, widest, out);
+    }
+    SortOverlaps(out);
+    return out;
+}
+
+const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
+    const std::vector<Collider*>& colliders) {
+    // Which colliders are as they were at the last call: the same shape, the same part.
+    std::vector<Seen> now;
+    now.reserve(colliders.size());
+    moved_.assign(colliders.size(), true);
+    std::vector<const Collider::CachedShape*> shapes(colliders.size());
+    std::vector<Volume> volumes;
+    float widest = 0.0f;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        const Collider* c = colliders[i];
+        const Collider::CachedShape& s = c->Shape();
+        const bool trigger = c->IsTriggerVolume();
+        const bool isStatic = c->gameObject().isStatic;
+        const std::uint64_t serial = c->registrationSerial();
+        while (j < seen_.size() && seen_[j].serial < serial) ++j;
+        const bool same = j < seen_.size() && seen_[j].serial == serial &&
+                          seen_[j].version == s.version && seen_[j].trigger == trigger &&
+                          seen_[j].isStatic == isStatic;
+        moved_[i] = !same;
+        shapes[i] = &s;
+        now.push_back({serial, s.version, trigger, isStatic});
+        if (!trigger || !s.finite) continue;
+        volumes.push_back({s.bounds.min.x, serial, c, &s, i});
+        widest = std::max(widest, s.bounds.max.x - s.bounds.min.x);
+    }
+    seen_ = std::move(now);
+
+    // Pairs where neither side changed overlap exactly as they did.
+    std::vector<TriggerOverlap> out;
+    for (const TriggerOverlap& o : overlaps_) {
+        const std::ptrdiff_t t = IndexOf(seen_, o.triggerSerial, o.triggerAt);
+        const std::ptrdiff_t s = IndexOf(seen_, o.otherSerial, o.otherAt);
+        if (t < 0 || s < 0 || moved_[static_cast<std::size_t>(t)] ||
+            moved_[static_cast<std::size_t>(s)])
+            continue;
+        out.push_back(o);
+        out.back().triggerAt = static_cast<std::size_t>(t);
+        out.back().otherAt = static_cast<std::size_t>(s);
+    }
+    // Every pair with a changed side is tested, under the same rule for static objects.
+    // One sort; the filtered lists keep its order.
+    std::sort(volumes.begin(), volumes.end(), ByX);
+    std::vector<Volume> onMovers, changed, changedOnMovers;
+    for (const Volume& v : volumes) {
+        const std::size_t at = v.at;
+        const bool onMover = !v.collider->gameObject().isStatic;
+        if (onMover) onMovers.push_back(v);
+        if (moved_[at]) {
+            changed.push_back(v);
+            if (onMover) changedOnMovers.push_back(v);
         }
     }
-    std::sort(out.begin(), out.end(), [](const TriggerOverlap& a, const TriggerOverlap& b) {
-        return std::tie(a.firstId, a.secondId, a.triggerSerial, a.otherSerial) <
-               std::tie(b.firstId, b.secondId, b.triggerSerial, b.otherSerial);
-    });
-    return out;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        Collider* solid = colliders[i];
+        if (solid->IsTriggerVolume()) continue;
+        const Collider::CachedShape& s = *shapes[i];
+        if (!s.finite) continue;
+        const bool isStatic = solid->gameObject().isStatic;
+        const std::vector<Volume>& candidates =
+            moved_[i] ? (isStatic ? onMovers : volumes) : (isStatic ? changedOnMovers : changed);
+        TestSolid(*solid, i, s, candidates, widest, out);
+    }
+    SortOverlaps(out);
+    overlaps_ = std::move(out);
+    return overlaps_;
 }
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct TriggerOverlap {
     GameObject* second = nullptr;
     std::uint64_t triggerSerial = 0;
     std::uint64_t otherSerial = 0;
+    // Where the two colliders stood in the list they were found in: the next pass looks there
+    // first.
+    std::size_t triggerAt = 0;
+    std::size_t otherAt = 0;
 };
 
 // Every overlap between trigger volumes and solids (character controllers included) of different
@@ -23,5 +28,26 @@ struct TriggerOverlap {
 // pair: neither moves, so nothing ever enters. The volumes are sorted along x, so each solid is
 // tested only against the volumes whose span along x can reach it.
 std::vector<TriggerOverlap> FindTriggerOverlaps(const std::vector<Collider*>& colliders);
+
+// The same answer frame after frame, remembering the last one: two colliders whose shapes have
+// not changed since the last call (seats, serving zones, doors and walls that stay put) keep the
+// answer they had and are never tested against each other again; only pairs with a collider
+// that moved, changed or is new are tested.
+class TriggerOverlapFinder {
+  public:
+    // `colliders` in registration order, as the physics world keeps them.
+    const std::vector<TriggerOverlap>& Find(const std::vector<Collider*>& colliders);
+
+  private:
+    struct Seen {
+        std::uint64_t serial;
+        std::uint64_t version;
+        bool trigger;
+        bool isStatic;
+    };
+    std::vector<Seen> seen_;  // as of the last call, by serial
+    std::vector<TriggerOverlap> overlaps_;
+    std::vector<bool> moved_;  // this call's, by index in `colliders`
+};
 
 }  // namespace vk

@@ -33,7 +33,7 @@ void ForgetGone(auto& pair) {
 
 void TriggerPairs::Update(const std::vector<Collider*>& registered) {
     // What overlaps now, one run of the list per object pair (it comes sorted by pair).
-    const std::vector<TriggerOverlap> overlaps = FindTriggerOverlaps(registered);
+    const std::vector<TriggerOverlap> overlaps = finder_.Find(registered);
     struct Run {
         Key key;
         std::size_t begin;
@@ -55,13 +55,17 @@ void TriggerPairs::Update(const std::vector<Collider*>& registered) {
 
     // Nothing below runs game code until every pair that goes on is brought up to date. Both
     // lists are in key order, so one walk matches them.
+    // Components only ever leave when the scene's list of them changes.
+    const std::uint64_t version = scene_.componentsVersion();
+    const bool someLeft = version != componentsSeen_;
+    componentsSeen_ = version;
     std::vector<std::pair<Key, Pair>> ended;
     std::size_t j = 0;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         while (j < now.size() && now[j].key < it->first) ++j;
         if (j < now.size() && now[j].key == it->first) {
             contactsOf(now[j], it->second.contacts);
-            ForgetGone(it->second);
+            if (someLeft) ForgetGone(it->second);
             now[j].goesOn = true;
             ++it;
         } else {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/trigger_overlaps.h"
+
 namespace vk {
 
 class Collider;
@@ -54,6 +56,8 @@ class TriggerPairs {
 
     Scene& scene_;
     std::map<Key, Pair> pairs_;
+    TriggerOverlapFinder finder_;
+    std::uint64_t componentsSeen_ = 0;
 };
 
 }  // namespace vk

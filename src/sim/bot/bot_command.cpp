@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "platform/base/analytics.h"
 #include "platform/engine/engine.h"
@@ -14,6 +15,7 @@
 #include "scene/scene_catalog.h"
 #include "sim/bot/bot_menu.h"
 #include "sim/bot/bot_run.h"
+#include "sim/bot/bot_seeds.h"
 #include "sim/hash/state_hash.h"
 #include "sim/invariants/invariant_checker.h"
 #include "sim/lib/scenario_numbers.h"
@@ -62,6 +64,45 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
     return true;
 }
 
+constexpr int kMaxJobs = 256;
+// The crowd at 30 steps a second instead of 60.
+constexpr int kFastForwardCrowdFrames = 2;
+
+// `--seeds A-B`: every seed its own game process, side by side.
+int RunSeeds(const SimOptions& opts, const std::string& seeds,
+             const std::filesystem::path& programPath, std::ostream& out, std::ostream& err) {
+    for (const char* alone : {"--seed", "--save", "--report", "--plot", "--hash-lines"}) {
+        if (opts.Value(alone)) {
+            return UsageError(
+                err, std::string(alone) + " is for one game; --seeds writes a report per seed");
+        }
+    }
+    if (opts.Flag("--log")) return UsageError(err, "--log is for one game; each seed keeps a log");
+    BotSeedsOptions o;
+    std::string problem;
+    const std::optional<SeedRange> range = ParseSeedRange(seeds, problem);
+    if (!range) return UsageError(err, problem);
+    o.seeds = *range;
+    o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (const std::string* s = opts.Value("--jobs")) {
+        auto n = ParseScenarioNumber(*s);
+        if (!n || *n < 1 || *n > kMaxJobs || static_cast<int>(*n) != *n) {
+            return UsageError(err, "--jobs must be a whole number from 1 to " +
+                                       std::to_string(kMaxJobs) + ", got \"" + *s + "\"");
+        }
+        o.jobs = static_cast<int>(*n);
+    }
+    if (const std::string* d = opts.Value("--days")) o.gameArgs = {"--days", *d};
+    for (const char* flag : {"--invariants", "--hash", "--fast-forward"}) {
+        if (opts.Flag(flag)) o.gameArgs.emplace_back(flag);
+    }
+    const std::string* dir = opts.Value("--out");
+    o.outDir = dir ? std::filesystem::path(*dir)
+                   : std::filesystem::path("bot-seeds-" + std::to_string(o.seeds.first) + "-" +
+                                           std::to_string(o.seeds.last));
+    return RunBotSeeds(o, programPath, out, err);
+}
+
 }  // namespace
 
 void PrintBotUsage(std::ostream& out) {
@@ -83,6 +124,17 @@ void PrintBotUsage(std::ostream& out) {
            "  --hash-lines FILE  also the hashed lines of the end, to compare two runs\n"
            "  --from-menu    start at the main menu: set the camera sensitivity to 7.5 in the\n"
            "                 settings, press Play and go through the loading scene to the bank\n"
+           "  --fast-forward the walkers' crowd steps every second frame with both frames' time:\n"
+           "                 faster, but people take other paths, so it is another game than\n"
+           "                 the window's for the seed (other results and hashes). Off by "
+           "default.\n"
+           "\n"
+           "  vaultkeeper-sim bot --seeds A-B [--jobs J] [--out DIR] [--days N] [--invariants]\n"
+           "                      [--hash] [--fast-forward]\n"
+           "  plays seeds A to B, each its own game in its own process, J at a time (default:\n"
+           "  the cores); writes DIR/seed-S.json and DIR/seed-S.log for each seed and\n"
+           "  DIR/summary.json (default DIR: bot-seeds-A-B), prints a line per seed and the\n"
+           "  game time played per wall second in all. Exit 0 when every seed played every day.\n"
            "  Exit 0 when every day was played, 1 when the bot stopped early, 2 for bad usage.\n";
 }
 
@@ -90,8 +142,12 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
                   std::ostream& out, std::ostream& err) {
     SimOptions opts;
     if (auto bad = ParseSimOptions(
-            args, {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines"},
-            {"--invariants", "--quiet", "--log", "--help", "--hash", "--from-menu"}, opts)) {
+            args,
+            {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines", "--seeds",
+             "--jobs", "--out"},
+            {"--invariants", "--quiet", "--log", "--help", "--hash", "--fast-forward",
+             "--from-menu"},
+            opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -110,10 +166,17 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
         }
         run.days = static_cast<int>(*n);
     }
+    if (const std::string* seeds = opts.Value("--seeds")) {
+        return RunSeeds(opts, *seeds, programPath, out, err);
+    }
+    for (const char* name : {"--jobs", "--out"}) {
+        if (opts.Value(name)) return UsageError(err, std::string(name) + " goes with --seeds");
+    }
     SimHost::Options hostOptions;
     hostOptions.recordLog = false;
     if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
     if (opts.Flag("--log")) hostOptions.echo = &err;
+    if (opts.Flag("--fast-forward")) hostOptions.crowdStepFrames = kFastForwardCrowdFrames;
     InvariantChecker checker;
     if (opts.Flag("--invariants")) {
         hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {
@@ -174,6 +237,7 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
     }
 
     out << FormatBotSummary(report) << '\n';
+    if (const std::string steps = FormatBotSteps(report); !steps.empty()) out << steps << '\n';
     if (run.hash) out << "state hash: " << report.hash << '\n';
     for (const std::string& note : report.notes) out << "  note: " << note << '\n';
     int code = report.finished && !checker.violation() ? 0 : 1;

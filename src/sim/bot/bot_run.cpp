@@ -11,6 +11,7 @@
 #include "core/level_bar_handling.h"
 #include "core/saved_numbers.h"
 #include "core/score_manager.h"
+#include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "platform/core/clock.h"
 #include "platform/engine/engine.h"
@@ -71,6 +72,24 @@ Reading Read(SimHost& host, const BotParts& parts) {
     return r;
 }
 
+// Notes the onboarding's step when it is one the run has not seen yet.
+void SeeStep(SimHost& host, const BotParts* parts, double gameSeconds, BotRunReport& report) {
+    Scene* scene = host.scene();
+    const auto* tracker = scene ? scene->Instance<storePurchase>() : nullptr;
+    if (!tracker) return;
+    if (!report.steps.empty() && report.steps.back().step >= tracker->OnBoardingNumber) return;
+    BotStepReached st;
+    st.step = tracker->OnBoardingNumber;
+    st.gameSeconds = gameSeconds;
+    const TimerAndHealthManager* clock = parts ? parts->clock : nullptr;
+    if (!clock) clock = scene->Instance<TimerAndHealthManager>();
+    if (clock) {
+        st.day = clock->dayCount;
+        st.clock = ClockText(clock->timeInMinutes);
+    }
+    report.steps.push_back(std::move(st));
+}
+
 double Seconds(WallClock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -101,6 +120,7 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
     report.startVault = first.vault;
 
     const double gameStart = host.engine().clock().time();
+    SeeStep(host, bot.parts(), 0.0, report);
     const auto wallStart = WallClock::now();
     auto dayWall = wallStart;
     std::int64_t dayFrames = 0;
@@ -126,6 +146,7 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
         ++report.frames;
         ++dayFrames;
         const BotParts* parts = bot.parts();
+        SeeStep(host, parts, host.engine().clock().time() - gameStart, report);
         const Reading now = parts ? Read(host, *parts) : Read(host, BotParts::Find(*host.scene()));
         if (now.day != before.day) {
             // The settlement of the day just played: it paid the bills or left a debt.

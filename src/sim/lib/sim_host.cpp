@@ -41,6 +41,7 @@ const std::string& SimHost::sceneName() const {
 void SimHost::Build() {
     EngineConfig config;
     config.seed = options_.seed;
+    config.crowdStepFrames = options_.crowdStepFrames;
     engine_ = std::make_unique<Engine>(config, store_, analytics_, video_);
     if (options_.echo) engine_->log().SetEcho(options_.echo, options_.echoLevel);
     if (options_.recordLog) {

@@ -39,6 +39,8 @@ class SimHost {
         // Called after every frame with the scene and the frame's number (from 1); false
         // stops the run there: no further frame is stepped.
         std::function<bool(Scene&, std::int64_t)> afterFrame = {};
+        // Fast-forward: the crowd steps once every this many frames (see Services).
+        int crowdStepFrames = 1;
     };
 
     SimHost(SaveStore& store, AnalyticsSink& analytics, RewardedVideoService& video,

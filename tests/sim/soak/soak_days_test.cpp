@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/base/analytics.h"
+#include "platform/base/json.h"
 #include "platform/store/memory_store.h"
 #include "platform/video/local_sponsor_service.h"
 #include "sim/bot/bot_run.h"
 #include "sim/invariants/invariant_checker.h"
 #include "sim/lib/sim_host.h"
 #include "soak_config.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 #include "support/test_game.h"
 
 namespace vk {
@@ -48,6 +54,27 @@ TEST(Soak, TheBotPlaysDaysWithEveryRuleHeld) {
     }
     EXPECT_GT(report.days.back().level, report.startLevel);
     EXPECT_EQ(store.LoadInt("DayCount", 1), report.startDay + days);
+}
+
+// Many seeds at once, each its own game with the rules checked after every frame.
+TEST(Soak, ManySeedsSideBySideHoldEveryRule) {
+    const int days = SoakDays(2, 1);
+    TempDir dir;
+    const ProgramRun run =
+        RunSimProgram({"bot", "--seeds", "11-16", "--jobs", "6", "--days", std::to_string(days),
+                       "--invariants", "--out", (dir / "seeds").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::ifstream in(dir / "seeds" / "summary.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json summary = Json::parse(text.str(), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << run.out;
+    EXPECT_EQ(summary["failed"], 0) << run.out;
+    ASSERT_EQ(summary["seeds"].size(), 6u);
+    for (const Json& s : summary["seeds"]) {
+        EXPECT_TRUE(s["ok"].get<bool>()) << s.dump();
+        EXPECT_GT(s["servedTotal"].get<double>(), 0.0) << s.dump();
+    }
 }
 
 }  // namespace

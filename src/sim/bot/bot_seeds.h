@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+// "A-B" (or a single seed "A"): the seeds from A to B, both included.
+struct SeedRange {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::uint64_t count() const { return last - first + 1; }
+};
+std::optional<SeedRange> ParseSeedRange(const std::string& text, std::string& problem);
+
+struct BotSeedsOptions {
+    SeedRange seeds;
+    int jobs = 1;
+    // Passed on to every game: "--days", "N", "--invariants", "--hash".
+    std::vector<std::string> gameArgs;
+    std::filesystem::path outDir;
+};
+
+// Plays each seed as its own `vaultkeeper-sim bot` process, `jobs` at a time, each writing
+// OUT/seed-S.json and OUT/seed-S.log; then OUT/summary.json and a line per seed and a total on
+// `out`. The games share nothing, so running them side by side gives each the result it would
+// have alone. Returns 0 when every seed played every day, else 1.
+int RunBotSeeds(const BotSeedsOptions& options, const std::filesystem::path& program,
+                std::ostream& out, std::ostream& err);
+
+}  // namespace vk
