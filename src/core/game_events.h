@@ -172,4 +172,15 @@ struct CustomerPaceSet {
     float spawnInterval = 0.0f;
 };
 
+// The full-screen fader runs an action (0 in, 1 out, 2 in and out, 3 out and in).
+struct FadeWanted {
+    int action = 0;
+};
+
+// The settings panel opens or closes; whoever owns it sets `found`.
+struct SettingsPanelWanted {
+    bool shown = true;
+    bool* found = nullptr;
+};
+
 }  // namespace vk

@@ -90,7 +90,7 @@ void GameManager::RestoreStart() {
         Show(TokenMachine_lock, false);
     }
 
-    CallPart(scene(), "Fader", "Fade", {Value(1)});  // FadeOut
+    scene().events().Publish(FadeWanted{1});  // fade out, uncovering the bank
 
     if (player && spawnPos) {
         Show(PlayerCam, false);

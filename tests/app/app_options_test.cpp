@@ -8,7 +8,7 @@ namespace {
 TEST(AppOptions, ReadsEveryOption) {
     std::string error;
     auto o = ParseAppOptions({"--script", "a.vks", "--screenshot", "out.png", "--frames", "5",
-                              "--size", "800x600", "--seed", "9"},
+                              "--size", "800x600", "--seed", "9", "--scene", "MainMenu"},
                              error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->script, "a.vks");
@@ -17,6 +17,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o->width, 800);
     EXPECT_EQ(o->height, 600);
     EXPECT_EQ(o->seed, 9u);
+    EXPECT_EQ(o->scene, "MainMenu");
     auto plain = ParseAppOptions({}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->width, 1280);
@@ -27,6 +28,7 @@ TEST(AppOptions, ReadsEveryOption) {
     ASSERT_TRUE(both) << error;
     EXPECT_EQ(both->script, "a.vks");
     EXPECT_EQ(both->benchFrames, 120);
+    EXPECT_EQ(plain->scene, "Splash") << "play opens on the splash";
 }
 
 TEST(AppOptions, RefusesBadCommandLines) {
@@ -40,6 +42,8 @@ TEST(AppOptions, RefusesBadCommandLines) {
         {"--screenshot", "a.png"},  // a picture needs a script
         {"--script", "a", "--script", "b"},
         {"--wat"},
+        {"--scene", "Vault"},
+        {"--scene", "../MainScene"},
     };
     for (const auto& args : bad) {
         std::string error;

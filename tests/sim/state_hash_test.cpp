@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "4182ef234c3a5801";
-constexpr const char* kBotDayHashes[] = {"af0d846c7e9ede04", "f8ae35c9c31649a4",
-                                         "b179393eeaa766e6"};
-constexpr const char* kBotEndHash = "b179393eeaa766e6";
+constexpr const char* kRunHash = "1a09bf4829b19c27";
+constexpr const char* kBotDayHashes[] = {"5b0eaa0afbe9d1ae", "f9ece99f786b0642",
+                                         "0c6f28ca13ccc8aa"};
+constexpr const char* kBotEndHash = "0c6f28ca13ccc8aa";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

@@ -184,6 +184,8 @@ int RunScript(ClientSession& session) {
     hostOptions.afterFrame = [&frames](Scene& scene, std::int64_t) { return frames.After(scene); };
     SimHost host(store, analytics, video, GameScenes(session.contentRoot), hostOptions);
     frames.host = &host;
+    if (std::string why; !session.view->MakeBankPictures(session.contentRoot, why))
+        std::cerr << "vaultkeeper: the loading pictures were not made: " << why << '\n';
     session.window->onInspectorKey = [&] {
         session.view->inspectorOpen = !session.view->inspectorOpen;
     };

@@ -18,7 +18,14 @@
 namespace vk {
 namespace {}  // namespace
 
-ClientView::ClientView(ClientWindow& window) : window_(window), hud_(window.fonts()) {}
+ClientView::ClientView(ClientWindow& window) : window_(window), hud_(window.fonts()) {
+    hud_.pictures = [this](const std::string& sprite) { return pictures_.Texture(sprite); };
+}
+
+bool ClientView::MakeBankPictures(const std::filesystem::path& contentRoot, std::string& error) {
+    if (pictures_.ready()) return true;
+    return CaptureBankPictures(pictures_, world_, contentRoot, error);
+}
 
 ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, float dt,
                                     bool finish) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/client/bank_pictures.h"
 #include "app/client/hud_renderer.h"
 #include "app/client/inspector_window.h"
 #include "app/client/world_renderer.h"
@@ -34,6 +36,9 @@ class ClientView {
     // What the last Draw left in the back buffer.
     RgbImage ReadPixels() const;
 
+    // Renders the loading screen's pictures of the bank (once; a failure leaves them plain).
+    bool MakeBankPictures(const std::filesystem::path& contentRoot, std::string& error);
+
     bool inspectorOpen = false;
     RewardedVideoService* sponsor = nullptr;  // the break to show, if the game has one
     // A press while the break shows: the close button, or nothing at all.
@@ -48,6 +53,7 @@ class ClientView {
     ClientWindow& window_;
     WorldRenderer world_;
     HudRenderer hud_;
+    BankPictures pictures_;
     RenderListBuilder builder_;
     RenderList list_;
     InspectorFacts facts_;

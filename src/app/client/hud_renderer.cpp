@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -318,7 +319,16 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
                                    Colour(panel->color, panel->alpha));
             }
             for (const Image* image : images) {
-                if (image->enabled()) DrawImage(draw, *image, r, scale, fade, darken);
+                if (!image->enabled()) continue;
+                if (const unsigned tex = pictures ? pictures(image->sprite) : 0u) {
+                    // Rendered pictures keep their rows bottom-up.
+                    draw.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)),
+                                  ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
+                                  ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f),
+                                  Colour(image->color, image->alpha * fade));
+                    continue;
+                }
+                DrawImage(draw, *image, r, scale, fade, darken);
             }
             if (slider) DrawSlider(draw, *slider, r, scale, fade);
             if (text) {

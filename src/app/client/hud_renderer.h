@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,10 @@ class HudRenderer {
     // Returns the number of widgets drawn. Widgets turned and scaled by the game are drawn so;
     // ones scaled to nothing, fully transparent or off the screen are skipped.
     int Draw(Scene& scene, ImDrawList& draw, float width, float height, const VirtualStick& stick);
+
+    // Textures shown for some sprites (the loading screen's renders of the bank): the
+    // texture, or 0 to draw the sprite as usual.
+    std::function<unsigned(const std::string& sprite)> pictures;
 
   private:
     const HudFonts& fonts_;

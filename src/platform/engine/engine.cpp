@@ -21,6 +21,7 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
     services_.audio = &audio_;
     services_.input = &input_;
     services_.scenes = &scenes_;
+    services_.keptInstances = &scenes_.keptInstances();
     services_.crowdStepFrames = config_.crowdStepFrames;
     services_.requestQuit = [this] { Quit(); };
     // Touches over a widget are the interface's, not the world's: game code asks the input.
@@ -43,7 +44,7 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
 }
 
 Engine::~Engine() {
-    scenes_.Unload();
+    scenes_.UnloadAll();
     store_.Flush();
 }
 
@@ -64,6 +65,7 @@ void Engine::Step(float unscaledDt) {
     if (paused_) return;
     scenes_.Update();
     if (Scene* s = scenes_.active()) s->Frame();
+    scenes_.FrameKept();
 }
 
 void Engine::StartServices() {

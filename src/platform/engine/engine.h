@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/base/analytics.h"
 #include "platform/base/log.h"
@@ -47,6 +49,11 @@ class Engine {
     const Services& services() const { return services_; }
     const EngineConfig& config() const { return config_; }
     Scene* scene() { return scenes_.active(); }
+
+    // The desktop's page opener (store links); scenes loaded afterwards reach it.
+    void SetPageOpener(std::function<void(const std::string&)> open) {
+        services_.openPage = std::move(open);
+    }
 
     // Starts the advert service; the first scene load or frame does it if the owner did not.
     void StartServices();

@@ -102,6 +102,8 @@ ScenarioRunner::Failure ScenarioRunner::Execute(const ScenarioCommand& cmd) {
         {"expect log", &ScenarioRunner::ExpectLog, true},
         {"expect event", &ScenarioRunner::ExpectEvent, true},
         {"expect sound", &ScenarioRunner::ExpectSound, true},
+        {"expect music", &ScenarioRunner::ExpectMusic, true},
+        {"expect count", &ScenarioRunner::ExpectCount, true},
     };
     // clang-format on
     if (cmd.verb == "seed") {

@@ -142,6 +142,12 @@ std::optional<std::string> CheckActive(const Args& a) {
     return "expect active needs true or false, got " + Quote(a[1].text);
 }
 
+std::optional<std::string> CheckCount(const Args& a) {
+    const auto n = ParseScenarioInteger(a[1].text);
+    if (n && *n >= 0) return std::nullopt;
+    return "expect count needs a whole number of 0 or more, got " + Quote(a[1].text);
+}
+
 // clang-format off
 constexpr CommandForm kForms[] = {
     {"seed",          1, 1,     "seed N",                         Phase::BeforeStart, false, CheckSeed},
@@ -172,6 +178,8 @@ constexpr CommandForm kForms[] = {
     {"expect log",    1, 1,     "expect log \"LINE\"",            Phase::NeedsStart,  false, nullptr},
     {"expect event",  1, 1,     "expect event NAME",              Phase::NeedsStart,  false, nullptr},
     {"expect sound",  1, 1,     "expect sound CLIP",              Phase::NeedsStart,  false, nullptr},
+    {"expect music",  1, 1,     "expect music CLIP|off",          Phase::NeedsStart,  false, nullptr},
+    {"expect count",  2, 2,     "expect count KIND N",            Phase::NeedsStart,  false, CheckCount},
 };
 // clang-format on
 
@@ -221,7 +229,7 @@ const std::vector<std::string>& ScenarioAxisNames() {
 }
 
 const std::vector<std::string>& ScenarioButtonNames() {
-    static const std::vector<std::string> names = {"Sprint"};
+    static const std::vector<std::string> names = {"Sprint", "Cancel"};
     return names;
 }
 
