@@ -11,7 +11,6 @@
 #include "core/money_move.h"
 #include "core/saved_numbers.h"
 #include "core/score_manager.h"
-#include "core/store_purchase.h"
 #include "platform/base/log.h"
 #include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
@@ -42,6 +41,11 @@ void Atm::Awake() {
     // The ledger opens the machine at level 3; it does not know the machine's kind.
     scene().events().Subscribe<AtmDeskUnlocked>(
         this, [this](const AtmDeskUnlocked&) { UnlockCounter(); });
+    // A game resumed at the ATM's step finds the machine open, as the step left it.
+    scene().events().Subscribe<OnboardingGuidanceRestored>(
+        this, [this](const OnboardingGuidanceRestored& e) {
+            if (e.step == kAtmOnboardingStep && Islocked()) UnlockCounter();
+        });
 }
 
 void Atm::Start() {
@@ -49,10 +53,6 @@ void Atm::Start() {
     UpdateSlider();
     locked = Islocked();
     Displaycanvasupdate();
-    if (auto* tracker = scene().Instance<storePurchase>();
-        tracker && tracker->OnBoardingNumber == kAtmOnboardingStep && Islocked()) {
-        UnlockCounter();
-    }
 }
 
 bool Atm::Islocked() const {

@@ -4,6 +4,7 @@
 
 #include "cash/cash_deposit_filler.h"
 #include "cash/cash_to_gold_conversion.h"
+#include "core/game_events.h"
 #include "platform/base/log.h"
 #include "platform/core/object_template.h"
 #include "platform/core/scene.h"
@@ -24,11 +25,16 @@ float DistanceSquared(const Vec3& a, const Vec3& b) {
 
 void CashGenerator::Awake() {
     scene().RegisterInstance<CashGenerator>(this, InstancePolicy::FirstStays);
+    // The generated cash's guidance: the gold bar station that pays it out, which a hidden
+    // station cannot restore itself.
+    scene().events().Subscribe<OnboardingGuidanceRestored>(
+        this, [this](const OnboardingGuidanceRestored&) {
+            if (scene().Instance<CashGenerator>() == this)
+                CashToGoldConversion::ResumeOnboarding(scene());
+        });
 }
 
 void CashGenerator::Start() {
-    // The generated cash's guidance: the gold bar station that pays it out.
-    CashToGoldConversion::ResumeOnboarding(scene());
     RestoreDropped();
     CheckCashOnWithdrawlTable();
 }

@@ -3,6 +3,7 @@
 #include "cash/atm.h"
 #include "cash/atm_ai.h"
 #include "cash/atm_customer_manager.h"
+#include "cash/carried_cash_readout.h"
 #include "cash/cash_deposit_filler.h"
 #include "cash/cash_generator.h"
 #include "cash/cash_to_gold_conversion.h"
@@ -22,6 +23,7 @@ void RegisterCashKinds() {
     TypeOf<PlayerObjectHolderManager>();
     TypeOf<CashTray_openClose>();
     TypeOf<Cashbutton_disable>();
+    TypeOf<CarriedCashReadout>();
     TypeOf<CashGenerator>();
     TypeOf<CashDepositFiller>();
     TypeOf<CashToGoldConversion>();

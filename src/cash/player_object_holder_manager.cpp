@@ -29,6 +29,11 @@ constexpr const char* kCashInHandKey = "CashInHand";
 // the onboarding asks for bundles to be carried by hand.
 constexpr int kDeliveryFromStep = 13;
 constexpr int kNoDeliverySteps[] = {14, 15, 19};
+// The steps whose progress the carried cash counts.
+constexpr int kWithdrawPickStep = 11;
+constexpr int kWithdrawDropStep = 12;
+constexpr int kAtmPickStep = 14;
+constexpr int kGeneratedPickStep = 19;
 
 }  // namespace
 
@@ -46,6 +51,31 @@ void PlayerObjectHolderManager::Awake() {
     events.Subscribe<AtmCashPickAsked>(this, [this, mine](const AtmCashPickAsked& e) {
         if (e.wanted && mine()) *e.wanted = PickCashForAtm;
     });
+    events.Subscribe<OnboardingGuidanceRestored>(this,
+                                                 [this, mine](const OnboardingGuidanceRestored& e) {
+                                                     if (mine()) RestoreOnboardingFlags(e.step);
+                                                 });
+}
+
+void PlayerObjectHolderManager::RestoreOnboardingFlags(int step) {
+    // What the step was counting when the game was left.
+    switch (step) {
+        case kWithdrawPickStep:
+            AddcashToWithDraw = true;
+            break;
+        case kWithdrawDropStep:
+            CashAdded = true;
+            break;
+        case kAtmPickStep:
+            PickCashForAtm = true;
+            a = 0;
+            break;
+        case kGeneratedPickStep:
+            PickGenerated = true;
+            break;
+        default:
+            break;
+    }
 }
 
 void PlayerObjectHolderManager::Start() {

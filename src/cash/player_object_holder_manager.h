@@ -53,6 +53,8 @@ class PlayerObjectHolderManager : public Component, public MoneyHolder {
 
     void Save();
     void Load();
+    // Sets the flags of the onboarding step a start of play resumes.
+    void RestoreOnboardingFlags(int step);
     void UpdateCashBundles();
     void TriggerTheifs();
 

@@ -136,7 +136,8 @@ void PlayerObjectHolderManager::Drop() {
     SetButtonShown(false, false);
     a = 0;
     if (OnboardingStep() == kStepDropAtVault && Money == 0 && intoVault) DroppedAllAtVault();
-    if (Level() == kWithdrawDropLevel && CashAdded && OnboardingStep() == kStepDropOnWithdraw) {
+    // From the level on: a player who passed it meanwhile still finishes the step.
+    if (Level() >= kWithdrawDropLevel && CashAdded && OnboardingStep() == kStepDropOnWithdraw) {
         DroppedBundlesOnWithdrawDesk();
     }
 }

@@ -151,6 +151,7 @@ void BankInfo::BookFee(const char* op, const std::string& key, int fee, Text* sh
     if (vault->DrawerMoney() - before != fee) return;
     sm->AddPointsFor(static_cast<float>(fee), MoneyReason::Fee);
     AddToTotal(op, key, fee, shown);
+    scene().events().Publish(FeeBooked{fee});
 }
 
 void BankInfo::ChargeForCleaning(int amount) {

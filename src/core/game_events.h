@@ -16,6 +16,11 @@ struct CustomerServed {
     bool byCashier = false;
 };
 
+// A customer's fee went into the vault (the bank's earnings from its desks).
+struct FeeBooked {
+    int fee = 0;
+};
+
 // The day end ran (the summary is about to show); `day` is the day that ended.
 struct DayEnded {
     int day = 0;
@@ -37,6 +42,13 @@ struct LevelReached {
 
 // The onboarding tracker moved on; `step` is the new step.
 struct OnboardingStepAdvanced {
+    int step = 0;
+};
+
+// A start of play rebuilt the guidance of onboarding step `step` (21 for every step past 20);
+// the parts that hold a share of a step's guidance (carried-cash flags, the ATM, the gold bar
+// station) set up their own.
+struct OnboardingGuidanceRestored {
     int step = 0;
 };
 
@@ -158,6 +170,17 @@ struct CustomersAdmittedAsked {
 // The spawner's pause between customers changes (the desks were all opened).
 struct CustomerPaceSet {
     float spawnInterval = 0.0f;
+};
+
+// The full-screen fader runs an action (0 in, 1 out, 2 in and out, 3 out and in).
+struct FadeWanted {
+    int action = 0;
+};
+
+// The settings panel opens or closes; whoever owns it sets `found`.
+struct SettingsPanelWanted {
+    bool shown = true;
+    bool* found = nullptr;
 };
 
 }  // namespace vk

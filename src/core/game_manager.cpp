@@ -1,5 +1,9 @@
 #include "core/game_manager.h"
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 
 #include "core/bank_drawer.h"
@@ -22,7 +26,9 @@ namespace vk {
 namespace {
 
 // A first swipe has turned the camera this far round (y of its world rotation).
-constexpr float kSwipeTurn = 0.72f;
+// A look-around of about 92 degrees either way from straight ahead (a rotation whose y is
+// 0.72 turned that far); read from the view's heading, which no quaternion sign can flip.
+constexpr float kSwipeTurnDegrees = 92.11f;
 constexpr float kSwipeoffDelay = 1.1f;
 constexpr float kAfterStartDelay = 0.3f;
 constexpr int kStartAmount = 100;
@@ -84,7 +90,7 @@ void GameManager::RestoreStart() {
         Show(TokenMachine_lock, false);
     }
 
-    CallPart(scene(), "Fader", "Fade", {Value(1)});  // FadeOut
+    scene().events().Publish(FadeWanted{1});  // fade out, uncovering the bank
 
     if (player && spawnPos) {
         Show(PlayerCam, false);
@@ -151,7 +157,9 @@ void GameManager::LateUpdate() {
 
 void GameManager::FirstSwipeCheck() {
     if (swipeSeen_ || !PlayerCam || !services().store) return;
-    if (PlayerCam->transform().rotation().y <= kSwipeTurn) return;
+    const Vec3 ahead = PlayerCam->transform().forward();
+    const float heading = glm::degrees(std::atan2(ahead.x, ahead.z));
+    if (std::abs(heading) <= kSwipeTurnDegrees) return;
     if (services().store->LoadInt("FirstTime") != 0) {
         swipeSeen_ = true;
         return;

@@ -57,7 +57,12 @@ void GameManager::OpenDoor() {
 }
 
 void GameManager::Unlock_Ticket_M() {
-    if (TicketM || Check) return;
+    if (TicketM) return;
+    if (Check) {
+        // Refused while the bank still waits for its cleaning: say so rather than do nothing.
+        ShowNotice("Clean The Bank First", 2.0f);
+        return;
+    }
 
     // The price is not tested: with too little cash nothing is taken and the machine opens.
     if (auto* score = scene().Instance<ScoreManager>()) score->Subpoint(kTicketPrice);

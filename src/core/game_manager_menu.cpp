@@ -1,11 +1,8 @@
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
 #include "core/saved_numbers.h"
+#include "core/store_page.h"
 #include "platform/base/log.h"
 #include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
@@ -14,27 +11,6 @@
 #include "platform/ui/text.h"
 
 namespace vk {
-
-namespace {
-
-// Schemes the client may hand to the platform's browser or app store.
-constexpr std::array<std::string_view, 4> kPageSchemes = {"https://", "http://", "market://",
-                                                          "itms-apps://"};
-
-bool IsPageAddress(const std::string& address) {
-    const bool schemeOk =
-        std::any_of(kPageSchemes.begin(), kPageSchemes.end(), [&](std::string_view s) {
-            return address.size() > s.size() && address.compare(0, s.size(), s) == 0;
-        });
-    // No blanks, quotes or control characters: the address is opened as one token.
-    const bool charsOk = std::all_of(address.begin(), address.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u > 0x20 && u < 0x7f && c != '"' && c != '\'' && c != '`' && c != '\\';
-    });
-    return schemeOk && charsOk;
-}
-
-}  // namespace
 
 void GameManager::Pause() {
     ClickSound();
@@ -88,18 +64,18 @@ void GameManager::MainMenue() {
 
 void GameManager::Setting() {
     ClickSound();
-    GameObject* panel = ReadPartObject(scene(), "SettingMusic", "setting");
-    if (!panel) {
+    bool found = false;
+    scene().events().Publish(SettingsPanelWanted{true, &found});
+    if (!found) {
         log().Warning("GameManager: no settings panel; the game keeps running");
         return;
     }
-    panel->SetActive(true);
     SetTimeScale(0.0f);
 }
 
 void GameManager::settingOFF() {
     SetTimeScale(1.0f);
-    ShowPartObject(scene(), "SettingMusic", "setting", false);
+    scene().events().Publish(SettingsPanelWanted{false, nullptr});
 }
 
 void GameManager::Rateus() {
@@ -110,12 +86,7 @@ void GameManager::moregames() {
 }
 
 void GameManager::OpenStorePage(const std::string& address) {
-    if (!IsPageAddress(address)) {
-        log().Error("GameManager: not a store page address: \"" + address + "\"");
-        return;
-    }
-    // The desktop client opens what it reads here.
-    log().Info("Opening store page " + address);
+    vk::OpenStorePage(*this, address);
 }
 
 void GameManager::openShop() {

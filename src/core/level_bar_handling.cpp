@@ -9,6 +9,7 @@
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/game_manager_parts.h"
+#include "core/onboarding_guidance.h"
 #include "core/saved_numbers.h"
 #include "core/store_purchase.h"
 #include "core/task_arrows.h"
@@ -35,10 +36,39 @@ bool Flagged(const SaveStore* store, const char* key) {
     return store && store->LoadInt(key, 0) != 0;
 }
 
+// The onboarding steps that wait for something that happens once, with the key that says it
+// has: a level's first arrival (the key its unlock row sets), or the withdrawal desk bought.
+struct LevelStep {
+    int step;
+    const char* happened;
+};
+constexpr LevelStep kLevelSteps[] = {
+    {9, "UnlockWithdrawDesk"}, {10, "Unlock_W"}, {13, "UnlocAtm"}, {16, "Hire_Deposit"}};
+constexpr float kCatchUpDelay = 0.1f;
+
 }  // namespace
 
 void LevelBarHandling::Awake() {
     scene().RegisterInstance<LevelBarHandling>(this, InstancePolicy::FirstStays);
+    scene().events().Subscribe<OnboardingStepAdvanced>(this, [this](const OnboardingStepAdvanced&) {
+        if (scene().Instance<LevelBarHandling>() != this) return;
+        // After the advancing code has set up its own guidance.
+        Invoke([this] { CatchUpOnboarding(); }, kCatchUpDelay, "CatchUpOnboarding");
+    });
+}
+
+void LevelBarHandling::CatchUpOnboarding() {
+    auto* tracker = scene().Instance<storePurchase>();
+    const SaveStore* store = services().store;
+    if (!tracker) return;
+    // A step that waits for a level whose unlocks already ran would wait for ever: the level
+    // came first (a fast player, or a level reached while the step before was pending).
+    for (const LevelStep& row : kLevelSteps) {
+        if (tracker->OnBoardingNumber != row.step || !Flagged(store, row.happened)) continue;
+        tracker->NextOnboarding();
+        RestoreOnboardingGuidance(scene(), tracker->OnBoardingNumber);
+        return;
+    }
 }
 
 void LevelBarHandling::Start() {

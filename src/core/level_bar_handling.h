@@ -41,6 +41,8 @@ class LevelBarHandling : public Component {
     void LoadProgress();
     void checklock();
     void CompleteLevel();
+    // Moves the onboarding past a step that waits for a level already reached.
+    void CatchUpOnboarding();
 
     // The points completing `level` needs; 0 when the table has no entry for it.
     int PointsRequired(int level) const;

@@ -49,6 +49,7 @@ constexpr std::array kIntKeys{
 constexpr std::array kFloatKeys{
     SavedFloatKey{"TotalMoney", kCashTotal},
     SavedFloatKey{"CurrentPoints", kPoints},
+    SavedFloatKey{"Sensitivity", kSensitivity},
 };
 
 // Which clamps a scene has already reported.

@@ -24,6 +24,8 @@ inline constexpr SavedIntRange kWatchCount{0, 2};
 // The cash total: whole dollars a float holds exactly (up to 2^24).
 inline constexpr SavedFloatRange kCashTotal{0.0f, 16777216.0f, true};
 inline constexpr SavedFloatRange kPoints{0.0f, std::numeric_limits<float>::max(), false};
+// The camera's turn rate, as far as the settings slider reaches.
+inline constexpr SavedFloatRange kSensitivity{3.0f, 9.0f, false};
 }  // namespace saved
 
 // A saved number under a fixed key, and what it may hold. Keys an object takes from the

@@ -4,6 +4,7 @@
 #include "core/game_events.h"
 #include "core/game_manager_parts.h"
 #include "core/money_ledger.h"
+#include "core/onboarding_guidance.h"
 #include "core/saved_numbers.h"
 #include "core/score_manager.h"
 #include "platform/base/log.h"
@@ -37,8 +38,8 @@ void storePurchase::Awake() {
 }
 
 void storePurchase::Start() {
-    // The guidance of the current step is rebuilt by the onboarding's own part.
-    CallPart(scene(), "OnboardingGuidance", "RestoreGuidance", {Value(OnBoardingNumber)});
+    // A game left in the middle of a step resumes it with the guidance it had.
+    RestoreOnboardingGuidance(scene(), OnBoardingNumber);
 }
 
 void storePurchase::NextOnboarding() {

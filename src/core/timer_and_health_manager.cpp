@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game_events.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
@@ -29,6 +30,11 @@ std::string ClockText(float timeInMinutes) {
 
 void TimerAndHealthManager::Awake() {
     scene().RegisterInstance<TimerAndHealthManager>(this, InstancePolicy::FirstStays);
+    scene().events().Subscribe<CustomerServed>(this,
+                                               [this](const CustomerServed&) { ++servedToday_; });
+    scene().events().Subscribe<FeeBooked>(this, [this](const FeeBooked& f) {
+        if (f.fee > 0) feesToday_ += f.fee;
+    });
 }
 
 void TimerAndHealthManager::Start() {
@@ -49,6 +55,8 @@ void TimerAndHealthManager::BeginDay() {
     dayCount = store ? LoadSavedInt(*this, "DayCount", 1) : 1;
     if (dayText) dayText->text = "Day " + std::to_string(dayCount);
     phase_ = DayPhase::Running;
+    servedToday_ = 0;
+    feesToday_ = 0;
     StartClock();
     Render().fog = false;
     RollWeather();
@@ -162,6 +170,10 @@ void TimerAndHealthManager::Reflect(TypeBuilder<TimerAndHealthManager>& t) {
         .field("summaryBillsText", &T::summaryBillsText)
         .field("summaryCleaningText", &T::summaryCleaningText)
         .field("summaryCashText", &T::summaryCashText)
+        .field("summaryServedText", &T::summaryServedText)
+        .field("summaryEarnedText", &T::summaryEarnedText)
+        .readonly("servedToday", [](const T& d) { return d.servedToday(); })
+        .readonly("feesToday", [](const T& d) { return d.feesToday(); })
         .readonly("phase", [](const T& d) { return d.phase(); })
         .readonly("QueuesEmpty", [](const T& d) { return d.QueuesEmpty(); })
         .readonly("clockText", [](const T& d) { return ClockText(d.timeInMinutes); })

@@ -104,6 +104,9 @@ class TimerAndHealthManager : public Component {
     Text* summaryBillsText = nullptr;
     Text* summaryCleaningText = nullptr;
     Text* summaryCashText = nullptr;
+    // Beside the settlement's own lines: the day's customers served and the fees they paid.
+    Text* summaryServedText = nullptr;
+    Text* summaryEarnedText = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -118,6 +121,9 @@ class TimerAndHealthManager : public Component {
     void LightOn();
 
     DayPhase phase() const { return phase_; }
+    // Since this morning: customers served (by the player or a cashier) and fees booked.
+    int servedToday() const { return servedToday_; }
+    int feesToday() const { return feesToday_; }
     // Whether every customer queue (the six desks and the instalment customers) is empty.
     bool QueuesEmpty() const;
     // The skybox material's values ("_Tint", "_Rotation").
@@ -157,6 +163,8 @@ class TimerAndHealthManager : public Component {
     DayPhase phase_ = DayPhase::Running;
     RoutineHandle clock_;
     bool nightShown_ = false;
+    int servedToday_ = 0;
+    int feesToday_ = 0;
 };
 
 }  // namespace vk

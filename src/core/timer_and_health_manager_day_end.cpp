@@ -221,6 +221,8 @@ void TimerAndHealthManager::ShowSummary(int endedDay, int due, bool paid, int cl
     if (auto* score = scene().Instance<ScoreManager>()) {
         SetText(summaryCashText, "Bank Cash: $" + CashText(score->TotalCoins));
     }
+    SetText(summaryServedText, "Customers Served: " + std::to_string(servedToday_));
+    SetText(summaryEarnedText, "Fees Earned: $" + std::to_string(feesToday_));
 }
 
 void TimerAndHealthManager::ResetGame() {

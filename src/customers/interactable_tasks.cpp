@@ -10,6 +10,7 @@
 #include "customers/interaction_parts.h"
 #include "customers/interaction_tasks.h"
 #include "customers/pc_manager.h"
+#include "customers/special_customer.h"
 #include "platform/base/log.h"
 #include "platform/core/first_part.h"
 #include "platform/core/kind_lookup.h"
@@ -128,7 +129,9 @@ void Interactable::RegisterMachineTasks() {
         task::PicknDrop, [](Interactable& i) { i.log().Info("CashpickAnddrop"); }, false);
     tasks.Register(
         task::SpecialCustomer,
-        [](Interactable& i) { CallOn(&i.gameObject(), "SpecialCustomer", "OnPlayerInteract"); },
+        [](Interactable& i) {
+            if (auto* visitor = i.GetComponent<SpecialCustomer>()) visitor->OnPlayerInteract();
+        },
         false);
     tasks.Register(
         task::CarShowroom,

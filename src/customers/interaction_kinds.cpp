@@ -4,6 +4,7 @@
 #include "customers/interactable.h"
 #include "customers/objectives_manager.h"
 #include "customers/pick_drop_interaction.h"
+#include "customers/special_customer.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -15,6 +16,7 @@ void RegisterInteractionKinds() {
     TypeOf<Objective>();
     TypeOf<ObjectivesManager>();
     TypeOf<PickDropInteraction>();
+    TypeOf<SpecialCustomer>();
 }
 
 }  // namespace vk

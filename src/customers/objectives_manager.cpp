@@ -2,6 +2,7 @@
 #include "core/game_manager_parts.h"
 
 #include "core/saved_numbers.h"
+#include "core/store_purchase.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/store/save_store.h"
@@ -19,7 +20,8 @@ void Objective::Reflect(TypeBuilder<Objective>& t) {
     t.field("Obj_Detail", &Objective::Obj_Detail)
         .field("Obj_Marker", &Objective::Obj_Marker)
         .field("Obj_Arrow", &Objective::Obj_Arrow)
-        .field("DoneWhenKey", &Objective::DoneWhenKey);
+        .field("DoneWhenKey", &Objective::DoneWhenKey)
+        .field("DoneAtStep", &Objective::DoneAtStep);
 }
 
 void ObjectivesManager::Awake() {
@@ -36,8 +38,13 @@ void ObjectivesManager::Start() {
 void ObjectivesManager::Update() {
     const Objective* current = Current();
     const SaveStore* store = services().store;
-    if (!current || current->DoneWhenKey.empty() || !store) return;
-    if (store->LoadInt(current->DoneWhenKey, 0) == 1) CompleteObjective();
+    if (!current || !store) return;
+    const bool byKey =
+        !current->DoneWhenKey.empty() && store->LoadInt(current->DoneWhenKey, 0) == 1;
+    const auto* tracker = scene().Instance<storePurchase>();
+    const bool byStep =
+        current->DoneAtStep >= 0 && tracker && tracker->OnBoardingNumber >= current->DoneAtStep;
+    if (byKey || byStep) CompleteObjective();
 }
 
 const Objective* ObjectivesManager::Current() const {

@@ -18,6 +18,9 @@ class Objective : public Component {
     GameObject* Obj_Arrow = nullptr;
     // The saved flag that completes this objective once it is 1; empty: completed by a call.
     std::string DoneWhenKey;
+    // The onboarding step ("num") from which this objective counts as done; -1: none. The
+    // card then follows the task line step by step.
+    int DoneAtStep = -1;
 
     static void Reflect(TypeBuilder<Objective>& t);
 };

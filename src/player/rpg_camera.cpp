@@ -5,6 +5,7 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "core/saved_numbers.h"
 #include "platform/base/log.h"
 #include "platform/core/first_part.h"
 #include "platform/core/input.h"
@@ -20,8 +21,6 @@ namespace {
 // The settings screen keeps the horizontal turn rate here.
 constexpr const char* kSensitivityKey = "Sensitivity";
 constexpr float kDefaultSensitivity = 6.0f;
-constexpr float kMinSensitivity = 3.0f;
-constexpr float kMaxSensitivity = 9.0f;
 constexpr float kZeroDirection = 1e-5f;
 
 // An angle as read back from a rotation, [0, 360), brought to (-180, 180].
@@ -36,6 +35,16 @@ float Axis(const Input* input, const char* name) {
 
 }  // namespace
 
+float RPGCamera::SavedSensitivity(const Component& c) {
+    const SaveStore* store = c.services().store;
+    if (!store) return kDefaultSensitivity;
+    // The settings slider only reaches 3 to 9; a value out of that range must not leave the
+    // camera unturnable or spinning, and one that is no number at all means the default.
+    if (!std::isfinite(store->LoadFloat(kSensitivityKey, kDefaultSensitivity)))
+        return kDefaultSensitivity;
+    return LoadSavedFloat(c, kSensitivityKey, kDefaultSensitivity);
+}
+
 void RPGCamera::Awake() {
     scene().RegisterInstance<RPGCamera>(this, InstancePolicy::LastWins);
     scene().events().Subscribe<CameraTurnWanted>(this, [this](const CameraTurnWanted& e) {
@@ -43,13 +52,7 @@ void RPGCamera::Awake() {
     });
     if (target) x = target->transform().eulerAngles().y;
     y = 0.0f;
-    if (const SaveStore* store = services().store) {
-        // The settings slider only reaches 3 to 9; a value out of that range or unreadable
-        // must not leave the camera unturnable or spinning.
-        const float saved = store->LoadFloat(kSensitivityKey, kDefaultSensitivity);
-        xSpeed = std::isfinite(saved) ? std::clamp(saved, kMinSensitivity, kMaxSensitivity)
-                                      : kDefaultSensitivity;
-    }
+    if (services().store) xSpeed = SavedSensitivity(*this);
     if (!target) log().Warning("RPGCamera: no target to follow");
 }
 

@@ -31,6 +31,9 @@ class RPGCamera : public Component {
     float x = 0.0f;  // yaw, degrees
     float y = 0.0f;  // pitch, degrees; negative looks up
 
+    // The turn rate the settings saved under "Sensitivity", 3 to 9 (6 when unset or unreadable).
+    static float SavedSensitivity(const Component& c);
+
     void Awake() override;
     void OnEnable() override;
     void Update() override;

@@ -8,6 +8,7 @@
 #include "core/core_kinds.h"
 #include "core/level_content_check.h"
 #include "customers/customers_kinds.h"
+#include "frontend/frontend_kinds.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"
@@ -35,10 +36,11 @@ void RegisterGameTypes() {
     RegisterCustomersKinds();
     RegisterStaffKinds();
     RegisterRewardsKinds();
+    RegisterFrontendKinds();
 }
 
 void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot) {
-    for (const char* name : {"MainScene", "MainMenu", "Loading"}) {
+    for (const char* name : {"MainScene", "MainMenu", "Loading", "Splash"}) {
         const std::filesystem::path file =
             std::filesystem::path("scenes") / (std::string(name) + ".json");
         scenes.Register(name, [contentRoot, file](Scene& scene) {

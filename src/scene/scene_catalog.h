@@ -9,7 +9,8 @@ class SceneManager;
 // Registers every component kind of the game with the type registry.
 void RegisterGameTypes();
 
-// Registers "MainScene", "MainMenu" and "Loading", each built from content/scenes/NAME.json.
+// Registers "MainScene", "MainMenu", "Loading" and "Splash", each built from
+// content/scenes/NAME.json.
 void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& contentRoot);
 
 // The content folder: $VAULTKEEPER_CONTENT, else the nearest "content" folder beside or above

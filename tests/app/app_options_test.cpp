@@ -7,9 +7,10 @@ namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
     std::string error;
-    auto o = ParseAppOptions({"--script", "a.vks", "--screenshot", "out.png", "--frames", "5",
-                              "--size", "800x600", "--seed", "9", "--quality", "high"},
-                             error);
+    auto o =
+        ParseAppOptions({"--script", "a.vks", "--screenshot", "out.png", "--frames", "5", "--size",
+                         "800x600", "--seed", "9", "--scene", "MainMenu", "--quality", "high"},
+                        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->script, "a.vks");
     EXPECT_EQ(o->screenshot, "out.png");
@@ -18,11 +19,18 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o->height, 600);
     EXPECT_EQ(o->seed, 9u);
     EXPECT_EQ(o->quality, RenderQuality::High);
+    EXPECT_EQ(o->scene, "MainMenu");
     auto plain = ParseAppOptions({}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->width, 1280);
     EXPECT_EQ(plain->height, 720);
     EXPECT_TRUE(plain->script.empty());
+    // A script sets the scene up and the bench measures what it leaves on screen.
+    auto both = ParseAppOptions({"--script", "a.vks", "--bench-frames", "120"}, error);
+    ASSERT_TRUE(both) << error;
+    EXPECT_EQ(both->script, "a.vks");
+    EXPECT_EQ(both->benchFrames, 120);
+    EXPECT_EQ(plain->scene, "Splash") << "play opens on the splash";
     EXPECT_EQ(plain->quality, RenderQuality::Default);
 }
 
@@ -50,11 +58,12 @@ TEST(AppOptions, RefusesBadCommandLines) {
         {"--size", "10x10"},
         {"--script"},
         {"--screenshot", "a.png"},  // a picture needs a script
-        {"--script", "a", "--bench-frames", "5"},
         {"--script", "a", "--script", "b"},
         {"--wat"},
         {"--quality", "ultra"},
         {"--quality"},
+        {"--scene", "Vault"},
+        {"--scene", "../MainScene"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -172,6 +172,20 @@ TEST_F(RouterTest, HoldingTheSprintWidgetHoldsTheSprintButton) {
     EXPECT_FALSE(input.GetButton("Sprint"));
 }
 
+TEST_F(RouterTest, EscIsAlsoTheMenusBackKey) {
+    router.QueueKey(AppKey::Pause, true);
+    Frame();
+    EXPECT_TRUE(input.GetButtonDown("Cancel"));
+    router.QueueKey(AppKey::Pause, false);
+    Frame();
+    EXPECT_TRUE(input.GetButtonUp("Cancel"));
+    router.QueueKey(AppKey::Pause, true);
+    Frame();
+    router.ReleaseAll(&bare.scene);
+    Frame();
+    EXPECT_FALSE(input.GetButton("Cancel")) << "letting go of everything lets go of it too";
+}
+
 TEST_F(RouterTest, AxesSetByAScriptStayUntilThePlayerUsesTheControls) {
     input.SetAxis("Vertical", 0.5f);
     Frame();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/logic/png_image.h"
 #include "support/run_program.h"
@@ -43,6 +45,91 @@ TEST(ClientWindow, DrawsTheBankAndTakesClicksUnderXvfb) {
     const ImageVariety v = MeasureVariety(*image);
     EXPECT_TRUE(LooksDrawn(v)) << v.distinctColours << " colours, " << v.dominantShare * 100
                                << "% in one, luma spread " << v.lumaSpread;
+#endif
+}
+
+TEST(ClientWindow, TheFirstGuidedStepsPlayThroughTheWindowWithAPictureEach) {
+#ifndef VK_CLIENT_PATH
+    GTEST_SKIP()
+        << "this build has no window client (its packages are missing; ./vk setup installs them)";
+#else
+    const XServer x;
+    if (x.display().empty()) GTEST_SKIP() << x.error() << ": no window test";
+    TempDir dir;
+    const std::string source = VK_SOURCE_DIR;
+    // The script names its pictures under SHOTS; here they go to the test's own folder.
+    std::string script = ReadTextFile(source + "/tests/app/client_first_steps.vks");
+    std::vector<std::string> shots;
+    for (std::size_t at = script.find("SHOTS/"); at != std::string::npos;
+         at = script.find("SHOTS/", at)) {
+        const std::size_t end = script.find('\n', at);
+        shots.push_back(script.substr(at + 6, end - at - 6));
+        script.replace(at, 5, dir.path().string());
+    }
+    ASSERT_GE(shots.size(), 8u);
+    WriteTextFile(dir / "first_steps.vks", script);
+    const ProgramRun run =
+        RunProgram({VK_CLIENT_PATH, "--script", (dir / "first_steps.vks").string(), "--save",
+                    (dir / "save.sqlite3").string(), "--screenshot", (dir / "last.png").string()},
+                   {{"DISPLAY", x.display()},
+                    {"VAULTKEEPER_CONTENT", source + "/content"},
+                    {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
+    for (const std::string& name : shots) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto image = ReadPng(dir / name, error);
+        ASSERT_TRUE(image) << error;
+        const ImageVariety v = MeasureVariety(*image);
+        EXPECT_TRUE(LooksDrawn(v)) << v.distinctColours << " colours";
+    }
+#endif
+}
+
+TEST(ClientWindow, ShowsASponsorBreakOfTheScriptsLengthAndClosesItEarlyOnAClick) {
+#ifndef VK_CLIENT_PATH
+    GTEST_SKIP()
+        << "this build has no window client (its packages are missing; ./vk setup installs them)";
+#else
+    const XServer x;
+    if (x.display().empty()) GTEST_SKIP() << x.error() << ": no window test";
+    TempDir dir;
+    const std::filesystem::path shot = dir / "break.png";
+    const std::string source = VK_SOURCE_DIR;
+    // The script holds the expectations: the bank stands still behind the break, the click on
+    // its close button ends it without the reward, and the bank runs on afterwards.
+    const ProgramRun run =
+        RunProgram({VK_CLIENT_PATH, "--script", source + "/tests/app/sponsor_close_early.vks",
+                    "--screenshot", shot.string(), "--frames", "2"},
+                   {{"DISPLAY", x.display()},
+                    {"VAULTKEEPER_CONTENT", source + "/content"},
+                    {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
+#endif
+}
+
+TEST(ClientWindow, MeasuresTheFramesAScriptLeavesOnScreen) {
+#ifndef VK_CLIENT_PATH
+    GTEST_SKIP()
+        << "this build has no window client (its packages are missing; ./vk setup installs them)";
+#else
+    const XServer x;
+    if (x.display().empty()) GTEST_SKIP() << x.error() << ": no window test";
+    const std::string source = VK_SOURCE_DIR;
+    const ProgramRun run = RunProgram(
+        {VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks", "--bench-frames", "5"},
+        {{"DISPLAY", x.display()},
+         {"VAULTKEEPER_CONTENT", source + "/content"},
+         {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
+    // The split of the measured frames, and what was drawn in them.
+    for (const char* part : {"vaultkeeper bench: update ", " ms, 3D ", " ms, HUD ", " ms, other ",
+                             " draw calls, ", " widgets"}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << " in " << run.out;
+    }
 #endif
 }
 

@@ -33,7 +33,7 @@ TEST(SoundSynth, EveryClipIsAudibleAndShort) {
 }
 
 TEST(SoundSynth, LoopsAreTheOnesThatRepeat) {
-    for (const char* name : {"footsteps", "bank_music", "rain", "alarm"}) {
+    for (const char* name : {"footsteps", "bank_music", "menu_music", "rain", "alarm"}) {
         EXPECT_TRUE(SynthesizeClip(name).loops) << name;
     }
     for (const char* name : {"click", "coins", "door"})

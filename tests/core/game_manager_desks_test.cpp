@@ -52,15 +52,19 @@ TEST_F(Desks, TheTicketMachineIsRefusedWhileCheckedAndOpensWithoutEnoughCash) {
     gm().Unlock_Ticket_M();
     EXPECT_FALSE(gm().TicketM);
     EXPECT_FALSE(store.Contains("Ticket"));
+    // The player is told why the button did nothing.
+    EXPECT_EQ(TextOf(gm().notices.Unlock_Text), "Clean The Bank First");
+    EXPECT_TRUE(Shown("Unlock_Text_Bg"));
 
     gm().Check = false;
     score().Subpoint(60);  // 40 left, below the price
     AtStep(5);
+    const std::string task = TextOf(gm().notices.CurrentTaskText);
     gm().Unlock_Ticket_M();
     EXPECT_TRUE(gm().TicketM);
     EXPECT_FLOAT_EQ(score().TotalCoins, 40.0f);
     EXPECT_EQ(tracker().OnBoardingNumber, 5) << "only step 2 advances here";
-    EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), "");
+    EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), task);
 }
 
 TEST_F(Desks, LeavingTheDepositDeskAtStepSixSendsThePlayerToPickCash) {

@@ -93,11 +93,12 @@ TEST_F(Start, AnOutOfRangeSavedVideoCountIsKeptInRange) {
 
 TEST_F(Start, TheFirstSwipePastTheTurnHidesTheTutorialAfterADelay) {
     struct Case {
-        float yaw;  // y of the rotation is sin(yaw / 2)
+        float yaw;  // a turn the same size either way counts alike
         bool swipe;
     };
     for (const Case& c :
-         {Case{80.0f, false}, Case{92.0f, false}, Case{94.0f, true}, Case{150.0f, true}}) {
+         {Case{80.0f, false}, Case{92.0f, false}, Case{94.0f, true}, Case{150.0f, true},
+          Case{-80.0f, false}, Case{-92.0f, false}, Case{-94.0f, true}, Case{-150.0f, true}}) {
         SCOPED_TRACE(c.yaw);
         store.ClearAll();
         Load();

@@ -156,3 +156,36 @@ TEST_F(RoutineTest, ARoutineCanStopItselfAndWaitForAnother) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Every routine and delayed call of a component goes with it, however many it has and in
+// whatever order they were started; the survivors of another component run on.
+TEST_F(RoutineTest, DestroyingAComponentStopsEachOfItsRoutinesAndCalls) {
+    for (int owned : {1, 2, 3, 5}) {
+        SCOPED_TRACE(owned);
+        Ticker& doomed = scene.Spawn("Doomed").AddComponent<Ticker>();
+        Ticker& other = scene.Spawn("Other").AddComponent<Ticker>();
+        for (int i = 0; i < owned; ++i) {
+            doomed.StartCoroutine(CountFrames(doomed));
+            other.StartCoroutine(CountFrames(other));
+            doomed.InvokeRepeating("Tick", 0.0f, 1.0f / 60.0f);
+        }
+        StepSeconds(0.1f);
+        const std::size_t otherRoutines = static_cast<std::size_t>(owned);
+        scene.Destroy(doomed.gameObject());
+        Step(1);  // destroyed at the end of this frame
+        EXPECT_EQ(scene.scheduler().ActiveCount(), otherRoutines)
+            << "only the other component's routines are left";
+        const int before = other.ticks;
+        Step(3);
+        EXPECT_EQ(other.ticks, before + 3 * owned);
+        scene.Destroy(other.gameObject());
+        Step(1);
+        EXPECT_EQ(scene.scheduler().ActiveCount(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace vk

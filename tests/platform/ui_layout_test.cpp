@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/ui/button.h"
@@ -281,6 +282,75 @@ TEST(UIRegistry, ContentSetsWidgetsByName) {
         ASSERT_TRUE(image.CallOperation("SetFillAmount", args));
         EXPECT_FLOAT_EQ(image.fillAmount(), f.out) << "by operation, " << f.in;
     }
+}
+
+// Where a widget's corner point lands once its map (its own turn and scale and its parents')
+// is applied, as the HUD draws it.
+Vec2 Placed(Scene& scene, const std::string& name, float fx, float fy) {
+    Vec2 out(-1.0f);
+    ForEachWidgetPlaced(scene, 1920, 1080,
+                        [&](GameObject& o, const ScreenRect& r, const WidgetAffine& m) {
+                            if (o.name != name) return;
+                            float x = r.x + r.width * fx;
+                            float y = r.y + r.height * fy;
+                            m.Apply(x, y);
+                            out = Vec2(x, y);
+                        });
+    return out;
+}
+
+TEST(UILayout, WidgetsTurnAndScaleAboutTheirPivotWithTheirChildren) {
+    struct Case {
+        const char* name;
+        UIAnchor anchor;
+        float roll;
+        Vec3 scale;
+        Vec2 tip;  // where the widget's top middle lands
+    };
+    // A 20 x 200 needle whose pivot is at (960, 540) in every case: its foot for Bottom, its
+    // middle for Center.
+    const Case cases[] = {
+        {"upright", UIAnchor::Bottom, 0.0f, Vec3(1.0f), {960, 340}},
+        {"a quarter turn leans left", UIAnchor::Bottom, 90.0f, Vec3(1.0f), {760, 540}},
+        {"the other way leans right", UIAnchor::Bottom, -90.0f, Vec3(1.0f), {1160, 540}},
+        {"read back in [0, 360)", UIAnchor::Bottom, 270.0f, Vec3(1.0f), {1160, 540}},
+        {"half height", UIAnchor::Bottom, 0.0f, Vec3(1.0f, 0.5f, 1.0f), {960, 440}},
+        {"about its middle", UIAnchor::Center, 180.0f, Vec3(1.0f), {960, 640}},
+        {"scaled to nothing", UIAnchor::Center, 0.0f, Vec3(0.0f), {960, 540}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene s;
+        GameObject& dial = s.scene.Spawn("Dial");
+        AddRect(dial, UIAnchor::TopLeft, 860, c.anchor == UIAnchor::Bottom ? 240 : 340, 200, 300);
+        GameObject& needle = s.scene.Spawn("Needle");
+        needle.transform().SetParent(&dial.transform(), false);
+        AddRect(needle, c.anchor, 0, c.anchor == UIAnchor::Bottom ? 0 : 50, 20, 200);
+        needle.transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, c.roll));
+        needle.transform().localScale = c.scale;
+        const Vec2 tip = Placed(s.scene, "Needle", 0.5f, 0.0f);
+        EXPECT_NEAR(tip.x, c.tip.x, 0.01f);
+        EXPECT_NEAR(tip.y, c.tip.y, 0.01f);
+    }
+
+    // A parent's scale (a popping-in panel) carries its children about the parent's pivot.
+    UiScene s;
+    GameObject& panel = s.scene.Spawn("Panel");
+    AddRect(panel, UIAnchor::Center, 0, 0, 400, 400);
+    panel.transform().localScale = Vec3(0.5f);
+    GameObject& button = s.scene.Spawn("Button");
+    button.transform().SetParent(&panel.transform(), false);
+    AddRect(button, UIAnchor::TopLeft, 0, 0, 100, 100);
+    const Vec2 corner = Placed(s.scene, "Button", 0.0f, 0.0f);
+    EXPECT_NEAR(corner.x, 960 - 100, 0.01f);
+    EXPECT_NEAR(corner.y, 540 - 100, 0.01f);
+    // The plain walk keeps the unturned layout that touches are tested against.
+    ExpectRect(ResolveRect(button, 1920, 1080), ScreenRect{760, 340, 100, 100});
+    // Nothing that is not a number leaks into the map.
+    panel.transform().localScale = Vec3(std::nanf(""));
+    const Vec2 kept = Placed(s.scene, "Button", 0.0f, 0.0f);
+    EXPECT_NEAR(kept.x, 760, 0.01f);
+    EXPECT_NEAR(kept.y, 340, 0.01f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cash/counter.h"
+#include "cash/player_object_holder_manager.h"
 #include "core/coin_animator.h"
 #include "core/game_manager.h"
 #include "core/score_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
+#include "staff/employees_manager.h"
 #include "support/test_game.h"
 
 namespace vk {
@@ -169,6 +171,75 @@ TEST(BankScreen, HudButtonsOpenTheirPanels) {
         EXPECT_TRUE(panel->activeSelf()) << c.button << " opens " << c.panel;
         panel->SetActive(false);
     }
+}
+
+TEST(BankScreen, EachCashHireButtonShowsItsDesksCashierPrice) {
+    TestGame game;
+    auto* m = game.scene().Instance<EmployeesManager>();
+    ASSERT_NE(m, nullptr);
+    const std::pair<Button*, GameObject*> rows[] = {
+        {m->B_Deposite_Hire, m->DepositCounter}, {m->B_Withdraw_Hire, m->WithDrawCounter},
+        {m->B_Loan_Hire, m->LoanCounter},        {m->B_LoanRec_Hire, m->LoanRecoveryCounter},
+        {m->B_Bills_Hire, m->BillsCounter},
+    };
+    for (const auto& [button, desk] : rows) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(desk, nullptr);
+        const Counter* c = desk->GetComponent<Counter>();
+        ASSERT_NE(c, nullptr);
+        const Text* label =
+            game.Object(button->gameObject().Path() + "/Label")->GetComponent<Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, "Hire: " + std::to_string(c->EmployeeCost) + "$")
+            << desk->name << ": the button says what the cashier costs";
+    }
+}
+
+TEST(BankScreen, TheCashInHandShowsAsANumberOnlyWhileCarrying) {
+    struct Case {
+        int carried;
+        bool shown;
+        const char* text;
+    };
+    const Case cases[] = {{1500, true, "$1500"}, {0, false, ""}, {500, true, "$500"}};
+    TestGame game(NotStarted());
+    game.store().StoreInt("num", 21);
+    game.store().StoreInt("StartAmount", 1);
+    game.store().StoreInt("CashInHand", 12000);
+    game.Start();
+    game.Frames(2);
+    GameObject* readout = game.Object("CarriedCash");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_TRUE(readout->activeSelf()) << "a stack restored from the save shows at once";
+    EXPECT_EQ(game.Text("CarriedCash/CarriedAmount"), "$12000");
+    auto* holder = game.scene().FindObjectOfType<PlayerObjectHolderManager>(true);
+    ASSERT_NE(holder, nullptr);
+    for (const Case& c : cases) {
+        holder->Money = c.carried;
+        game.Frames(1);
+        EXPECT_EQ(readout->activeSelf(), c.shown) << c.carried;
+        if (c.shown) {
+            EXPECT_EQ(game.Text("CarriedCash/CarriedAmount"), c.text);
+        }
+    }
+    // It never catches a touch meant for the world or the buttons.
+    EXPECT_FALSE(IsRaycastTarget(*readout));
+}
+
+TEST(BankScreen, FlyingIconsPassOverTheHudButUnderEveryPanel) {
+    TestGame game;
+    auto order = [&](const char* root) {
+        GameObject* o = game.Object(root);
+        EXPECT_NE(o, nullptr) << root;
+        const UIRect* r = o ? o->GetComponent<UIRect>() : nullptr;
+        EXPECT_NE(r, nullptr) << root;
+        return r ? r->sortOrder : 0;
+    };
+    const int effects = order("Effects");
+    EXPECT_GT(effects, order("HUD"));
+    EXPECT_GT(effects, order("DayHud"));
+    for (const char* panels : {"TerminalUI", "StaffUI", "CounterPopups", "LevelsUI", "Panels"})
+        EXPECT_LT(effects, order(panels)) << "coins would fly over " << panels;
 }
 
 struct UnlockWay {

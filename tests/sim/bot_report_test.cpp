@@ -121,6 +121,21 @@ std::string LineOf(const std::string& svg, const std::string& cls) {
     return svg.substr(at, svg.find("points=", at) - at);
 }
 
+TEST(BotReport, TheOnboardingStepsCarryTheirGameTimeInTextAndJson) {
+    BotRunReport r = TwoDays();
+    EXPECT_EQ(FormatBotSteps(r), "") << "no step seen, no line";
+    r.steps = {{0, 0.0, 1, "10:00 AM"}, {1, 0.3, 1, "10:00 AM"}, {21, 461.64, 2, "08:18 PM"}};
+    EXPECT_EQ(FormatBotSteps(r),
+              "onboarding: step 0 at 0.0 s (day 1 10:00 AM), step 1 at 0.3 s (day 1 10:00 AM), "
+              "step 21 at 461.6 s (day 2 08:18 PM)");
+    const Json j = Json::parse(BotReportJson(r));
+    ASSERT_EQ(j["onboardingSteps"].size(), 3u);
+    EXPECT_EQ(j["onboardingSteps"][2]["step"], 21);
+    EXPECT_DOUBLE_EQ(j["onboardingSteps"][2]["gameSeconds"].get<double>(), 461.64);
+    EXPECT_EQ(j["onboardingSteps"][2]["day"], 2);
+    EXPECT_EQ(j["onboardingSteps"][2]["clock"], "08:18 PM");
+}
+
 TEST(BotReport, RoundTicksAreOneTwoOrFiveTimesAPowerOfTen) {
     struct Case {
         double lo, hi;

@@ -64,7 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"store Coins bool 1",
                       "bad.vks:2: store kind must be int, float or string, got \"bool\""},
         MalformedCase{"video maybe",
-                      "bad.vks:2: video mode must be watch, none or close, got \"maybe\""},
+                      "bad.vks:2: video mode must be watch, none, close or break "
+                      "SECONDS, got \"maybe\""},
+        MalformedCase{"video break",
+                      "bad.vks:2: video break needs its length: video break SECONDS"},
+        MalformedCase{"video break soon",
+                      "bad.vks:2: video break seconds must be from 0 to 600, got \"soon\""},
+        MalformedCase{"video break 601",
+                      "bad.vks:2: video break seconds must be from 0 to 600, got \"601\""},
+        MalformedCase{"video break nan",
+                      "bad.vks:2: video break seconds must be from 0 to 600, got \"nan\""},
+        MalformedCase{"video watch 3", "bad.vks:2: video \"watch\" takes no more words"},
         MalformedCase{"start Tiny\naxis Sideways 1",
                       "bad.vks:3: unknown axis \"Sideways\" (axes: \"Horizontal\", \"Vertical\", "
                       "\"Mouse X\", \"Mouse Y\")"},

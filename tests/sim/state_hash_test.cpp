@@ -12,10 +12,10 @@
 namespace vk {
 namespace {
 
-constexpr const char* kRunHash = "4d0bf5bf85758a09";
-constexpr const char* kBotDayHashes[] = {"f9c6d3a5f1967e4a", "a46cd033741d1a14",
-                                         "5cefcbf3f6006955"};
-constexpr const char* kBotEndHash = "5cefcbf3f6006955";
+constexpr const char* kRunHash = "1a09bf4829b19c27";
+constexpr const char* kBotDayHashes[] = {"25ca1eebd1574770", "f9ece99f786b0642",
+                                         "241d7764d27ca269"};
+constexpr const char* kBotEndHash = "241d7764d27ca269";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";
@@ -39,6 +39,8 @@ TEST(RecordedStateHash, ThreeBotDays) {
         RunSimProgram({"bot", "--days", "3", "--seed", "7", "--hash", "--report", report.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(HashLine(run.out), kBotEndHash) << run.out;
+    // Every front customer the bot taps at a desk is reachable: no panel or widget is over it.
+    EXPECT_EQ(run.out.find("the touch lands on the interface"), std::string::npos) << run.out;
     for (const char* day : kBotDayHashes) {
         EXPECT_NE(run.out.find(std::string(", hash ") + day + "\n"), std::string::npos)
             << day << " missing from\n"

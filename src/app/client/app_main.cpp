@@ -9,6 +9,8 @@
 #include "app/client/client_session.h"
 #include "app/client/message_box.h"
 #include "app/client/now_ms.h"
+#include "app/client/screen_awake.h"
+#include "app/logic/page_opener.h"
 #include "app/logic/png_image.h"
 #include "platform/engine/engine.h"
 #include "platform/store/save_lock.h"
@@ -67,6 +69,8 @@ void ClientSession::Detach() {
     window->onIconify = nullptr;
     window->onInspectorKey = nullptr;
     window->onScreenshotKey = nullptr;
+    window->onBlockedPress = nullptr;
+    window->blockGameInput = false;
     if (engine) engine->audio().SetOutput(nullptr);
     view->sponsor = nullptr;
     router.reset();
@@ -126,6 +130,9 @@ int RunPlay(ClientSession& session) {
     GameScenes(session.contentRoot)(engine.scenes());
     session.Attach(engine);
     session.view->sponsor = &video;
+    session.window->onBlockedPress = [&](float x, float y) {
+        session.view->PressDuringBreak(x, y);
+    };
     session.window->onInspectorKey = [&] {
         session.view->inspectorOpen = !session.view->inspectorOpen;
     };
@@ -135,8 +142,13 @@ int RunPlay(ClientSession& session) {
     session.window->onIconify = [&](bool iconified) { engine.OnApplicationPause(iconified); };
     bool shotWanted = false;
     session.window->onScreenshotKey = [&] { shotWanted = true; };
-    if (!engine.scenes().LoadScene("MainScene")) {
-        std::cerr << "vaultkeeper: the bank (MainScene) did not load\n";
+    if (std::string why; !session.view->MakeBankPictures(session.contentRoot, why))
+        engine.log().Warning("vaultkeeper: the loading pictures were not made: " + why);
+    PageOpener pages(engine.log());
+    engine.SetPageOpener([&pages](const std::string& address) { pages.Open(address); });
+    ScreenAwake awake(engine.log());
+    if (!engine.scenes().LoadScene(o.scene)) {
+        std::cerr << "vaultkeeper: the scene " << o.scene << " did not load\n";
         return 1;
     }
 
@@ -148,6 +160,8 @@ int RunPlay(ClientSession& session) {
         const double now = session.window->time();
         const auto dt = static_cast<float>(now - last);
         last = now;
+        awake.Tick(now);
+        pages.Reap();
         session.UpdateScreen();
         session.window->blockGameInput = session.view->sponsorShowing();
         const double start = NowMs();

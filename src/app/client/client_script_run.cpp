@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/store/memory_store.h"
 #include "platform/video/local_sponsor_service.h"
+#include "platform/video/rewarded_video_service.h"
 #include "platform/video/scripted_video_service.h"
 #include "sim/lib/scenario_runner.h"
 #include "sim/lib/scenario_script.h"
@@ -67,7 +68,9 @@ struct ScriptFrames {
                 pendingShot.clear();
             };
         }
-        session.Present(scene, kFrame, updateMs, false, capture);
+        // Scripts are not about speed: each frame waits for its drawing, so the split it
+        // reports puts the drawing under 3D and HUD rather than under the swap.
+        session.Present(scene, kFrame, updateMs, true, capture);
         session.window->PollEvents();
         session.UpdateScreen();
         session.router->Apply(&scene);
@@ -127,6 +130,15 @@ class ScriptRun {
 
   private:
     void Pointer(Vec2 p, bool down) {
+        // While the sponsor break covers the screen a press is the break's, as in play.
+        if (session_.view->sponsorShowing() ||
+            (session_.view->sponsor && session_.view->sponsor->IsShowing())) {
+            if (down) session_.view->PressDuringBreak(p.x, p.y);
+            pressHeld_ = false;
+            return;
+        }
+        if (!down && !pressHeld_) return;
+        pressHeld_ = down;
         session_.router->QueuePointer(Input::kMousePointer, p, down);
         Deliver();
     }
@@ -137,6 +149,7 @@ class ScriptRun {
     ClientSession& session_;
     SimHost& host_;
     ScriptFrames& frames_;
+    bool pressHeld_ = false;  // a press reached the game and waits for its release
 };
 
 }  // namespace
@@ -172,9 +185,13 @@ int RunScript(ClientSession& session) {
     hostOptions.afterFrame = [&frames](Scene& scene, std::int64_t) { return frames.After(scene); };
     SimHost host(store, analytics, video, GameScenes(session.contentRoot), hostOptions);
     frames.host = &host;
+    if (std::string why; !session.view->MakeBankPictures(session.contentRoot, why))
+        std::cerr << "vaultkeeper: the loading pictures were not made: " << why << '\n';
     session.window->onInspectorKey = [&] {
         session.view->inspectorOpen = !session.view->inspectorOpen;
     };
+    // A script's `video break N` shows the sponsor break in the window as play does.
+    session.view->sponsor = &video;
     ScenarioRunner runner(host, video, analytics);
     ScriptRun client(session, host, frames);
 
@@ -212,6 +229,17 @@ int RunScript(ClientSession& session) {
             std::cerr << "vaultkeeper: " << frames.shotError << '\n';
             code = kScenarioFailed;
         }
+    }
+    if (code == kScenarioPassed && o.benchFrames > 0 && host.scene()) {
+        // What the script left on screen, measured as the bench measures the full bank.
+        host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
+        session.view->stats.Clear();
+        host.Frames(o.benchFrames);
+        const InspectorFacts& f = session.view->facts();
+        std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+                  << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
+                  << " looks, " << f.characters << " characters, " << f.instances << " instances, "
+                  << f.drawCalls << " draw calls, " << f.widgets << " widgets\n";
     }
     if (code == kScenarioPassed) {
         std::cout << "vaultkeeper: script passed: " << commands << " commands, " << expectations

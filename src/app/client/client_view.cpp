@@ -10,14 +10,23 @@
 #include "app/client/world_overlay.h"
 #include "app/logic/control_router.h"
 #include "app/logic/png_image.h"
+#include "app/logic/sponsor_break_layout.h"
 #include "platform/core/scene.h"
 #include "platform/physics/camera.h"
+#include "platform/video/rewarded_video_service.h"
 
 namespace vk {
 namespace {}  // namespace
 
 ClientView::ClientView(ClientWindow& window)
-    : window_(window), world_(window.boldFontPath(), window.quality()), hud_(window.fonts()) {}
+    : window_(window), world_(window.boldFontPath(), window.quality()), hud_(window.fonts()) {
+    hud_.pictures = [this](const std::string& sprite) { return pictures_.Texture(sprite); };
+}
+
+bool ClientView::MakeBankPictures(const std::filesystem::path& contentRoot, std::string& error) {
+    if (pictures_.ready()) return true;
+    return CaptureBankPictures(pictures_, world_, contentRoot, error);
+}
 
 ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, float dt,
                                     bool finish) {
@@ -58,6 +67,13 @@ ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, f
     if (finish) glFinish();
     timing.hudMs = NowMs() - worldDone;
     return timing;
+}
+
+void ClientView::PressDuringBreak(float x, float y) {
+    if (!sponsor || !sponsor->IsShowing()) return;
+    const SponsorBreakLayout layout = LayOutSponsorBreak(static_cast<float>(window_.width()),
+                                                         static_cast<float>(window_.height()));
+    if (PressClosesBreak(layout, x, y)) sponsor->CloseEarly();
 }
 
 RgbImage ClientView::ReadPixels() const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/client/bank_pictures.h"
 #include "app/client/hud_renderer.h"
 #include "app/client/inspector_window.h"
 #include "app/client/world_renderer.h"
@@ -13,7 +15,7 @@ namespace vk {
 
 class ClientWindow;
 class ControlRouter;
-class LocalSponsorService;
+class RewardedVideoService;
 class Scene;
 struct RgbImage;
 
@@ -34,8 +36,13 @@ class ClientView {
     // What the last Draw left in the back buffer.
     RgbImage ReadPixels() const;
 
+    // Renders the loading screen's pictures of the bank (once; a failure leaves them plain).
+    bool MakeBankPictures(const std::filesystem::path& contentRoot, std::string& error);
+
     bool inspectorOpen = false;
-    LocalSponsorService* sponsor = nullptr;  // the break to show, if the game has one
+    RewardedVideoService* sponsor = nullptr;  // the break to show, if the game has one
+    // A press while the break shows: the close button, or nothing at all.
+    void PressDuringBreak(float x, float y);
     std::string audioStatus;
     FrameStats stats;
 
@@ -46,6 +53,7 @@ class ClientView {
     ClientWindow& window_;
     WorldRenderer world_;
     HudRenderer hud_;
+    BankPictures pictures_;
     RenderListBuilder builder_;
     RenderList list_;
     InspectorFacts facts_;

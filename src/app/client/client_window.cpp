@@ -148,7 +148,12 @@ void ClientWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     const bool down = action == GLFW_PRESS;
     // A press on the inspector or an overlay is theirs; a release always reaches the game so
     // nothing stays held.
-    if (down && (self->blockGameInput || ImGui::GetIO().WantCaptureMouse)) return;
+    if (down && self->blockGameInput) {
+        if (self->onBlockedPress)
+            self->onBlockedPress(static_cast<float>(x), static_cast<float>(y));
+        return;
+    }
+    if (down && ImGui::GetIO().WantCaptureMouse) return;
     if (!down && !self->mouseDown_) return;
     self->mouseDown_ = down;
     self->router_->QueuePointer(Input::kMousePointer,

@@ -37,8 +37,10 @@ class ClientWindow {
     std::function<void()> onScreenshotKey;  // F12
     std::function<void(bool focused)> onFocus;
     std::function<void(bool iconified)> onIconify;
-    // While set, pointer presses are not routed to the game (an overlay has the screen).
+    // While set, pointer presses are not routed to the game (an overlay has the screen);
+    // they go to onBlockedPress instead.
     bool blockGameInput = false;
+    std::function<void(float x, float y)> onBlockedPress;
 
     bool ShouldClose() const;
     void PollEvents();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -167,73 +168,179 @@ std::vector<Line> WrapLines(const ImFont& font, float pixels, const std::string&
     return lines;
 }
 
-}  // namespace
-
-void DrawTextBlock(ImDrawList& draw, const HudFonts& fonts, const std::string& text, float pixels,
-                   bool bold, const ScreenRect& rect, TextAlign align, unsigned colour,
-                   bool shadow) {
-    if (text.empty() || !(pixels > 1.0f)) return;
-    ImFont* font = fonts.Pick(pixels, bold);
+TextLayoutCache::Layout LayOut(const ImFont& font, const std::string& text, float pixels,
+                               float width, float height) {
     std::vector<Line> lines;
     float size = pixels;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        lines = WrapLines(*font, size, text, rect.width);
-        if (static_cast<float>(lines.size()) * size * 1.15f <= rect.height + 1.0f ||
+        lines = WrapLines(font, size, text, width);
+        if (static_cast<float>(lines.size()) * size * 1.15f <= height + 1.0f ||
             size <= pixels * 0.6f)
             break;
         size *= 0.9f;
     }
-    const float lineHeight = size * 1.15f;
-    float y = rect.y + (rect.height - lineHeight * static_cast<float>(lines.size())) * 0.5f +
-              size * 0.07f;
+    TextLayoutCache::Layout out;
+    out.size = size;
+    const char* base = text.c_str();
+    ImFont& f = const_cast<ImFont&>(font);
+    for (const Line& l : lines) {
+        out.lines.push_back({static_cast<std::size_t>(l.begin - base),
+                             static_cast<std::size_t>(l.end - base),
+                             f.CalcTextSizeA(size, 1e9f, 0.0f, l.begin, l.end).x});
+    }
+    return out;
+}
+
+void Append(std::string& key, const void* data, std::size_t n) {
+    key.append(static_cast<const char*>(data), n);
+}
+
+}  // namespace
+
+const TextLayoutCache::Layout& TextLayoutCache::Get(const ImFont& font, const std::string& text,
+                                                    float pixels, float width, float height) {
+    // Sizes to a tenth of a pixel: a box that moves keeps its layout, one that grows gets anew.
+    const auto tenth = [](float v) { return static_cast<std::int32_t>(std::lround(v * 10.0f)); };
+    const std::int32_t dims[3] = {tenth(pixels), tenth(width), tenth(height)};
+    const ImFont* fontId = &font;
+    std::string key;
+    key.reserve(text.size() + sizeof dims + sizeof fontId);
+    Append(key, &fontId, sizeof fontId);
+    Append(key, dims, sizeof dims);
+    key += text;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        ++misses_;
+        it = entries_.emplace(std::move(key), LayOut(font, text, pixels, width, height)).first;
+    }
+    it->second.usedAt = frame_;
+    return it->second;
+}
+
+void TextLayoutCache::EndFrame() {
+    ++frame_;
+    constexpr std::int64_t kKeepFrames = 300;
+    if (frame_ % 60 != 0) return;
+    std::erase_if(entries_, [&](const auto& e) { return frame_ - e.second.usedAt > kKeepFrames; });
+}
+
+void DrawTextBlock(ImDrawList& draw, const HudFonts& fonts, const std::string& text, float pixels,
+                   bool bold, const ScreenRect& rect, TextAlign align, unsigned colour, bool shadow,
+                   TextLayoutCache* cache) {
+    if (text.empty() || !(pixels > 1.0f)) return;
     const unsigned alpha = (colour >> IM_COL32_A_SHIFT) & 0xff;
+    if (alpha == 0) return;
+    ImFont* font = fonts.Pick(pixels, bold);
+    TextLayoutCache::Layout once;
+    const TextLayoutCache::Layout& layout =
+        cache ? cache->Get(*font, text, pixels, rect.width, rect.height)
+              : (once = LayOut(*font, text, pixels, rect.width, rect.height));
+    const float size = layout.size;
+    const float lineHeight = size * 1.15f;
+    float y = rect.y + (rect.height - lineHeight * static_cast<float>(layout.lines.size())) * 0.5f +
+              size * 0.07f;
     const ImU32 shade = IM_COL32(0, 0, 0, alpha * 150 / 255);
     const float off = std::max(1.0f, size * 0.05f);
-    for (const Line& line : lines) {
-        const float w = font->CalcTextSizeA(size, 1e9f, 0.0f, line.begin, line.end).x;
+    const char* base = text.c_str();
+    for (const TextLayoutCache::Line& line : layout.lines) {
         float x = rect.x;
-        if (align == TextAlign::Center) x = rect.x + (rect.width - w) * 0.5f;
-        if (align == TextAlign::Right) x = rect.x + rect.width - w;
-        if (shadow) draw.AddText(font, size, ImVec2(x + off, y + off), shade, line.begin, line.end);
-        draw.AddText(font, size, ImVec2(x, y), colour, line.begin, line.end);
+        if (align == TextAlign::Center) x = rect.x + (rect.width - line.width) * 0.5f;
+        if (align == TextAlign::Right) x = rect.x + rect.width - line.width;
+        if (line.end > line.begin) {
+            if (shadow)
+                draw.AddText(font, size, ImVec2(x + off, y + off), shade, base + line.begin,
+                             base + line.end);
+            draw.AddText(font, size, ImVec2(x, y), colour, base + line.begin, base + line.end);
+        }
         y += lineHeight;
     }
 }
+
+namespace {
+
+// Whether a turned and scaled rectangle still covers a pixel of the screen.
+bool Visible(const ScreenRect& r, const WidgetAffine& map, float width, float height) {
+    float xs[4] = {r.x, r.x + r.width, r.x, r.x + r.width};
+    float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        map.Apply(xs[i], ys[i]);
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]);
+        maxY = std::max(maxY, ys[i]);
+    }
+    if (!(maxX - minX >= 0.5f) && !(maxY - minY >= 0.5f)) return false;  // scaled to nothing
+    return maxX > 0.0f && minX < width && maxY > 0.0f && minY < height;
+}
+
+// Moves what was drawn since `from` through the widget's map.
+void MoveDrawn(ImDrawList& d, int from, const WidgetAffine& map) {
+    for (int i = from; i < d.VtxBuffer.Size; ++i)
+        map.Apply(d.VtxBuffer[i].pos.x, d.VtxBuffer[i].pos.y);
+}
+
+}  // namespace
 
 int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
                       const VirtualStick& stick) {
     const float scale = CanvasScale(width, height);
     int drawn = 0;
-    ForEachWidget(scene, width, height, [&](GameObject& o, const ScreenRect& rect) {
-        ScreenRect r = rect;
-        // The knob follows the thumb while the stick is held.
-        if (stick.active() && o.name == "Knob" && o.transform().parent() &&
-            o.transform().parent()->gameObject().name == "Joystick") {
-            r.x += stick.knobOffset().x;
-            r.y += stick.knobOffset().y;
-        }
-        float fade = 1.0f;
-        float darken = 0.0f;
-        if (const Button* b = o.GetComponent<Button>(); b && b->enabled()) {
-            if (!b->interactable) fade = 0.5f;
-            if (b->IsHeld()) darken = 0.25f;
-        }
-        if (const Panel* p = o.GetComponent<Panel>(); p && p->enabled()) {
-            draw.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
-                               Colour(p->color, p->alpha));
-        }
-        for (const Image* image : o.GetComponents<Image>()) {
-            if (image->enabled()) DrawImage(draw, *image, r, scale, fade, darken);
-        }
-        if (const Slider* s = o.GetComponent<Slider>(); s && s->enabled())
-            DrawSlider(draw, *s, r, scale, fade);
-        if (const Text* t = o.GetComponent<Text>(); t && t->enabled()) {
-            DrawTextBlock(draw, fonts_, t->text,
-                          static_cast<float>(std::max(t->fontSize, 1)) * scale, t->bold, r,
-                          t->alignment, Colour(t->color, t->alpha * fade));
-        }
-        ++drawn;
-    });
+    ForEachWidgetPlaced(
+        scene, width, height, [&](GameObject& o, const ScreenRect& rect, const WidgetAffine& map) {
+            ScreenRect r = rect;
+            // The knob follows the thumb while the stick is held.
+            if (stick.active() && o.name == "Knob" && o.transform().parent() &&
+                o.transform().parent()->gameObject().name == "Joystick") {
+                r.x += stick.knobOffset().x;
+                r.y += stick.knobOffset().y;
+            }
+            const Panel* panel = o.GetComponent<Panel>();
+            if (panel && !panel->enabled()) panel = nullptr;
+            const Text* text = o.GetComponent<Text>();
+            if (text && (!text->enabled() || text->text.empty())) text = nullptr;
+            const Slider* slider = o.GetComponent<Slider>();
+            if (slider && !slider->enabled()) slider = nullptr;
+            const auto images = o.GetComponents<Image>();
+            bool anyImage = false;
+            for (const Image* image : images) anyImage |= image->enabled();
+            // Layout-only objects (anchors, targets of effects) draw nothing.
+            if (!panel && !text && !slider && !anyImage) return;
+            if (!Visible(r, map, width, height)) return;
+            float fade = 1.0f;
+            float darken = 0.0f;
+            if (const Button* b = o.GetComponent<Button>(); b && b->enabled()) {
+                if (!b->interactable) fade = 0.5f;
+                if (b->IsHeld()) darken = 0.25f;
+            }
+            const int from = draw.VtxBuffer.Size;
+            if (panel) {
+                draw.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
+                                   Colour(panel->color, panel->alpha));
+            }
+            for (const Image* image : images) {
+                if (!image->enabled()) continue;
+                if (const unsigned tex = pictures ? pictures(image->sprite) : 0u) {
+                    // Rendered pictures keep their rows bottom-up.
+                    draw.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)),
+                                  ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
+                                  ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f),
+                                  Colour(image->color, image->alpha * fade));
+                    continue;
+                }
+                DrawImage(draw, *image, r, scale, fade, darken);
+            }
+            if (slider) DrawSlider(draw, *slider, r, scale, fade);
+            if (text) {
+                DrawTextBlock(draw, fonts_, text->text,
+                              static_cast<float>(std::max(text->fontSize, 1)) * scale, text->bold,
+                              r, text->alignment, Colour(text->color, text->alpha * fade), true,
+                              &layouts_);
+            }
+            if (!map.IsIdentity()) MoveDrawn(draw, from, map);
+            ++drawn;
+        });
+    layouts_.EndFrame();
     return drawn;
 }
 

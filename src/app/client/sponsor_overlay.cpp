@@ -1,75 +1,54 @@
 #include "app/client/sponsor_overlay.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include <imgui.h>
 
 #include "app/client/hud_fonts.h"
 #include "app/client/hud_renderer.h"
+#include "app/logic/sponsor_break_layout.h"
 #include "platform/ui/ui_enums.h"
-#include "platform/video/local_sponsor_service.h"
+#include "platform/video/rewarded_video_service.h"
 
 namespace vk {
 
-bool DrawSponsorBreak(LocalSponsorService& service, const HudFonts& fonts, float width,
+bool DrawSponsorBreak(RewardedVideoService& service, const HudFonts& fonts, float width,
                       float height, double time) {
     if (!service.IsShowing()) return false;
-    const float scale = std::min(width / 1920.0f, height / 1080.0f);
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(width, height));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.03f, 0.04f, 0.07f, 0.94f));
-    ImGui::Begin("##sponsor", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
-    ImDrawList& d = *ImGui::GetWindowDrawList();
+    const SponsorBreakLayout l = LayOutSponsorBreak(width, height);
+    const float s = l.scale;
+    // In front of the HUD and the inspector's window alike.
+    ImDrawList& d = *ImGui::GetForegroundDrawList();
+    d.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(8, 10, 18, 240));
 
     // A slowly turning ring under the bar, so the break visibly runs.
-    const float cx = width * 0.5f;
-    const float cy = height * 0.42f;
-    const float r = 46.0f * scale;
     const float spin = static_cast<float>(time * 2.0);
     for (int i = 0; i < 8; ++i) {
         const float a = spin + static_cast<float>(i) * 0.785398f;
-        d.AddCircleFilled(ImVec2(cx + std::cos(a) * r, cy + 300.0f * scale + std::sin(a) * r),
-                          9.0f * scale, IM_COL32(255, 205, 80, 60 + i * 24), 16);
+        d.AddCircleFilled(
+            ImVec2(l.spinX + std::cos(a) * l.spinRadius, l.spinY + std::sin(a) * l.spinRadius),
+            9.0f * s, IM_COL32(255, 205, 80, 60 + i * 24), 16);
     }
-    const ScreenRect title{cx - 700 * scale, cy - 110 * scale, 1400 * scale, 90 * scale};
-    DrawTextBlock(d, fonts, "Sponsor break", 72 * scale, true, title, TextAlign::Center,
+    DrawTextBlock(d, fonts, "Sponsor break", 72 * s, true, l.title, TextAlign::Center,
                   IM_COL32(255, 214, 90, 255));
-    const ScreenRect line{cx - 700 * scale, cy - 10 * scale, 1400 * scale, 70 * scale};
-    DrawTextBlock(d, fonts, "Vaultkeeper Savings Club: every coin counts.", 40 * scale, false, line,
+    DrawTextBlock(d, fonts, "Vaultkeeper Savings Club: every coin counts.", 40 * s, false, l.line,
                   TextAlign::Center, IM_COL32(235, 235, 240, 255));
+    DrawTextBlock(d, fonts, BreakCountdownText(service.BreakRemaining()), 48 * s, true, l.countdown,
+                  TextAlign::Center, IM_COL32(140, 230, 150, 255));
+    const float done = BreakDone(service.BreakRemaining(), service.BreakLength());
+    const ImVec2 barA(l.bar.x, l.bar.y);
+    d.AddRectFilled(barA, ImVec2(l.bar.x + l.bar.width, l.bar.y + l.bar.height),
+                    IM_COL32(40, 44, 56, 255), 8 * s);
+    d.AddRectFilled(barA, ImVec2(l.bar.x + l.bar.width * done, l.bar.y + l.bar.height),
+                    IM_COL32(90, 200, 110, 255), 8 * s);
 
-    char left[64];
-    std::snprintf(left, sizeof left, "Reward in %d s",
-                  static_cast<int>(std::ceil(service.BreakRemaining())));
-    const ScreenRect countdown{cx - 700 * scale, cy + 90 * scale, 1400 * scale, 70 * scale};
-    DrawTextBlock(d, fonts, left, 48 * scale, true, countdown, TextAlign::Center,
-                  IM_COL32(140, 230, 150, 255));
-    const float total = std::max(service.breakSeconds(), 0.01f);
-    const float done = 1.0f - std::clamp(service.BreakRemaining() / total, 0.0f, 1.0f);
-    const ImVec2 barA(cx - 400 * scale, cy + 180 * scale);
-    d.AddRectFilled(barA, ImVec2(cx + 400 * scale, barA.y + 16 * scale), IM_COL32(40, 44, 56, 255),
-                    8 * scale);
-    d.AddRectFilled(barA, ImVec2(barA.x + 800 * scale * done, barA.y + 16 * scale),
-                    IM_COL32(90, 200, 110, 255), 8 * scale);
-
-    const ImVec2 closeSize(260 * scale, 84 * scale);
-    ImGui::SetCursorPos(ImVec2(width - closeSize.x - 40 * scale, 40 * scale));
-    ImGui::PushFont(fonts.Pick(34 * scale, true));
-    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.35f, 0.37f, 0.42f, 1.0f));
-    if (ImGui::Button("Close", closeSize)) service.CloseEarly();
-    ImGui::PopStyleColor();
-    ImGui::PopFont();
-    const ScreenRect note{width - 620 * scale - 40 * scale, 40 * scale + closeSize.y + 6 * scale,
-                          620 * scale, 40 * scale};
-    DrawTextBlock(d, fonts, "Closing now gives no reward", 26 * scale, false, note,
-                  TextAlign::Right, IM_COL32(200, 200, 205, 220));
-    ImGui::End();
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar();
+    d.AddRectFilled(ImVec2(l.close.x, l.close.y),
+                    ImVec2(l.close.x + l.close.width, l.close.y + l.close.height),
+                    IM_COL32(90, 94, 108, 255), 12 * s);
+    DrawTextBlock(d, fonts, "Close", 34 * s, true, l.close, TextAlign::Center,
+                  IM_COL32(245, 245, 250, 255));
+    DrawTextBlock(d, fonts, "Closing now gives no reward", 26 * s, false, l.note, TextAlign::Right,
+                  IM_COL32(200, 200, 205, 220));
     return true;
 }
 

@@ -3,12 +3,13 @@
 namespace vk {
 
 class HudFonts;
-class LocalSponsorService;
+class RewardedVideoService;
 
-// The local sponsor break of the rewarded-video service, drawn over the game while it runs:
-// a banner, the seconds left until the reward, and a close button (closing early grants
-// nothing). Returns true while the break covers the screen, so the game gets no input.
-bool DrawSponsorBreak(LocalSponsorService& service, const HudFonts& fonts, float width,
+// The sponsor break of the rewarded-video service, drawn over the game while it shows: a
+// banner, the seconds left until the reward, and a close button (closing early grants
+// nothing; presses reach it through PressClosesBreak). Returns true while the break covers
+// the screen, so the game gets no input.
+bool DrawSponsorBreak(RewardedVideoService& service, const HudFonts& fonts, float width,
                       float height, double time);
 
 }  // namespace vk

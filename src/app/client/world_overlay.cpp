@@ -50,8 +50,10 @@ void DrawWorldLabels(Scene& scene, const Camera& camera, const RenderList& list,
         const float boxW = spot.pixels * 12.0f;
         const float boxH = spot.pixels * 3.0f;
         ScreenRect r{spot.at.x - boxW * 0.5f, spot.at.y - boxH * 0.5f, boxW, boxH};
+        glm::vec4 colour = label->colour;
+        colour.a *= spot.alpha;
         DrawTextBlock(draw, fonts, label->text, spot.pixels, true, r, TextAlign::Center,
-                      Colour(label->colour));
+                      Colour(colour));
     }
 }
 

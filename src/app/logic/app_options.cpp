@@ -19,13 +19,15 @@ bool Whole(const std::string& s, T& out, T min, T max) {
 
 std::string AppUsage() {
     return "usage: vaultkeeper [--save PATH] [--seed N] [--size WxH] [--fullscreen] [--frames N]\n"
+           "                  [--scene Splash|MainMenu|MainScene|Loading]\n"
            "                  [--quality low|default|high]\n"
            "       vaultkeeper --script FILE.vks [--screenshot OUT.png] [--frames N] [--size WxH]\n"
+           "                   [--bench-frames N]  (after the script, N frames measured)\n"
            "       vaultkeeper --bench-frames N [--size WxH]\n"
            "Keys: WASD/arrows walk, mouse drag looks, E/Space action, Q pick, F drop, Shift "
            "sprint,\n"
-           "digits type on the terminal, Esc pause, F1 inspector, F11 fullscreen, F12 "
-           "screenshot.\n";
+           "digits type on the terminal, Esc pause (in the menu: exit), F1 inspector, F11 "
+           "fullscreen,\nF12 screenshot.\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
@@ -44,7 +46,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         }
         const bool valued = a == "--script" || a == "--screenshot" || a == "--frames" ||
                             a == "--bench-frames" || a == "--size" || a == "--save" ||
-                            a == "--seed" || a == "--quality";
+                            a == "--seed" || a == "--scene" || a == "--quality";
         if (!valued) {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
@@ -67,6 +69,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
             o.screenshot = v;
         } else if (a == "--save") {
             o.save = v;
+        } else if (a == "--scene") {
+            if (v != "Splash" && v != "MainMenu" && v != "MainScene" && v != "Loading") {
+                error = "--scene must be Splash, MainMenu, MainScene or Loading, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.scene = v;
         } else if (a == "--frames") {
             o.framesGiven = true;
             if (!Whole(v, o.frames, 1, 1000000)) {
@@ -101,10 +109,6 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
         }
-    }
-    if (!o.script.empty() && o.benchFrames > 0) {
-        error = "--script and --bench-frames cannot be combined";
-        return std::nullopt;
     }
     if (!o.screenshot.empty() && o.script.empty()) {
         error = "--screenshot needs --script";

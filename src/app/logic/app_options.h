@@ -20,6 +20,7 @@ struct AppOptions {
     int height = 720;
     bool fullscreen = false;                         // --fullscreen
     std::string save;                                // --save PATH: the save file (play only)
+    std::string scene = "Splash";                    // --scene NAME: where play starts
     std::optional<std::uint64_t> seed;               // --seed N
     RenderQuality quality = RenderQuality::Default;  // --quality low|default|high
     bool help = false;

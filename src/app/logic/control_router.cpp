@@ -115,6 +115,7 @@ void ControlRouter::ReleaseAll(Scene* scene) {
     held_.clear();
     for (auto& [key, down] : keys_) down = false;
     input_.SetButton("Sprint", false);
+    input_.SetButton("Cancel", false);
     stick_.Cancel();
     lookPointer_.reset();
     lookDelta_ = Vec2(0.0f);
@@ -246,6 +247,8 @@ void ControlRouter::HandleKey(Scene* scene, AppKey key, bool down) {
     const bool was = keys_[key];
     keys_[key] = down;
     if (key == AppKey::Sprint && down != was) input_.SetButton("Sprint", down);
+    // Esc is also the back key the menus ask for.
+    if (key == AppKey::Pause && down != was) input_.SetButton("Cancel", down);
     if (!scene || down == was) return;
 
     for (const KeyWidget& kw : kKeyWidgets) {

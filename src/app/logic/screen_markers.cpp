@@ -34,6 +34,11 @@ EdgeArrow PlaceEdgeArrow(const Vec3& screen, float width, float height, float ma
     return arrow;
 }
 
+float MaxLabelPixels(float height) {
+    if (!(height > 0.0f)) return kMinLabelPixels;
+    return std::clamp(height * kMaxLabelScreenShare, kMinLabelPixels, kMaxLabelPixels);
+}
+
 LabelSpot PlaceLabel(const Camera& camera, const Vec3& position, float metres, float width,
                      float height) {
     LabelSpot spot;
@@ -41,11 +46,16 @@ LabelSpot PlaceLabel(const Camera& camera, const Vec3& position, float metres, f
     if (!(s.z > camera.nearClipPlane) || s.z > kMaxLabelDistance) return spot;
     if (s.x < -width * 0.2f || s.x > width * 1.2f || s.y < -height * 0.2f || s.y > height * 1.2f)
         return spot;
+    const float fade =
+        std::clamp((s.z - kLabelFadeNear) / (kLabelFadeFar - kLabelFadeNear), 0.0f, 1.0f);
+    if (!(fade > 0.01f)) return spot;
     const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
     const float pixels = metres / (2.0f * s.z * std::tan(glm::radians(fov) * 0.5f)) * height;
     spot.show = true;
     spot.at = Vec2(s.x, s.y);
-    spot.pixels = std::clamp(pixels, kMinLabelPixels, kMaxLabelPixels);
+    spot.pixels = std::clamp(pixels, kMinLabelPixels, MaxLabelPixels(height));
+    // Smooth at both ends, so a text does not pop as the camera passes.
+    spot.alpha = fade * fade * (3.0f - 2.0f * fade);
     return spot;
 }
 

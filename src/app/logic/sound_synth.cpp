@@ -155,6 +155,26 @@ void Music(Track& t) {
     }
 }
 
+// The menu's calmer loop: slow pads over a walking bass, one chord every two seconds.
+void MenuMusic(Track& t) {
+    static constexpr std::array<std::array<int, 3>, 4> kChords{{
+        {-12, -9, -5},  // A minor
+        {-7, -4, 0},    // D minor
+        {-5, -1, 2},    // E minor
+        {-9, -5, -2},   // C
+    }};
+    const float bar = t.seconds() / static_cast<float>(kChords.size());
+    for (std::size_t c = 0; c < kChords.size(); ++c) {
+        const float start = static_cast<float>(c) * bar;
+        for (int n : kChords[c]) t.Tone(start, bar, Note(n), Note(n), 0.06f, 0.6f, 0.6f);
+        for (int step = 0; step < 4; ++step) {
+            const int n = kChords[c][static_cast<std::size_t>(step % 3)] - 12;
+            t.Tone(start + static_cast<float>(step) * bar / 4.0f, bar / 4.0f, Note(n), Note(n),
+                   0.12f, 0.01f, 0.4f);
+        }
+    }
+}
+
 void Voice(Track& t, float pitch, float length, float start = 0.0f) {
     // Two formant-ish partials over a gliding voiced tone.
     t.Tone(start, length, pitch, pitch * 0.82f, 0.35f, 0.02f, 0.8f, 0.02f);
@@ -168,7 +188,7 @@ struct Recipe {
     void (*make)(Track&);
 };
 
-const std::array<Recipe, 21> kRecipes{{
+const std::array<Recipe, 22> kRecipes{{
     {"click", 0.06f, false,
      [](Track& t) {
          t.Hiss(0.0f, 0.02f, 0.6f, 0.9f, 11u, 0.0005f);
@@ -247,6 +267,7 @@ const std::array<Recipe, 21> kRecipes{{
      }},
     {"footsteps", 0.5f, true, Footsteps},
     {"bank_music", 12.0f, true, Music},
+    {"menu_music", 8.0f, true, MenuMusic},
     {"alarm", 1.2f, true,
      [](Track& t) {
          t.Tone(0.0f, 0.6f, 700.0f, 1100.0f, 0.3f, 0.01f, 0.5f);

@@ -10,4 +10,11 @@ void Clock::Advance(float unscaledDt) {
     ++frameCount_;
 }
 
+void Clock::AdvanceStill(float unscaledDt) {
+    unscaledDeltaTime_ = unscaledDt;
+    deltaTime_ = 0.0f;
+    unscaledTime_ += unscaledDt;
+    ++frameCount_;
+}
+
 }  // namespace vk

@@ -18,6 +18,8 @@ class Clock {
         Advance(realDt > kMaxRealStep ? kMaxRealStep : (realDt < 0 ? 0 : realDt));
     }
     void AdvanceFixed() { Advance(kFixedStep); }
+    // A frame in the background: real time passes, game time does not (deltaTime is 0).
+    void AdvanceStill(float unscaledDt);
 
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }

@@ -35,6 +35,8 @@ class GameObject {
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool IsDestroyed() const { return destroyPending_; }
+    // Marked by Scene::DontDestroyOnLoad (on the root): survives a change of scene.
+    bool keptAcrossScenes() const { return keptAcrossScenes_; }
     // "Bank/Desk/Tray" from the root down.
     std::string Path() const;
 
@@ -90,6 +92,7 @@ class GameObject {
     bool activeSelf_ = true;
     bool born_ = false;
     bool destroyPending_ = false;
+    bool keptAcrossScenes_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

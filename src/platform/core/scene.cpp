@@ -221,7 +221,7 @@ void Scene::DestroyNow(GameObject& object) {
         c->destroyed_ = true;
         scheduler_.StopOwner(c.get());
         tweens_.KillTarget(c.get());
-        instances_.Release(c.get());
+        ReleaseInstances(c.get());
         events_.DropOwner(c.get());
     }
     tweens_.KillTarget(&object);
@@ -242,7 +242,7 @@ void Scene::ProcessDestroyQueue() {
             c->destroyed_ = true;
             scheduler_.StopOwner(c);
             tweens_.KillTarget(c);
-            instances_.Release(c);
+            ReleaseInstances(c);
             events_.DropOwner(c);
         }
         std::vector<GameObject*> objs;

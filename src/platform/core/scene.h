@@ -80,6 +80,32 @@ class Scene {
     // Unloading: every object gets its disable and destroy hooks, now.
     void DestroyAll();
 
+    // Objects that outlive the scene. The root of `object` (and so its whole tree) stays when
+    // the scene manager changes scene: the scene is then kept, holding only such trees, and
+    // still runs its frames.
+    void DontDestroyOnLoad(GameObject& object);
+    bool HasKeptObjects() const;
+    // Unloading that spares the kept trees. Registered references (fields) from a kept tree
+    // into the rest are cleared before the rest goes, so nothing kept points into freed objects.
+    void DestroyAllButKept();
+    // "One instance surviving scene changes; a second copy destroys itself": claims the
+    // class-wide reference shared by every scene of the engine. The holder is kept across
+    // scenes; a second copy destroys its own object and false comes back.
+    template <class T>
+    bool KeepOneAcrossScenes(T* c) {
+        InstanceRegistry& registry = keptRegistry();
+        bool destroySelf = false;
+        const bool held = registry.Claim(typeid(T), c, InstancePolicy::DestroySecond, &destroySelf);
+        if (destroySelf) Destroy(c->gameObject());
+        if (held) DontDestroyOnLoad(c->gameObject());
+        return held;
+    }
+    // The instance KeepOneAcrossScenes registered, from whichever scene made it.
+    template <class T>
+    T* KeptInstance() {
+        return static_cast<T*>(keptRegistry().Find(typeid(T)));
+    }
+
     // One frame, after the engine advanced the clock.
     void Frame();
     bool inFrame() const { return inFrame_; }
@@ -161,6 +187,10 @@ class Scene {
     void RefreshActive(GameObject& object);
 
   private:
+    InstanceRegistry& keptRegistry() {
+        return services_.keptInstances ? *services_.keptInstances : instances_;
+    }
+    void ReleaseInstances(Component* c);
     void DestroyNow(GameObject& object);
     void ProcessDestroyQueue();
     void RunStarts();

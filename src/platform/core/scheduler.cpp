@@ -123,11 +123,26 @@ const Scheduler::Entry* Scheduler::FindEntry(std::uint64_t id) const {
 }
 
 void Scheduler::Kill(Entry& e) {
-    if (e.dead) return;
+    if (!MarkDead(e)) return;
+    if (!ticking_ && !e.running) Compact();
+}
+
+bool Scheduler::MarkDead(Entry& e) {
+    if (e.dead) return false;
     e.dead = true;
     --live_;
     needsCompact_ = true;
-    if (!ticking_ && !e.running) Compact();
+    return true;
+}
+
+// Marks every entry `which` picks, then compacts once: compacting inside the pass would move
+// the entries under it and skip the one after each kill.
+template <class Pick>
+void Scheduler::KillWhere(Pick which) {
+    for (auto& e : entries_) {
+        if (!e.dead && which(e)) MarkDead(e);
+    }
+    if (needsCompact_ && !ticking_) Compact();
 }
 
 void Scheduler::Stop(std::uint64_t id) {
@@ -139,27 +154,19 @@ bool Scheduler::IsRunning(std::uint64_t id) const {
 }
 
 void Scheduler::StopOwner(const void* owner) {
-    for (auto& e : entries_) {
-        if (!e.dead && e.owner == owner) Kill(e);
-    }
+    KillWhere([owner](const Entry& e) { return e.owner == owner; });
 }
 
 void Scheduler::StopOwnerRoutines(const void* owner) {
-    for (auto& e : entries_) {
-        if (!e.dead && e.owner == owner && e.routine) Kill(e);
-    }
+    KillWhere([owner](const Entry& e) { return e.owner == owner && e.routine; });
 }
 
 void Scheduler::StopOwnerCalls(const void* owner) {
-    for (auto& e : entries_) {
-        if (!e.dead && e.owner == owner && e.call) Kill(e);
-    }
+    KillWhere([owner](const Entry& e) { return e.owner == owner && e.call; });
 }
 
 void Scheduler::StopNamed(const void* owner, const std::string& name) {
-    for (auto& e : entries_) {
-        if (!e.dead && e.owner == owner && e.name == name) Kill(e);
-    }
+    KillWhere([owner, &name](const Entry& e) { return e.owner == owner && e.name == name; });
 }
 
 bool Scheduler::HasNamed(const void* owner, const std::string& name) const {

@@ -62,6 +62,10 @@ class Scheduler {
     Entry* FindEntry(std::uint64_t id);
     const Entry* FindEntry(std::uint64_t id) const;
     void Kill(Entry& e);
+    // Marks without compacting; false when it was dead already.
+    bool MarkDead(Entry& e);
+    template <class Pick>
+    void KillWhere(Pick which);
 
     const Clock& clock_;
     std::vector<Entry> entries_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace vk {
 
@@ -12,6 +13,7 @@ class AudioSystem;
 class Input;
 class SceneManager;
 class Clock;
+class InstanceRegistry;
 
 // The engine's services a scene's components reach. The engine fills these in; a test may
 // leave the ones it does not use empty.
@@ -24,11 +26,16 @@ struct Services {
     AudioSystem* audio = nullptr;
     Input* input = nullptr;
     SceneManager* scenes = nullptr;
+    // Class-wide references of objects that outlive their scene (the music player); shared by
+    // every scene the engine makes.
+    InstanceRegistry* keptInstances = nullptr;
     // Frames per step of the navigation crowd, which then moves by their summed time. 1 (every
     // frame) is the game; more is a headless fast-forward that trades exact paths for speed.
     int crowdStepFrames = 1;
     // Normal exit, as the quit button asks for it: the store is flushed, the program's loop ends.
     std::function<void()> requestQuit = nullptr;
+    // Hands a checked page address to the desktop's opener; empty where there is none.
+    std::function<void(const std::string&)> openPage = nullptr;
 };
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include "platform/core/app_events.h"
 #include "platform/ui/ui_layout.h"
 
 namespace vk {
@@ -20,6 +21,7 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
     services_.audio = &audio_;
     services_.input = &input_;
     services_.scenes = &scenes_;
+    services_.keptInstances = &scenes_.keptInstances();
     services_.crowdStepFrames = config_.crowdStepFrames;
     services_.requestQuit = [this] { Quit(); };
     // Touches over a widget are the interface's, not the world's: game code asks the input.
@@ -42,17 +44,28 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
 }
 
 Engine::~Engine() {
-    scenes_.Unload();
+    scenes_.UnloadAll();
     store_.Flush();
 }
 
 void Engine::Step(float unscaledDt) {
     StartServices();
-    clock_.Advance(unscaledDt);
+    if (paused_) {
+        clock_.AdvanceStill(unscaledDt);
+    } else {
+        clock_.Advance(unscaledDt);
+    }
     input_.BeginFrame();
+    // The video runs on real time, in the background as in front.
     ads_.Update(unscaledDt);
+    if (ads_.service().IsShowing() != videoShowing_) {
+        videoShowing_ = !videoShowing_;
+        UpdateBackground();
+    }
+    if (paused_) return;
     scenes_.Update();
     if (Scene* s = scenes_.active()) s->Frame();
+    scenes_.FrameKept();
 }
 
 void Engine::StartServices() {
@@ -73,8 +86,18 @@ void Engine::RunFor(float seconds) {
 }
 
 void Engine::OnApplicationPause(bool paused) {
-    paused_ = paused;
+    appPaused_ = paused;
+    UpdateBackground();
+    // Every pause flushes, even one that finds the game already in the background.
     if (paused) store_.Flush();
+}
+
+void Engine::UpdateBackground() {
+    const bool background = appPaused_ || videoShowing_;
+    if (background == paused_) return;
+    paused_ = background;
+    if (paused_ && !appPaused_) store_.Flush();
+    if (Scene* s = scenes_.active()) s->events().Publish(AppBackgroundChanged{paused_});
 }
 
 void Engine::Quit() {

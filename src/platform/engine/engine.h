@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/base/analytics.h"
 #include "platform/base/log.h"
@@ -48,6 +50,11 @@ class Engine {
     const EngineConfig& config() const { return config_; }
     Scene* scene() { return scenes_.active(); }
 
+    // The desktop's page opener (store links); scenes loaded afterwards reach it.
+    void SetPageOpener(std::function<void(const std::string&)> open) {
+        services_.openPage = std::move(open);
+    }
+
     // Starts the advert service; the first scene load or frame does it if the owner did not.
     void StartServices();
 
@@ -59,12 +66,15 @@ class Engine {
     // Fixed frames until `seconds` of real time have passed.
     void RunFor(float seconds);
 
-    // The app going to the background (or back): the store is flushed on pause.
+    // The app going to the background (or back): the store is flushed on pause. The engine
+    // also goes to the background by itself while the video service shows a video over the
+    // game. In the background the scene does not run and game time stands still.
     void OnApplicationPause(bool paused);
     // Normal exit: flushes the store. Game code asks for it; the program's loop ends.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     bool paused() const { return paused_; }
+    bool inBackground() const { return paused_; }
 
   private:
     EngineConfig config_;
@@ -82,7 +92,12 @@ class Engine {
     SceneManager scenes_;
     bool quitRequested_ = false;
     bool adsStarted_ = false;
+    // Sets paused_ from its two causes and tells the scene when it changed.
+    void UpdateBackground();
+
     bool paused_ = false;
+    bool appPaused_ = false;     // what the platform said
+    bool videoShowing_ = false;  // a video covers the game
 };
 
 }  // namespace vk

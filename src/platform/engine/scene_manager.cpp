@@ -6,7 +6,7 @@
 namespace vk {
 
 SceneManager::~SceneManager() {
-    Unload();
+    UnloadAll();
 }
 
 void SceneManager::Register(std::string name, Builder builder) {
@@ -21,11 +21,41 @@ std::vector<std::string> SceneManager::Names() const {
 
 void SceneManager::Unload() {
     if (!active_) return;
-    active_->DestroyAll();
+    if (active_->HasKeptObjects()) {
+        active_->DestroyAllButKept();
+        kept_.push_back(std::move(active_));
+    } else {
+        active_->DestroyAll();
+    }
     active_.reset();
     activeName_.clear();
     // Video actions captured the old scene's components.
     engine_.watchVideo().ForgetSceneActions();
+}
+
+void SceneManager::UnloadAll() {
+    if (active_) {
+        active_->DestroyAll();
+        active_.reset();
+        activeName_.clear();
+    }
+    // Newest first: a kept object made later may lean on an older one.
+    while (!kept_.empty()) {
+        kept_.back()->DestroyAll();
+        kept_.pop_back();
+    }
+}
+
+std::vector<Scene*> SceneManager::keptScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : kept_) out.push_back(s.get());
+    return out;
+}
+
+void SceneManager::FrameKept() {
+    // A kept object may load a scene, which can add a kept scene: step the ones there were.
+    for (Scene* s : keptScenes()) s->Frame();
+    std::erase_if(kept_, [](const std::unique_ptr<Scene>& s) { return s->objects().empty(); });
 }
 
 bool SceneManager::LoadScene(const std::string& name) {

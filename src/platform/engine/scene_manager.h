@@ -23,7 +23,9 @@ struct AsyncSceneLoad {
 };
 
 // Scenes by name. A builder fills a fresh scene (objects, components, wiring); loading a
-// scene unloads the one before it.
+// scene unloads the one before it. Objects marked to survive a scene change
+// (Scene::DontDestroyOnLoad) stay behind in their old scene, which is kept, runs its frames
+// after the active one, and goes once nothing is left in it.
 class SceneManager {
   public:
     using Builder = std::function<void(Scene&)>;
@@ -49,12 +51,23 @@ class SceneManager {
 
     // Once a frame, before the scene's frame.
     void Update();
+    // Once a frame, after the active scene's frame: the kept scenes' frames.
+    void FrameKept();
+    // Unloads the active scene, keeping what survives scene changes.
     void Unload();
+    // The program's end: the active scene and every kept one go.
+    void UnloadAll();
+
+    // Scenes that hold only objects surviving a scene change, oldest first.
+    std::vector<Scene*> keptScenes() const;
+    InstanceRegistry& keptInstances() { return keptInstances_; }
 
   private:
     Engine& engine_;
     std::map<std::string, Builder> builders_;
     std::unique_ptr<Scene> active_;
+    std::vector<std::unique_ptr<Scene>> kept_;
+    InstanceRegistry keptInstances_;
     std::string activeName_;
     std::shared_ptr<AsyncSceneLoad> pending_;
     int pendingFrames_ = 0;

@@ -1,8 +1,9 @@
 #include "platform/physics/collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
@@ -60,7 +61,9 @@ namespace {
 // Bit for bit: the same bits always make the same shape, and any change makes a new one.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
 }
 
 }  // namespace

@@ -74,7 +74,91 @@ void Visit(GameObject& object, const ScreenRect& parent, float scale,
     for (GameObject* child : SortedChildren(object)) Visit(*child, rect, scale, visit);
 }
 
+void VisitPlaced(
+    GameObject& object, const ScreenRect& parent, const WidgetAffine& parentMap, float scale,
+    const std::function<void(GameObject&, const ScreenRect&, const WidgetAffine&)>& visit) {
+    if (!object.activeSelf()) return;
+    ScreenRect rect = parent;
+    WidgetAffine map = parentMap;
+    if (const UIRect* r = object.GetComponent<UIRect>()) {
+        rect = PlaceRect(*r, parent, scale);
+        const Transform& t = object.transform();
+        const float roll = t.localEulerAngles().z;
+        const Vec3 s = t.localScale;
+        if (roll != 0.0f || s.x != 1.0f || s.y != 1.0f) {
+            float px = 0.0f;
+            float py = 0.0f;
+            PivotOf(*r, rect, px, py);
+            map = parentMap.Then(WidgetAffine::About(px, py, roll, s.x, s.y));
+        }
+        visit(object, rect, map);
+    }
+    for (GameObject* child : SortedChildren(object)) VisitPlaced(*child, rect, map, scale, visit);
+}
+
 }  // namespace
+
+bool WidgetAffine::IsIdentity() const {
+    return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f;
+}
+
+void WidgetAffine::Apply(float& x, float& y) const {
+    const float nx = a * x + c * y + tx;
+    const float ny = b * x + d * y + ty;
+    x = nx;
+    y = ny;
+}
+
+WidgetAffine WidgetAffine::Then(const WidgetAffine& in) const {
+    WidgetAffine m;
+    m.a = a * in.a + c * in.b;
+    m.b = b * in.a + d * in.b;
+    m.c = a * in.c + c * in.d;
+    m.d = b * in.c + d * in.d;
+    m.tx = a * in.tx + c * in.ty + tx;
+    m.ty = b * in.tx + d * in.ty + ty;
+    return m;
+}
+
+WidgetAffine WidgetAffine::About(float px, float py, float rollDegrees, float sx, float sy) {
+    auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+    const float angle = finite(rollDegrees, 0.0f) * 0.017453292519943295f;
+    sx = finite(sx, 1.0f);
+    sy = finite(sy, 1.0f);
+    // Counter-clockwise on a y-down screen: x' = cos x + sin y, y' = -sin x + cos y.
+    const float co = std::cos(angle);
+    const float si = std::sin(angle);
+    WidgetAffine m;
+    m.a = co * sx;
+    m.b = -si * sx;
+    m.c = si * sy;
+    m.d = co * sy;
+    m.tx = px - (m.a * px + m.c * py);
+    m.ty = py - (m.b * px + m.d * py);
+    return m;
+}
+
+void PivotOf(const UIRect& r, const ScreenRect& rect, float& x, float& y) {
+    const Fraction f =
+        r.anchor == UIAnchor::Stretch ? Fraction{0.5f, 0.5f} : AnchorFraction(r.anchor);
+    x = rect.x + rect.width * f.x;
+    y = rect.y + rect.height * f.y;
+}
+
+void ForEachWidgetPlaced(
+    Scene& scene, float screenW, float screenH,
+    const std::function<void(GameObject&, const ScreenRect&, const WidgetAffine&)>& visit) {
+    std::vector<GameObject*> roots = scene.Roots();
+    auto order = [](const GameObject* o) {
+        const UIRect* r = o->GetComponent<UIRect>();
+        return r ? r->sortOrder : 0;
+    };
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
+    const float scale = CanvasScale(screenW, screenH);
+    const ScreenRect screen = Screen(screenW, screenH);
+    for (GameObject* root : roots) VisitPlaced(*root, screen, WidgetAffine{}, scale, visit);
+}
 
 float CanvasScale(float screenW, float screenH) {
     if (!(screenW > 0.0f) || !(screenH > 0.0f)) return 0.0f;

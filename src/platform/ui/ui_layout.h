@@ -43,6 +43,32 @@ ScreenRect ResolveRect(const GameObject& object, float screenW, float screenH);
 void ForEachWidget(Scene& scene, float screenW, float screenH,
                    const std::function<void(GameObject&, const ScreenRect&)>& visit);
 
+// A widget's rotation and scale on the screen: a 2D affine map from where the layout places
+// it (unrotated, unscaled) to where it shows. Each widget turns and scales about its pivot,
+// the point of its rectangle that hangs on its anchor (the centre for Center and Stretch, the
+// bottom middle for Bottom, ...), and carries its children with it. A positive roll turns
+// counter-clockwise on the screen, as angles about the forward axis do in the world.
+struct WidgetAffine {
+    // x' = a x + c y + tx, y' = b x + d y + ty
+    float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
+
+    bool IsIdentity() const;
+    void Apply(float& x, float& y) const;
+    // This map after `inner`.
+    WidgetAffine Then(const WidgetAffine& inner) const;
+    // The widget's own turn and scale about `pivotX`, `pivotY` (screen pixels).
+    static WidgetAffine About(float pivotX, float pivotY, float rollDegrees, float scaleX,
+                              float scaleY);
+};
+
+// The pivot of a widget placed at `rect` by `r`.
+void PivotOf(const UIRect& r, const ScreenRect& rect, float& x, float& y);
+
+// ForEachWidget with each widget's accumulated rotation and scale (its parents' and its own).
+void ForEachWidgetPlaced(
+    Scene& scene, float screenW, float screenH,
+    const std::function<void(GameObject&, const ScreenRect&, const WidgetAffine&)>& visit);
+
 // Whether a widget catches touches: an enabled Button, an enabled Image with raycastTarget,
 // or an enabled modal Panel (which blocks what lies behind it).
 bool IsRaycastTarget(const GameObject& object);

@@ -19,11 +19,12 @@ class LocalSponsorService final : public RewardedVideoService {
     void ShowRewardedAd() override;
     void Update(float unscaledDt) override;
 
-    bool IsShowing() const { return showing_; }
-    float BreakRemaining() const { return showing_ ? remaining_ : 0.0f; }
+    bool IsShowing() const override { return showing_; }
+    float BreakRemaining() const override { return showing_ ? remaining_ : 0.0f; }
+    float BreakLength() const override { return breakSeconds_; }
     float breakSeconds() const { return breakSeconds_; }
     // The player closes the break before it ends.
-    void CloseEarly();
+    void CloseEarly() override;
 
   private:
     void Complete();

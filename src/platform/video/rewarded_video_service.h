@@ -30,6 +30,13 @@ class RewardedVideoService {
     virtual void ShowRewardedAd() = 0;
     // Called once a frame on the main loop with real seconds.
     virtual void Update(float /*unscaledDt*/) {}
+    // Whether a video covers the game now (it goes to the background meanwhile).
+    virtual bool IsShowing() const { return false; }
+    // A video shown inside the game as a timed break: its length, the seconds left, and the
+    // player closing it before its end (no reward).
+    virtual float BreakLength() const { return 0.0f; }
+    virtual float BreakRemaining() const { return 0.0f; }
+    virtual void CloseEarly() {}
 };
 
 }  // namespace vk

@@ -35,9 +35,30 @@ void ScriptedVideoService::ShowRewardedAd() {
         case Mode::DisplayFail:
             listener_->OnDisplayFailed("scripted display failure");
             break;
+        case Mode::Break:
+            showing_ = true;
+            remaining_ = breakSeconds_;
+            if (remaining_ <= 0.0f) Update(0.0f);
+            break;
         case Mode::None:
             break;
     }
+}
+
+void ScriptedVideoService::Update(float unscaledDt) {
+    if (!showing_) return;
+    remaining_ -= unscaledDt;
+    if (remaining_ > 0.0f) return;
+    showing_ = false;
+    if (!listener_) return;
+    listener_->OnRewardGranted();
+    listener_->OnHidden();
+}
+
+void ScriptedVideoService::CloseEarly() {
+    if (!showing_) return;
+    showing_ = false;
+    if (listener_) listener_->OnHidden();
 }
 
 }  // namespace vk

@@ -15,9 +15,15 @@ class ScriptedVideoService final : public RewardedVideoService {
         None,         // no video is ever ready
         Close,        // a video is shown and closed before its reward
         DisplayFail,  // a video is ready but fails to show
+        Break,        // a video is shown for breakSeconds of real time, then rewarded
     };
 
     void SetMode(Mode mode) { mode_ = mode; }
+    // Break mode with a break of `seconds` (a script's `video break 8`).
+    void SetBreak(float seconds) {
+        mode_ = Mode::Break;
+        breakSeconds_ = seconds;
+    }
     Mode mode() const { return mode_; }
     // The next `count` loads fail.
     void FailNextLoads(int count) { failLoads_ = count; }
@@ -29,6 +35,11 @@ class ScriptedVideoService final : public RewardedVideoService {
     void LoadRewardedAd() override;
     bool IsRewardedAdReady() const override { return mode_ != Mode::None && loaded_; }
     void ShowRewardedAd() override;
+    void Update(float unscaledDt) override;
+    bool IsShowing() const override { return showing_; }
+    float BreakLength() const override { return breakSeconds_; }
+    float BreakRemaining() const override { return showing_ ? remaining_ : 0.0f; }
+    void CloseEarly() override;
 
     int loads() const { return loads_; }
     int shows() const { return shows_; }
@@ -44,6 +55,9 @@ class ScriptedVideoService final : public RewardedVideoService {
     int failLoads_ = 0;
     int loads_ = 0;
     int shows_ = 0;
+    float breakSeconds_ = 0.0f;
+    bool showing_ = false;
+    float remaining_ = 0.0f;
 };
 
 }  // namespace vk

@@ -2,6 +2,7 @@
 // hold the drop button.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int kBundle = 500;
 // The hold repeats every 0.2 s; a little more per bundle, and a margin.
 constexpr float kSecondsPerBundle = 0.25f;
+// Holds at one tray before the bot gives up on the rest.
+constexpr int kHoldRounds = 4;
 
 }  // namespace
 
@@ -25,27 +28,36 @@ BotTask BotPlayer::Hold(GameObject* buttonObject, Counter& at, bool pick, int bu
     PlayerObjectHolderManager* hands = parts_.hands;
     Button* button = ButtonOf(buttonObject);
     if (!tray || !hands || !button) co_return false;
-    const bool near = co_await Approach(*tray);
-    if (!near) co_return false;
-    co_await WaitUntil([this, button] { return Pressable(button); }, 0.5f);
-    if (!Pressable(button)) co_return false;
     const int start = hands->Money;
     const int goal = pick ? std::min(hands->MoneyLimit, start + bundles * kBundle)
                           : std::max(0, start - bundles * kBundle);
-    std::string error;
-    if (!PressButtonDown(*button, error)) {
-        Note("holding " + buttonObject->name + " failed: " + error);
-        co_return false;
+    auto reached = [hands, goal, pick] {
+        return pick ? hands->Money >= goal : hands->Money <= goal;
+    };
+    // Something may come between the eyes and the tray mid-hold (a vault door sliding back):
+    // a player looks again and holds on, as long as each hold moves something.
+    for (int round = 0; round < kHoldRounds && !reached(); ++round) {
+        const int before = hands->Money;
+        const bool near = co_await Approach(*tray);
+        if (!near) break;
+        co_await WaitUntil([this, button] { return Pressable(button); }, 0.5f);
+        if (!Pressable(button)) break;
+        std::string error;
+        if (!PressButtonDown(*button, error)) {
+            Note("holding " + buttonObject->name + " failed: " + error);
+            break;
+        }
+        const int left = std::abs(goal - hands->Money) / kBundle;
+        const float seconds = static_cast<float>(left) * kSecondsPerBundle + 0.5f;
+        co_await WaitUntil(
+            [this, button, tray, reached] {
+                return reached() || !Shown(&button->gameObject()) || !Looking(*tray);
+            },
+            seconds);
+        if (button->IsHeld()) ReleaseButton(*button, error);
+        co_await Frame();
+        if (hands->Money == before) break;
     }
-    const float seconds = static_cast<float>(bundles) * kSecondsPerBundle + 0.5f;
-    co_await WaitUntil(
-        [this, hands, button, goal, pick, tray] {
-            const bool reached = pick ? hands->Money >= goal : hands->Money <= goal;
-            return reached || !Shown(&button->gameObject()) || !Looking(*tray);
-        },
-        seconds);
-    if (button->IsHeld()) ReleaseButton(*button, error);
-    co_await Frame();
     co_return hands->Money != start;
 }
 

@@ -23,6 +23,8 @@ constexpr int kWithdrawDropStep = 12;
 constexpr int kAtmBundlesStep = 14;
 constexpr int kAtmUseStep = 15;
 constexpr int kGoldStep = 18;
+constexpr int kGeneratedPickStep = 19;
+constexpr int kGeneratedDropStep = 20;
 constexpr int kWithdrawBundles = 6;
 constexpr int kAtmBundles = 3;
 // Cash the bot keeps after a gold bar or an ATM fill.
@@ -62,6 +64,29 @@ BotTask BotPlayer::OnboardCash() {
             co_await Wait(0.2f);
         }
         co_return ok;
+    }
+    if (step == kGoldStep) {
+        // The guided step asks for one bar before anything else is bought.
+        CashToGoldConversion* station = GoldStation();
+        if (!station || Resting(station) ||
+            Cash() < static_cast<float>(CashToGoldConversion::PriceFor(station->GoldBars)))
+            co_return false;
+        const bool ok = co_await BuyGoldBar();
+        if (!ok) Rest(station, 30.0f);
+        co_return ok;
+    }
+    if (step == kGeneratedPickStep || step == kGeneratedDropStep) {
+        // The bar's first income on the table, carried to the vault.
+        for (Counter* c : parts_.counters) {
+            if (c->Department != Countertype::GeneratedCashTable) continue;
+            if (Resting(&c->Money) || (c->Money < kBundle && hands->Money < kBundle)) break;
+            doing_ = "carrying the bar's first income to the vault";
+            const bool ok =
+                co_await Carry(*c, *vault, std::max(kBundle, c->Money - c->Money % kBundle));
+            if (!ok) Rest(&c->Money, 10.0f);
+            co_return ok;
+        }
+        co_return false;
     }
     if (step == kAtmBundlesStep || step == kAtmUseStep) {
         Atm* atm = Machine();
@@ -139,16 +164,19 @@ BotTask BotPlayer::BeyondDesks() {
         co_return ok;
     }
     CashToGoldConversion* station = GoldStation();
+    // The onboarding's own bar is bought as soon as the cash allows it.
+    const float keep = Step() == kGoldStep ? 0.0f : kKeep;
     if (station && Step() >= kGoldStep && !Resting(station) &&
         station->CashAmount < CashToGoldConversion::kGoldCap &&
-        Cash() >= static_cast<float>(CashToGoldConversion::PriceFor(station->GoldBars)) + kKeep) {
+        Cash() >= static_cast<float>(CashToGoldConversion::PriceFor(station->GoldBars)) + keep) {
         const bool ok = co_await BuyGoldBar();
         if (!ok) Rest(station, 30.0f);
         co_return ok;
     }
     Atm* atm = Machine();
     GameManager* g = gm();
-    if (atm && g && !atm->Islocked() && !Resting(atm) && hands->Money == 0) {
+    if (atm && g && !atm->Islocked() && !Resting(atm) && hands->Money == 0 &&
+        !SavingForOnboarding()) {
         const int room = atm->MoneyLimit - atm->Money;
         const int affordable = std::min(vault->Money, static_cast<int>(Cash() - kKeep));
         const int bundles = std::min(room, affordable) / kBundle;

@@ -13,6 +13,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/video/local_sponsor_service.h"
 #include "scene/scene_catalog.h"
+#include "sim/bot/bot_menu.h"
 #include "sim/bot/bot_run.h"
 #include "sim/bot/bot_seeds.h"
 #include "sim/hash/state_hash.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kPrefix = "vaultkeeper-sim bot: ";
 constexpr int kMaxDays = 1000;
+// The camera sensitivity a bot coming from the menu sets, off the default 6.
+constexpr float kMenuSensitivity = 7.5f;
 
 int UsageError(std::ostream& err, const std::string& message) {
     err << kPrefix << message << "\n(see vaultkeeper-sim bot --help)\n";
@@ -106,6 +109,7 @@ void PrintBotUsage(std::ostream& out) {
     out << "usage: vaultkeeper-sim bot [--days N] [--seed S] [--save PATH] [--report FILE.json]\n"
            "                           [--plot FILE.svg] [--invariants] [--quiet] [--log] "
            "[--hash]\n"
+           "                           [--from-menu]\n"
            "\n"
            "  A bot plays N game days (default 1, at most 1000) through the player's controls:\n"
            "  it walks, opens the bank, sits at desks, serves customers on the terminal,\n"
@@ -118,6 +122,8 @@ void PrintBotUsage(std::ostream& out) {
            "  --log          echo the game's log\n"
            "  --hash         a hash of what the game shows and keeps, each day and at the end\n"
            "  --hash-lines FILE  also the hashed lines of the end, to compare two runs\n"
+           "  --from-menu    start at the main menu: set the camera sensitivity to 7.5 in the\n"
+           "                 settings, press Play and go through the loading scene to the bank\n"
            "  --fast-forward the walkers' crowd steps every second frame with both frames' time:\n"
            "                 faster, but people take other paths, so it is another game than\n"
            "                 the window's for the seed (other results and hashes). Off by "
@@ -139,7 +145,9 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
             args,
             {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines", "--seeds",
              "--jobs", "--out"},
-            {"--invariants", "--quiet", "--log", "--help", "--hash", "--fast-forward"}, opts)) {
+            {"--invariants", "--quiet", "--log", "--help", "--hash", "--fast-forward",
+             "--from-menu"},
+            opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -205,7 +213,12 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
 
     SimHost host(*store, analytics, video, GameScenes(contentRoot), hostOptions);
     std::string error;
-    if (!host.Start("MainScene", error)) return UsageError(err, error);
+    const bool fromMenu = opts.Flag("--from-menu");
+    if (!host.Start(fromMenu ? "MainMenu" : "MainScene", error)) return UsageError(err, error);
+    if (fromMenu && !BotEnterFromMenu(host, kMenuSensitivity, error)) {
+        err << kPrefix << error << '\n';
+        return 1;
+    }
 
     const bool quiet = opts.Flag("--quiet");
     const std::string* linesPath = opts.Value("--hash-lines");
@@ -224,6 +237,7 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
     }
 
     out << FormatBotSummary(report) << '\n';
+    if (const std::string steps = FormatBotSteps(report); !steps.empty()) out << steps << '\n';
     if (run.hash) out << "state hash: " << report.hash << '\n';
     for (const std::string& note : report.notes) out << "  note: " << note << '\n';
     int code = report.finished && !checker.violation() ? 0 : 1;

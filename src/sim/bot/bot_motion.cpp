@@ -1,11 +1,14 @@
+#include <cstdio>
 // Walking with the stick along a planned route, and turning the camera until the look ray
 // holds what the bot wants to use.
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/game_manager.h"
+#include "customers/customer_manager.h"
 #include "customers/interactable_raycast.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -30,6 +33,13 @@ constexpr float kAlignedDegrees = 25.0f;  // walks at full stick once facing its
 constexpr float kSprintFrom = 4.0f;       // metres left that make a sprint worth it
 constexpr float kLevelPitch = 8.0f;       // a slight look down while walking
 constexpr float kStandHeight = 1.5f;
+// The room a queue's spot keeps clear around it, across and along the queue.
+constexpr float kQueueHalfWidth = 2.0f;
+constexpr float kQueueHalfDepth = 1.2f;
+constexpr float kDetourReach = 1.5f;  // a person this near a stuck player is in the way
+constexpr float kDetourSide = 1.0f;   // how far beside the group's end the detour goes
+constexpr float kDetourLink = 1.3f;   // people this close together stand as one group
+constexpr float kDetourClearance = 0.8f;
 
 float Wrap180(float degrees) {
     float a = std::fmod(degrees + 180.0f, 360.0f);
@@ -103,8 +113,11 @@ void BotPlayer::Steer(float yaw, float pitch, float forward) {
 }
 
 std::vector<Vec3> BotPlayer::Plan(Vec3 goal) const {
+    return PlanFrom(PlayerPosition(), goal);
+}
+
+std::vector<Vec3> BotPlayer::PlanFrom(Vec3 from, Vec3 goal) const {
     auto* nav = scene().FindSystem<NavigationWorld>();
-    const Vec3 from = PlayerPosition();
     std::vector<Vec3> corners;
     if (nav && nav->built()) {
         if (nav->FindPath(from, goal, corners) && !corners.empty()) return corners;
@@ -116,6 +129,61 @@ std::vector<Vec3> BotPlayer::Plan(Vec3 goal) const {
         }
     }
     return {goal};
+}
+
+std::optional<Vec3> BotPlayer::DetourAround(Vec3 at, Vec3 heading) const {
+    // The people in the way, as a group: a queue across the path is one wall. The navigation
+    // mesh does not know where people stand.
+    std::vector<Vec3> people;
+    for (GameObject* c : scene().FindGameObjectsWithTag("Customer")) {
+        people.push_back(c->transform().position());
+    }
+    std::vector<Vec3> group;
+    std::vector<bool> taken(people.size(), false);
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        if (Planar(people[i], at) < kDetourReach && group.empty()) {
+            group.push_back(people[i]);
+            taken[i] = true;
+        }
+    }
+    for (std::size_t g = 0; g < group.size(); ++g) {
+        for (std::size_t i = 0; i < people.size(); ++i) {
+            if (!taken[i] && Planar(people[i], group[g]) < kDetourLink) {
+                group.push_back(people[i]);
+                taken[i] = true;
+            }
+        }
+    }
+    auto* nav = scene().FindSystem<NavigationWorld>();
+    if (group.empty() || !nav || !nav->built()) return std::nullopt;
+    Vec3 along(heading.x - at.x, 0.0f, heading.z - at.z);
+    if (glm::length(along) < 1e-3f) return std::nullopt;
+    along = glm::normalize(along);
+    const Vec3 across(-along.z, 0.0f, along.x);
+    std::optional<Vec3> pick;
+    float pickCost = std::numeric_limits<float>::max();
+    // Round the group's end on either side, a body's width clear of it.
+    for (float side : {1.0f, -1.0f}) {
+        Vec3 end = group.front();
+        for (const Vec3& p : group) {
+            if (side * glm::dot(p - at, across) > side * glm::dot(end - at, across)) end = p;
+        }
+        const Vec3 want = end + across * (side * kDetourSide);
+        const auto snapped = nav->NearestPoint(want, 0.5f);
+        if (!snapped) continue;
+        // Squeezed between the group and a wall is no way round.
+        bool clear = true;
+        for (const Vec3& p : people) clear = clear && Planar(p, *snapped) >= kDetourClearance;
+        if (!clear) continue;
+        std::vector<Vec3> corners;
+        if (!nav->FindPath(at, *snapped, corners)) continue;
+        const float cost = Planar(*snapped, at) + Planar(*snapped, heading);
+        if (cost < pickCost) {
+            pickCost = cost;
+            pick = *snapped;
+        }
+    }
+    return pick;
 }
 
 BotTask BotPlayer::WalkTo(Vec3 goal, float within) {
@@ -144,6 +212,12 @@ BotTask BotPlayer::WalkTo(Vec3 goal, float within) {
         if ((frame + 1) % kStuckWindow == 0) {
             if (Planar(PlayerPosition(), checkpoint) < kStuckProgress) {
                 if (++replans > kReplans) break;
+                if (trace_)
+                    std::fprintf(stderr, "[bot %lld] stuck at %.2f %.2f on the way to %.2f %.2f\n",
+                                 static_cast<long long>(frame_), PlayerPosition().x,
+                                 PlayerPosition().z, goal.x, goal.z);
+                // A person on the way (a queue across the path) is rounded first.
+                const std::optional<Vec3> detour = DetourAround(PlayerPosition(), aim);
                 // Step back and aside before trying again: what blocks may be a person.
                 const float side = (replans % 2) ? 1.0f : -1.0f;
                 for (int i = 0; i < 20; ++i) {
@@ -152,6 +226,11 @@ BotTask BotPlayer::WalkTo(Vec3 goal, float within) {
                     co_await Frame();
                 }
                 route = Plan(goal);
+                if (detour) {
+                    route = Plan(*detour);
+                    const std::vector<Vec3> rest = PlanFrom(*detour, goal);
+                    route.insert(route.end(), rest.begin(), rest.end());
+                }
                 next = 0;
             }
             checkpoint = PlayerPosition();
@@ -198,10 +277,25 @@ bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) con
     for (GameObject* c : scene().FindGameObjectsWithTag("Customer")) {
         people.push_back(c->transform().position());
     }
+    // Nor by a queue's spots: customers who come later wall a player in there.
+    std::vector<Vec3> queueSpots;
+    if (const auto* customers = scene().Instance<CustomerManager>()) {
+        for (Countertype d : kCustomerDepartments) {
+            const std::vector<GameObject*>* spots = customers->SpotsOf(d);
+            if (!spots) continue;
+            for (const GameObject* spot : *spots) {
+                if (spot) queueSpots.push_back(spot->transform().position());
+            }
+        }
+    }
     // Not in a queue's way: a player among waiting customers may be walled in.
-    auto NearCustomer = [&people](Vec3 p) {
+    auto NearCustomer = [&people, &queueSpots](Vec3 p) {
         for (const Vec3& c : people) {
             if (Planar(c, p) < 0.9f) return true;
+        }
+        for (const Vec3& q : queueSpots) {
+            if (std::abs(q.x - p.x) < kQueueHalfWidth && std::abs(q.z - p.z) < kQueueHalfDepth)
+                return true;
         }
         return false;
     };
@@ -250,6 +344,10 @@ BotTask BotPlayer::Approach(GameObject& target) {
         if (!StandPoint(target, attempt, stand)) break;
         co_await WalkTo(stand, 0.25f);
         const bool held = co_await LookAt(target, 45);
+        if (trace_)
+            std::fprintf(stderr, "[bot %lld] approach %s from %.2f %.2f: %d\n",
+                         static_cast<long long>(frame_), target.Path().c_str(), PlayerPosition().x,
+                         PlayerPosition().z, held);
         if (held) co_return true;
     }
     auto* cam = scene().Instance<RPGCamera>();

@@ -35,6 +35,9 @@ int DepartmentIndex(Countertype d) {
     return -1;
 }
 
+// The first step past the guided ones.
+constexpr int kOnboardingOver = 21;
+
 // The drawers the rack names; others are found among the scene's counters.
 constexpr std::pair<Countertype, Counter * RackManager::*> kRackCounters[] = {
     {Countertype::Deposit, &RackManager::Deposit_Counter},
@@ -93,10 +96,16 @@ void BotPlayer::BeforeFrame() {
         return;
     }
     ++frame_;
+    if (Step() != stepSeen_) {
+        stepSeen_ = Step();
+        stepSince_ = frame_;
+    }
     ticker_.Tick();
     if (trace_ && doing_ != traced_) {
         traced_ = doing_;
-        std::fprintf(stderr, "[bot %lld] %s\n", static_cast<long long>(frame_), doing_.c_str());
+        const Vec3 at = PlayerPosition();
+        std::fprintf(stderr, "[bot %lld] %s (step %d, at %.2f %.2f)\n",
+                     static_cast<long long>(frame_), doing_.c_str(), Step(), at.x, at.z);
     }
 }
 
@@ -183,6 +192,10 @@ int BotPlayer::Level() const {
 int BotPlayer::Step() const {
     auto* tracker = scene().Instance<storePurchase>();
     return tracker ? tracker->OnBoardingNumber : 0;
+}
+
+bool BotPlayer::SavingForOnboarding() const {
+    return Step() < kOnboardingOver;
 }
 
 std::int64_t BotPlayer::Cash() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -65,6 +66,7 @@ class BotPlayer {
     BotTask DayEnd();
     BotTask Work();
     BotTask Dismiss();
+    BotTask MeetVisitor();
 
     // ---- Seats and the terminal (bot_serve.cpp) ----
     BotTask Sit(Countertype department);
@@ -92,6 +94,11 @@ class BotPlayer {
     BotTask BuyGoldBar();
     BotTask FillAtm();
     CashToGoldConversion* GoldStation() const;
+
+    // ---- The shop's cash video (bot_shop.cpp) ----
+    // What the current guided step asks the vault for; 0 when it asks for nothing.
+    std::int64_t CashTheStepNeeds() const;
+    BotTask WatchForCash();
     Atm* Machine() const;
 
     // ---- Dirt, hires and robberies (bot_staff.cpp) ----
@@ -101,6 +108,8 @@ class BotPlayer {
     BotTask HireCleaner();
     BotTask HireGuards();
     bool RobberyUnderWay() const;
+    // Customers wait at a desk the player serves (dirt can wait for them).
+    bool CustomersWaiting() const;
     // Thieves could come today (a robbery day, a full vault, none yet, no guards).
     bool RobberyBait() const;
     void WatchRobberies();
@@ -117,6 +126,10 @@ class BotPlayer {
     bool Looking(const GameObject& target) const;
     Vec3 PlayerPosition() const;
     std::vector<Vec3> Plan(Vec3 goal) const;
+    std::vector<Vec3> PlanFrom(Vec3 from, Vec3 goal) const;
+    // A point round the people in the way of a player stuck at `at` walking toward `heading`,
+    // on the side that is clear; none when nobody is in the way.
+    std::optional<Vec3> DetourAround(Vec3 at, Vec3 heading) const;
     bool StandPoint(const GameObject& target, int attempt, Vec3& out) const;
 
     // ---- Seeing (bot_player.cpp) ----
@@ -129,6 +142,9 @@ class BotPlayer {
     GameObject* TrayOf(const Counter& desk) const;
     int Level() const;
     int Step() const;
+    // The guided steps still ask for cash (six bundles, a cashier, a gold bar): nothing else is
+    // bought before they are done.
+    bool SavingForOnboarding() const;
     // The cash total in whole dollars, as its holder reports it (never a stray float).
     std::int64_t Cash() const;
     bool Seated() const;
@@ -163,6 +179,8 @@ class BotPlayer {
     std::string doing_;
     std::array<int, 6> served_{};
     std::vector<std::string> notes_;
+    int visitorsMet_ = 0;
+    std::set<std::uint64_t> visitorsDeclined_;
     std::set<std::string> noted_;
     // Customers seen at a desk, to count those who leave it served.
     // Customers seen in a queue last frame, by object id (a customer may be gone since).
@@ -176,6 +194,9 @@ class BotPlayer {
     int seenRobberies_ = 0;
     int seenStolen_ = 0;
     std::int64_t frame_ = 0;
+    // The frame the current onboarding step was first seen.
+    std::int64_t stepSince_ = 0;
+    int stepSeen_ = -1;
     std::int64_t timeUpFrame_ = -1;
     bool trace_ = false;
     std::string traced_;

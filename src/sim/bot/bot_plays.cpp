@@ -23,10 +23,11 @@ namespace {
 
 constexpr int kCleaningStep = 1;
 constexpr int kSignStep = 3;
+constexpr int kHireStep = 17;
 // Cash the bot keeps in hand before it buys anything.
 constexpr float kReserve = 300.0f;
 // A drawer that takes customers' money is emptied once it holds this much of its limit.
-constexpr float kEmptyAt = 0.7f;
+constexpr float kEmptyAt = 0.95f;
 // A paying drawer is refilled below this.
 constexpr int kRefillBelow = 1000;
 // How long after 10:00 PM the bot keeps trying to serve the last customers itself.
@@ -56,13 +57,20 @@ BotTask BotPlayer::Play() {
         // One step a turn; a turn that did nothing waits a little.
         bool did = co_await Dismiss();
         if (!did) {
+            did = co_await MeetVisitor();
+        }
+        if (!did) {
             did = co_await DayEnd();
+        }
+        // The guided steps come before the chores: each waits on the player alone.
+        if (!did) {
+            did = co_await Onboard();
         }
         if (!did) {
             did = co_await Chores();
         }
         if (!did) {
-            did = co_await Onboard();
+            did = co_await WatchForCash();
         }
         if (!did) {
             did = co_await Work();
@@ -98,6 +106,18 @@ BotTask BotPlayer::Dismiss() {
         g->panels.Level7_Panel,      g->panels.Level8_Panel,    g->panels.Level9_Panel,
         g->panels.Level10_Panel,     g->panels.Congratulation,  g->panels.VideoNotAvailible,
         g->panels.NotEnogh_Diamonds, g->panels.HirePanel_Panel, g->Ticket_Panel};
+    // A drawer that refused for its limit offers a raise; the bot carries the cash off instead.
+    for (Counter* c : parts_.counters) {
+        if (!Shown(c->LimitIncreasePopup)) continue;
+        doing_ = "closing the limit offer of " + c->gameObject().name;
+        if (Button* close = PanelButton(c->LimitIncreasePopup, {"CloseBtn"});
+            close && Click(close)) {
+            co_await Wait(0.2f);
+            co_return true;
+        }
+        Note("no way to close " + c->LimitIncreasePopup->Path());
+        break;
+    }
     for (GameObject* p : panels) {
         if (!Shown(p)) continue;
         doing_ = "closing " + p->name;
@@ -158,7 +178,8 @@ BotTask BotPlayer::DayEnd() {
 
 BotTask BotPlayer::Onboard() {
     GameManager* g = gm();
-    if (!g) co_return false;
+    // While thieves are in, the game holds the controls; the chores wait them out.
+    if (!g || RobberyUnderWay()) co_return false;
     const int step = Step();
     if (step == kCleaningStep) {
         const bool swept = co_await SweepSpots(true);
@@ -203,6 +224,7 @@ BotTask BotPlayer::Work() {
     // seats a player who holds cash.
     if (PlayerObjectHolderManager* hands = parts_.hands;
         hands && vault && g && hands->Money >= 500 && !Resting(hands)) {
+        doing_ = "taking the cash in hand to the vault";
         const bool ok = co_await Hold(g->DepositDrop, *vault, false, hands->Money / 500);
         if (!ok) Rest(hands, 20.0f);
         co_return ok;
@@ -255,6 +277,8 @@ BotTask BotPlayer::Work() {
     const float reserve = kReserve + 1000.0f * static_cast<float>(payingDesks);
     for (Counter* c : parts_.counters) {
         if (c->ForStaffUseOnly || !c->Islocked() || Level() < c->UnlockAtLevel) continue;
+        // The onboarding opens the withdrawal desk itself; the others wait until it is done.
+        if (SavingForOnboarding() && c->Department != Countertype::WithDraw) continue;
         if (Resting(&c->locked)) continue;
         if (Cash() >= static_cast<float>(c->CounterPrize) + reserve) {
             const bool ok = co_await Unlock(*c);
@@ -266,6 +290,8 @@ BotTask BotPlayer::Work() {
         if (c->ForStaffUseOnly || c->Islocked() || c->Hired || c->HireAtLevel <= 0) continue;
         if (c->Department == Countertype::Investment) continue;
         if (Level() < c->HireAtLevel || Resting(&c->Hired)) continue;
+        // The first cashier is the onboarding's step; a hire before it would leave it waiting.
+        if (Step() < kHireStep) continue;
         if (Cash() >= static_cast<float>(c->EmployeeCost) + reserve) {
             const bool ok = co_await Hire(*c);
             if (!ok) Rest(&c->Hired, 30.0f);

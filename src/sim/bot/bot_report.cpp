@@ -76,6 +76,17 @@ std::string FormatBotSummary(const BotRunReport& r) {
     return s;
 }
 
+std::string FormatBotSteps(const BotRunReport& r) {
+    std::string s;
+    for (const BotStepReached& st : r.steps) {
+        char at[128];
+        std::snprintf(at, sizeof at, "step %d at %.1f s (day %d %s)", st.step, st.gameSeconds,
+                      st.day, st.clock.c_str());
+        s += (s.empty() ? "onboarding: " : ", ") + std::string(at);
+    }
+    return s;
+}
+
 std::string BotReportJson(const BotRunReport& r) {
     Json days = Json::array();
     for (const BotDay& d : r.days) {
@@ -103,6 +114,13 @@ std::string BotReportJson(const BotRunReport& r) {
         if (!d.hash.empty()) day["hash"] = d.hash;
         days.push_back(std::move(day));
     }
+    Json steps = Json::array();
+    for (const BotStepReached& st : r.steps) {
+        steps.push_back(Json{{"step", st.step},
+                             {"gameSeconds", st.gameSeconds},
+                             {"day", st.day},
+                             {"clock", st.clock}});
+    }
     Json doc{{"seed", r.seed},
              {"start", Json{{"day", r.startDay},
                             {"level", r.startLevel},
@@ -116,7 +134,8 @@ std::string BotReportJson(const BotRunReport& r) {
              {"speedup", r.Speedup()},
              {"finished", r.finished},
              {"stopReason", r.stopReason},
-             {"notes", r.notes}};
+             {"notes", r.notes},
+             {"onboardingSteps", steps}};
     if (!r.hash.empty()) doc["hash"] = r.hash;
     return doc.dump(2) + "\n";
 }

@@ -36,6 +36,14 @@ struct BotDay {
     int Served() const;
 };
 
+// When the run first saw an onboarding step.
+struct BotStepReached {
+    int step = 0;
+    double gameSeconds = 0.0;  // since the run began
+    int day = 0;
+    std::string clock;  // the day clock's text then ("10:42 AM")
+};
+
 struct BotRunReport {
     std::uint64_t seed = 0;
     int startDay = 0;
@@ -46,10 +54,11 @@ struct BotRunReport {
     std::int64_t frames = 0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
-    bool finished = false;           // every day asked for was played
-    std::string stopReason;          // why not, when it was not
-    std::vector<std::string> notes;  // what the bot stood in for or could not do
-    std::string hash;                // of the game as it was left and saved, when asked for
+    bool finished = false;              // every day asked for was played
+    std::string stopReason;             // why not, when it was not
+    std::vector<std::string> notes;     // what the bot stood in for or could not do
+    std::vector<BotStepReached> steps;  // the onboarding's steps in the order reached
+    std::string hash;                   // of the game as it was left and saved, when asked for
 
     int Served() const;
     // Game time over wall time.
@@ -60,6 +69,9 @@ struct BotRunReport {
 // 0, gold bars 1, gold income 6000, ATM fees 120"; with ", hash 0123456789abcdef" when hashed
 std::string FormatBotDay(const BotDay& d);
 std::string FormatBotSummary(const BotRunReport& r);
+// "onboarding: step 0 at 0.0 s (day 1 10:00 AM), step 1 at 0.3 s (day 1 10:00 AM), ..."; empty
+// when no step was seen.
+std::string FormatBotSteps(const BotRunReport& r);
 // The same as one JSON document.
 std::string BotReportJson(const BotRunReport& r);
 // Axis ticks from at or below `lo` to at or above `hi`, at most `most` steps apart, each step 1, 2

@@ -11,8 +11,10 @@
 #include "core/level_bar_handling.h"
 #include "core/saved_numbers.h"
 #include "core/score_manager.h"
+#include "core/store_purchase.h"
 #include "core/timer_and_health_manager.h"
 #include "platform/core/clock.h"
+#include "platform/core/first_part.h"
 #include "platform/engine/engine.h"
 #include "platform/store/save_store.h"
 #include "sim/bot/bot_player.h"
@@ -59,7 +61,7 @@ Reading Read(SimHost& host, const BotParts& parts) {
     if (!scene) return r;
     if (parts.clock) r.day = parts.clock->dayCount;
     if (parts.levels) r.level = parts.levels->currentLevel;
-    if (auto* gold = scene->FindObjectOfType<CashToGoldConversion>(true)) {
+    if (auto* gold = FirstPart<CashToGoldConversion>(*scene)) {
         r.goldIncome = gold->IncomeLaid;
     }
     if (auto* score = scene->Instance<ScoreManager>()) {
@@ -69,6 +71,24 @@ Reading Read(SimHost& host, const BotParts& parts) {
         r.vault = rack->Vault->Money;
     }
     return r;
+}
+
+// Notes the onboarding's step when it is one the run has not seen yet.
+void SeeStep(SimHost& host, const BotParts* parts, double gameSeconds, BotRunReport& report) {
+    Scene* scene = host.scene();
+    const auto* tracker = scene ? scene->Instance<storePurchase>() : nullptr;
+    if (!tracker) return;
+    if (!report.steps.empty() && report.steps.back().step >= tracker->OnBoardingNumber) return;
+    BotStepReached st;
+    st.step = tracker->OnBoardingNumber;
+    st.gameSeconds = gameSeconds;
+    const TimerAndHealthManager* clock = parts ? parts->clock : nullptr;
+    if (!clock) clock = scene->Instance<TimerAndHealthManager>();
+    if (clock) {
+        st.day = clock->dayCount;
+        st.clock = ClockText(clock->timeInMinutes);
+    }
+    report.steps.push_back(std::move(st));
 }
 
 double Seconds(WallClock::duration d) {
@@ -101,6 +121,7 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
     report.startVault = first.vault;
 
     const double gameStart = host.engine().clock().time();
+    SeeStep(host, bot.parts(), 0.0, report);
     const auto wallStart = WallClock::now();
     auto dayWall = wallStart;
     std::int64_t dayFrames = 0;
@@ -126,6 +147,7 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
         ++report.frames;
         ++dayFrames;
         const BotParts* parts = bot.parts();
+        SeeStep(host, parts, host.engine().clock().time() - gameStart, report);
         const Reading now = parts ? Read(host, *parts) : Read(host, BotParts::Find(*host.scene()));
         if (now.day != before.day) {
             // The settlement of the day just played: it paid the bills or left a debt.

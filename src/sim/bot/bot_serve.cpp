@@ -135,6 +135,9 @@ BotTask BotPlayer::Serve(Countertype department) {
             continue;
         }
         idle = 0;
+        // A level reached by the last customer puts its panel over the desk: a player closes
+        // it before tapping the next one.
+        if (co_await Dismiss()) continue;
         const bool one = co_await ServeOne(department);
         if (!one) break;
         servedAny = true;

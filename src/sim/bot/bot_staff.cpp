@@ -8,6 +8,8 @@
 #include "cash/counter.h"
 #include "core/game_manager.h"
 #include "core/score_manager.h"
+#include "core/timer_and_health_manager.h"
+#include "customers/customer_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/physics/box_collider.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr float kHireReserve = 2000.0f;
 constexpr float kOnSpot = 0.3f;
 constexpr int kBaitCarry = 1500;
+// Game minutes after opening (8:00 PM) from which dirt is swept even with customers waiting.
+constexpr float kSweepAnywayFrom = 600.0f;
 
 bool Sweepable(const Cleaning& spot, bool onboarding) {
     if (!spot.isActiveAndEnabled() || spot.sweeping() || spot.IsDestroyed()) return false;
@@ -36,6 +40,21 @@ bool Sweepable(const Cleaning& spot, bool onboarding) {
 }
 
 }  // namespace
+
+bool BotPlayer::CustomersWaiting() const {
+    // Late in the day the bank is swept whatever waits, so the day end finds it clean.
+    const TimerAndHealthManager* clock = parts_.clock;
+    if (clock && clock->timeInMinutes >= kSweepAnywayFrom) return false;
+    const auto* customers = scene().Instance<CustomerManager>();
+    if (!customers) return false;
+    for (Countertype d : kCustomerDepartments) {
+        const Counter* desk = DeskCounter(d);
+        if (!desk || desk->Islocked() || desk->Hired) continue;
+        const CustomerManager::Queue* q = customers->QueueOf(d);
+        if (q && !q->empty()) return true;
+    }
+    return false;
+}
 
 bool BotPlayer::RobberyUnderWay() const {
     const auto* thieves = scene().Instance<TheifManager>();
@@ -77,7 +96,7 @@ BotTask BotPlayer::Chores() {
         co_return true;
     }
     const auto* manager = scene().Instance<CleaningManager>();
-    if (manager && !manager->Trash.empty()) {
+    if (manager && !manager->Trash.empty() && !CustomersWaiting()) {
         const bool swept = co_await SweepSpots(false);
         if (swept) co_return true;
     }
@@ -155,7 +174,7 @@ BotTask BotPlayer::SweepSpot(Cleaning& spot) {
 
 BotTask BotPlayer::HireCleaner() {
     auto* trash = scene().Instance<TrashManager>();
-    if (!trash || trash->isEmployeHired || Seated()) co_return false;
+    if (!trash || trash->isEmployeHired || Seated() || SavingForOnboarding()) co_return false;
     if (Cash() <= static_cast<float>(trash->cleanerEmployeeP) + kHireReserve) co_return false;
     GameObject* station = scene().Find("CleanerStation");
     auto* hire = station ? station->GetComponent<HireSecurity>() : nullptr;
@@ -176,7 +195,9 @@ BotTask BotPlayer::HireCleaner() {
 
 BotTask BotPlayer::HireGuards() {
     auto* thieves = scene().Instance<TheifManager>();
-    if (!thieves || thieves->isEmployeHired || Seated() || Resting(thieves)) co_return false;
+    if (!thieves || thieves->isEmployeHired || Seated() || Resting(thieves) ||
+        SavingForOnboarding())
+        co_return false;
     GameObject* station = thieves->HiringSecurityCheckPoint;
     if (!Shown(station)) co_return false;
     const Counter* vault = Vault();

@@ -6,6 +6,8 @@
 
 #include "platform/base/analytics.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/type_info.h"
 #include "platform/engine/engine.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
@@ -202,6 +204,34 @@ ScenarioRunner::Failure ScenarioRunner::ExpectSound(const ScenarioCommand& cmd) 
         played.empty() ? std::string("no sounds played") : "only " + SomeNames(played);
     if (skipped) got += " (" + cmd.arg(0) + " was asked for while its sound was switched off)";
     return "expected sound " + cmd.arg(0) + " played, got " + got;
+}
+
+ScenarioRunner::Failure ScenarioRunner::ExpectMusic(const ScenarioCommand& cmd) {
+    const AudioSystem& audio = host_.engine().audio();
+    const std::string got = audio.IsMusicPlaying() ? "music " + audio.musicClip() : "no music";
+    if (cmd.arg(0) == "off") {
+        if (!audio.IsMusicPlaying()) return std::nullopt;
+        return "expected no music, got " + got;
+    }
+    if (audio.IsMusicPlaying() && audio.musicClip() == cmd.arg(0)) return std::nullopt;
+    return "expected music " + cmd.arg(0) + ", got " + got;
+}
+
+ScenarioRunner::Failure ScenarioRunner::ExpectCount(const ScenarioCommand& cmd) {
+    const TypeInfo* type = TypeRegistry::Get().Find(cmd.arg(0));
+    if (!type) return "expect count: unknown component kind " + cmd.arg(0);
+    const auto want = ParseScenarioInteger(cmd.arg(1));
+    // The active scene and every scene kept for objects that outlive scene changes.
+    std::vector<Scene*> scenes = host_.engine().scenes().keptScenes();
+    scenes.push_back(host_.scene());
+    std::int64_t n = 0;
+    for (Scene* s : scenes) {
+        if (!s) continue;
+        for (Component* c : s->FindComponentsOfKind(*type, true))
+            if (!c->IsDestroyed() && !c->gameObject().IsDestroyed()) ++n;
+    }
+    if (want && n == *want) return std::nullopt;
+    return "expected " + cmd.arg(1) + " " + cmd.arg(0) + ", got " + std::to_string(n);
 }
 
 }  // namespace vk

@@ -98,6 +98,10 @@ std::optional<std::string> CheckCommand(const KnownNames& known, const ScenarioC
         if (auto bad = CheckTarget(known, cmd.arg(2))) return bad;
         return CheckFieldPath(known, cmd.arg(3));
     }
+    if (v == "expect count") {
+        if (IsVariable(cmd.arg(0)) || known.kinds.count(cmd.arg(0))) return std::nullopt;
+        return "unknown component kind " + QuoteScenarioText(cmd.arg(0));
+    }
     if (v == "tap" || v == "look" || v == "type" || v == "press" || v == "down" || v == "up" ||
         v == "expect gone" || v == "expect text" || v == "expect active") {
         return CheckTarget(known, cmd.arg(0));

@@ -16,6 +16,8 @@ std::optional<bool> ParseScenarioBool(std::string_view text);
 constexpr double kScenarioFrameRate = 60.0;
 // Far beyond any game day, and small enough that the frame count cannot overflow.
 constexpr double kMaxScenarioSeconds = 1.0e7;
+// The longest sponsor break a script may ask for (`video break SECONDS`).
+constexpr double kMaxBreakSeconds = 600.0;
 constexpr std::int64_t kMaxScenarioFrames =
     static_cast<std::int64_t>(kMaxScenarioSeconds * kScenarioFrameRate);
 

@@ -102,6 +102,8 @@ ScenarioRunner::Failure ScenarioRunner::Execute(const ScenarioCommand& cmd) {
         {"expect log", &ScenarioRunner::ExpectLog, true},
         {"expect event", &ScenarioRunner::ExpectEvent, true},
         {"expect sound", &ScenarioRunner::ExpectSound, true},
+        {"expect music", &ScenarioRunner::ExpectMusic, true},
+        {"expect count", &ScenarioRunner::ExpectCount, true},
     };
     // clang-format on
     if (cmd.verb == "seed") {
@@ -150,6 +152,10 @@ ScenarioRunner::Failure ScenarioRunner::DoStore(const ScenarioCommand& cmd) {
 
 ScenarioRunner::Failure ScenarioRunner::DoVideo(const ScenarioCommand& cmd) {
     const std::string& m = cmd.arg(0);
+    if (m == "break") {
+        video_.SetBreak(static_cast<float>(*ParseScenarioNumber(cmd.arg(1))));
+        return std::nullopt;
+    }
     video_.SetMode(m == "watch"  ? ScriptedVideoService::Mode::Watch
                    : m == "none" ? ScriptedVideoService::Mode::None
                                  : ScriptedVideoService::Mode::Close);

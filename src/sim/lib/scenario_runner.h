@@ -67,6 +67,8 @@ class ScenarioRunner {
     Failure ExpectLog(const ScenarioCommand& cmd);
     Failure ExpectEvent(const ScenarioCommand& cmd);
     Failure ExpectSound(const ScenarioCommand& cmd);
+    Failure ExpectMusic(const ScenarioCommand& cmd);
+    Failure ExpectCount(const ScenarioCommand& cmd);
 
     Scene& scene();
     // The command with each $NAME replaced by what its let captured.

@@ -56,8 +56,16 @@ std::optional<std::string> CheckStore(const Args& a) {
 
 std::optional<std::string> CheckVideo(const Args& a) {
     const std::string& m = a[0].text;
+    if (m == "break") {
+        if (a.size() != 2) return std::string("video break needs its length: video break SECONDS");
+        const auto s = ParseScenarioNumber(a[1].text);
+        if (!s || !(*s >= 0.0 && *s <= kMaxBreakSeconds))
+            return "video break seconds must be from 0 to 600, got " + Quote(a[1].text);
+        return std::nullopt;
+    }
+    if (a.size() != 1) return "video " + Quote(m) + " takes no more words";
     if (m == "watch" || m == "none" || m == "close") return std::nullopt;
-    return "video mode must be watch, none or close, got " + Quote(m);
+    return "video mode must be watch, none, close or break SECONDS, got " + Quote(m);
 }
 
 std::optional<std::string> CheckWait(const Args& a) {
@@ -134,11 +142,17 @@ std::optional<std::string> CheckActive(const Args& a) {
     return "expect active needs true or false, got " + Quote(a[1].text);
 }
 
+std::optional<std::string> CheckCount(const Args& a) {
+    const auto n = ParseScenarioInteger(a[1].text);
+    if (n && *n >= 0) return std::nullopt;
+    return "expect count needs a whole number of 0 or more, got " + Quote(a[1].text);
+}
+
 // clang-format off
 constexpr CommandForm kForms[] = {
     {"seed",          1, 1,     "seed N",                         Phase::BeforeStart, false, CheckSeed},
     {"store",         3, 3,     "store KEY int|float|string VALUE", Phase::Any,       false, CheckStore},
-    {"video",         1, 1,     "video watch|none|close",         Phase::Any,         false, CheckVideo},
+    {"video",         1, 2,     "video watch|none|close|break SECONDS", Phase::Any,   false, CheckVideo},
     {"start",         0, 1,     "start [SCENE]",                  Phase::Any,         false, nullptr},
     {"restart",       0, 0,     "restart",                        Phase::NeedsStart,  false, nullptr},
     {"quit",          0, 0,     "quit",                           Phase::NeedsStart,  false, nullptr},
@@ -164,6 +178,8 @@ constexpr CommandForm kForms[] = {
     {"expect log",    1, 1,     "expect log \"LINE\"",            Phase::NeedsStart,  false, nullptr},
     {"expect event",  1, 1,     "expect event NAME",              Phase::NeedsStart,  false, nullptr},
     {"expect sound",  1, 1,     "expect sound CLIP",              Phase::NeedsStart,  false, nullptr},
+    {"expect music",  1, 1,     "expect music CLIP|off",          Phase::NeedsStart,  false, nullptr},
+    {"expect count",  2, 2,     "expect count KIND N",            Phase::NeedsStart,  false, CheckCount},
 };
 // clang-format on
 
@@ -213,7 +229,7 @@ const std::vector<std::string>& ScenarioAxisNames() {
 }
 
 const std::vector<std::string>& ScenarioButtonNames() {
-    static const std::vector<std::string> names = {"Sprint"};
+    static const std::vector<std::string> names = {"Sprint", "Cancel"};
     return names;
 }
 

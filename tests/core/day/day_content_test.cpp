@@ -33,6 +33,25 @@ TEST(DayScreen, TheClockKeepsClearOfTheTopRowOnWideAndNarrowScreens) {
     }
 }
 
+TEST(DayScreen, TheNoticeAndTheClosedBankPanelLeaveTheTopBarsClear) {
+    TestGame game;
+    const struct {
+        float w, h;
+    } screens[] = {{1920, 1080}, {1440, 1080}, {2400, 1080}, {1280, 720}};
+    for (const auto& screen : screens) {
+        for (const char* panel : {"DayEndPanel", "Unlock_Text_Bg"}) {
+            const ScreenRect p = ResolveRect(*game.Object(panel), screen.w, screen.h);
+            for (const char* bar : {"MoneyBar", "DiamondBar", "LevelBar", "TimersCover",
+                                    "RewardTimers", "ObjectivePanel"}) {
+                GameObject* o = game.Object(bar);
+                ASSERT_NE(o, nullptr) << bar;
+                EXPECT_FALSE(Overlap(p, ResolveRect(*o, screen.w, screen.h)))
+                    << panel << " covers " << bar << " on " << screen.w << " x " << screen.h;
+            }
+        }
+    }
+}
+
 TEST(DayScreen, TheEndDayButtonIsBoundOnlyByTheDayAndNextDayResetsTheGame) {
     TestGame game;
     // The day end replaces b_EndDay's listeners; a scene binding could not be replaced.

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "core/bank_info.h"
+#include "core/game_events.h"
 #include "core/timer_and_health_manager.h"
 #include "day_game.h"
 #include "platform/base/analytics.h"
@@ -174,6 +176,41 @@ TEST_F(DayEnd, TheSequenceSettlesShowsTheSummaryAndStartsTheNextMorning) {
     EXPECT_EQ(Day().dayCount, 3);
     EXPECT_LT(Day().timeInMinutes, 3.0f);
     EXPECT_EQ(game->Text("timeText").substr(0, 4), "10:0");
+}
+
+TEST_F(DayEnd, TheSummaryCountsTheDaysCustomersAndFeesAndTheNextDayStartsFromNothing) {
+    Start([](MemoryStore& s) {
+        s.StoreFloat("TotalMoney", 3000.0f);
+        s.StoreInt("VaultMoney", 3000);
+    });
+    auto* bank = game->scene().Instance<BankInfo>();
+    ASSERT_NE(bank, nullptr);
+    // Two customers served, and the fees the bank booked for them through its ledger.
+    game->scene().events().Publish(CustomerServed{1, 500, false});
+    game->scene().events().Publish(CustomerServed{2, 1000, true});
+    bank->AddWithdrawTax(40);
+    bank->AddLoanTax(30);
+    bank->AddLoanTax(0);  // a fee of nothing books nothing
+    EXPECT_EQ(Day().servedToday(), 2);
+    EXPECT_EQ(Day().feesToday(), 70);
+    ToTenPm();
+    ASSERT_TRUE(game->Press("b_EndDay"));
+    game->Wait(1.1);
+    ASSERT_TRUE(Shown("DaySummary"));
+    // The settlement's own lines stay as they were; the day's figures come beside them.
+    EXPECT_EQ(game->Text("summaryDayText"), "Day 1 Complete");
+    EXPECT_EQ(game->Text("summaryBillsText"), "Bills Paid: $0");
+    EXPECT_EQ(game->Text("summaryServedText"), "Customers Served: 2");
+    EXPECT_EQ(game->Text("summaryEarnedText"), "Fees Earned: $70");
+    game->Wait(4.0);
+    ASSERT_TRUE(game->Press("NextDay_Btn"));
+    game->Wait(3.1);
+    EXPECT_EQ(Day().servedToday(), 0);
+    EXPECT_EQ(Day().feesToday(), 0);
+    ToTenPm();
+    PlayDayEnd();
+    EXPECT_EQ(game->Text("summaryServedText"), "Customers Served: 0");
+    EXPECT_EQ(game->Text("summaryEarnedText"), "Fees Earned: $0");
 }
 
 TEST_F(DayEnd, StepsAskedForOutOfTurnDoNothing) {

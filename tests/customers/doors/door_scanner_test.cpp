@@ -134,12 +134,14 @@ TEST_F(Scanner, AtOtherStepsTheScanLeavesTheOnboardingAlone) {
         SCOPED_TRACE(step);
         LoadAt(step);
         const std::string task = TextOf(gm().notices.CurrentTaskText);
+        // The start of play restores the step's own arrows; the scan must not move them.
+        const bool depositArrow = Shown("DepositPc_Arrow");
         Hold(3.1f, false);
         ASSERT_TRUE(scanner().Scan);
         EXPECT_EQ(tracker().OnBoardingNumber, step);
         EXPECT_EQ(TextOf(gm().notices.CurrentTaskText), task);
         EXPECT_TRUE(Shown("Scanner_Arrow"));
-        EXPECT_FALSE(Shown("DepositPc_Arrow"));
+        EXPECT_EQ(Shown("DepositPc_Arrow"), depositArrow);
         EXPECT_EQ(Obj("ScannerTarget").tag, "Target");
         Wait(2.0f);
         EXPECT_NE(TextOf(gm().notices.Unlock_Text), "Go To Your Seat");

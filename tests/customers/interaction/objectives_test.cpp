@@ -11,34 +11,56 @@ ObjectivesManager& Objectives(Scene& s) {
     return *s.FindObjectOfType<ObjectivesManager>(true);
 }
 
-TEST_F(InteractionGame, TheObjectivesFollowTheirSavedFlagsAndKeepTheirPlace) {
-    StartPastOnboarding();
-    EXPECT_EQ(game.Text("objectiveTXT"), "Buy The Ticket Machine");
-    game.store().StoreInt("Ticket", 1);
-    game.Frames(1);
-    EXPECT_EQ(game.Text("objectiveTXT"), "Open The Bank At The Sign");
-    EXPECT_EQ(Saved("Objective"), 1);
-    EXPECT_EQ(Objectives(scene()).GetCurruntObjective(), 1);
+TEST_F(InteractionGame, TheCardAndTheTaskLineAgreeFromTheFirstStart) {
+    StartWith({});
+    // The front doors opened at 0.3 s: the onboarding is at "Clean The Bank".
+    ASSERT_EQ(tracker().OnBoardingNumber, 1);
+    EXPECT_EQ(game.Text("objectiveTXT"), "Clean The Bank");
+    EXPECT_EQ(game.Text("objectiveTXT"), gm().notices.CurrentTaskText->text);
+}
 
+TEST_F(InteractionGame, TheObjectivesFollowTheOnboardingStepsAndKeepTheirPlace) {
+    StartWith({});
+    // Each step the onboarding reaches completes the objective worded as its task line.
+    struct Case {
+        int step;
+        const char* card;
+        int index;
+    };
+    for (const Case& c :
+         {Case{2, "Unlock Ticket Machine", 1}, Case{3, "Open The Bank", 2},
+          Case{5, "Go To Deposit Desk", 4}, Case{9, ObjectivesManager::kAllDone, 8}}) {
+        SCOPED_TRACE(c.step);
+        // Where the advances would have left the tracker and its saved step.
+        tracker().OnBoardingNumber = c.step;
+        game.store().StoreInt("num", c.step);
+        game.Frames(10);
+        EXPECT_EQ(game.Text("objectiveTXT"), c.card);
+        EXPECT_EQ(Saved("Objective"), c.index);
+    }
+
+    game.store().StoreInt("num", 3);
+    game.store().StoreInt("Objective", 2);
     game.Restart();
     game.Frames(1);
-    EXPECT_EQ(game.Text("objectiveTXT"), "Open The Bank At The Sign");
+    EXPECT_EQ(game.Text("objectiveTXT"), "Open The Bank");
+    EXPECT_EQ(Objectives(scene()).GetCurruntObjective(), 2);
 }
 
 TEST_F(InteractionGame, PastTheLastObjectiveNothingMoves) {
-    game.store().StoreInt("Objective", 5);
+    game.store().StoreInt("Objective", 8);
     StartPastOnboarding();
     EXPECT_EQ(game.Text("objectiveTXT"), ObjectivesManager::kAllDone);
     Objectives(scene()).CompleteObjective();
-    EXPECT_EQ(Objectives(scene()).currunttaks, 5);
-    EXPECT_EQ(Saved("Objective"), 5);
+    EXPECT_EQ(Objectives(scene()).currunttaks, 8);
+    EXPECT_EQ(Saved("Objective"), 8);
 }
 
 TEST_F(InteractionGame, ADamagedNegativeIndexStartsAtTheFirstObjective) {
     game.store().StoreInt("Objective", -3);
-    StartPastOnboarding();
+    StartWith({{"StartAmount", 1}, {"FirstTime", 1}});
     EXPECT_EQ(Objectives(scene()).currunttaks, 0);
-    EXPECT_EQ(game.Text("objectiveTXT"), "Buy The Ticket Machine");
+    EXPECT_EQ(game.Text("objectiveTXT"), "Clean The Bank");
 }
 
 // Two objectives with arrows and markers, completed by calls only.
