@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/save_store.h"
+#include "player/camera_blockers.h"
 
 namespace vk {
 
@@ -89,6 +90,10 @@ void RPGCamera::FollowTarget() {
         target->transform().SetRotation(EulerToQuat(0.0f, x, 0.0f));
     }
 
+    PlaceBehind(rotation);
+}
+
+void RPGCamera::PlaceBehind(const Quat& rotation) {
     const Vec3 targetPosition = target->transform().position();
     transform().SetPosition(targetPosition - rotation * Vec3(targetSide, 0.0f, 1.0f) * distance +
                             Vec3(0.0f, targetHeight, 0.0f));
@@ -101,12 +106,12 @@ void RPGCamera::AvoidWalls(const Vec3& targetPosition) {
     const Vec3 line = to - from;
     const float length = glm::length(line);
     if (!(length > 0.0f)) return;
-    // Everything but walls is looked through: a customer or a column between the manager
-    // and a wall must not hide the wall.
+    // Walls, glass and people stop the camera; a column is looked past, so it must not hide
+    // what stands behind it.
     const auto hits = scene().System<PhysicsWorld>().RaycastAll(from, line, length, kAllLayers,
-                                                                QueryTriggers::Ignore);
+                                                                QueryTriggers::Collide);
     for (const RaycastHit& hit : hits) {
-        if (hit.object && hit.object->CompareTag(kWallTag)) {
+        if (BlocksTheCamera(hit, target)) {
             transform().SetPosition(hit.point + hit.normal * kWallGap);
             return;
         }
@@ -153,6 +158,10 @@ void RPGCamera::RotateToward(GameObject* TargetObject) {
         return;
     }
     const Quat look = LookFromCamera(TargetObject->transform().position());
+    // The turn ends at the pitch the follow camera will hold, so the manager stays in the
+    // picture and nothing jumps when following resumes.
+    const Vec3 lookAngles = QuatToEuler(look);
+    const Quat framed = EulerToQuat(ClampPitch(Signed(lookAngles.x)), lookAngles.y, 0.0f);
     SetEnabled(false);
     scene().tweens().KillTarget(&gameObject());
 
@@ -170,8 +179,16 @@ void RPGCamera::RotateToward(GameObject* TargetObject) {
         if (auto* game = scene().Instance<GameManager>()) game->ShowControls();
     };
     Transform* cam = &transform();
+    // The camera turns round the manager rather than on the spot, so the manager stays in the
+    // picture (and walls stay in front of the camera) all the way round.
     scene().tweens().Rotation([cam] { return cam->rotation(); },
-                              [cam](Quat q) { cam->SetRotation(q); }, look, std::move(options));
+                              [this, cam](Quat q) {
+                                  cam->SetRotation(q);
+                                  if (!target) return;
+                                  const Vec3 e = QuatToEuler(q);
+                                  PlaceBehind(EulerToQuat(ClampPitch(Signed(e.x)), e.y, 0.0f));
+                              },
+                              framed, std::move(options));
 }
 
 void RPGCamera::ResetCameraRotation() {

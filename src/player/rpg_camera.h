@@ -6,7 +6,8 @@
 namespace vk {
 
 // The follow camera: orbits behind the manager from the look drag, turns the manager to its
-// heading while the stick is used and is pulled in front of walls tagged "Wall". Switching the
+// heading while the stick is used and is pulled in front of walls tagged "Wall", glass and
+// people (camera_blockers.h). Switching the
 // component off leaves the camera wherever a view glide or turn puts it. One per scene,
 // reachable as Instance<RPGCamera>().
 class RPGCamera : public Component {
@@ -39,8 +40,8 @@ class RPGCamera : public Component {
     void LateUpdate() override;
     void OnDestroy() override;
 
-    // Turns the camera to look at `TargetObject`, then turns the manager the same way and
-    // resumes following.
+    // Turns the camera to look at `TargetObject`, orbiting round the manager as it turns, then
+    // turns the manager the same way and resumes following.
     void RotateToward(GameObject* TargetObject);
     // Points the camera along the target's forward and takes yaw and pitch from it.
     void ResetCameraRotation();
@@ -76,6 +77,8 @@ class RPGCamera : public Component {
   private:
     GameObject* Player() const;
     void FollowTarget();
+    // The follow placement for `rotation`: behind the target, then in front of what blocks.
+    void PlaceBehind(const Quat& rotation);
     void AvoidWalls(const Vec3& targetPosition);
 };
 

@@ -7,9 +7,10 @@ namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
     std::string error;
-    auto o = ParseAppOptions({"--script", "a.vks", "--screenshot", "out.png", "--frames", "5",
-                              "--size", "800x600", "--seed", "9", "--scene", "MainMenu"},
-                             error);
+    auto o =
+        ParseAppOptions({"--script", "a.vks", "--screenshot", "out.png", "--frames", "5", "--size",
+                         "800x600", "--seed", "9", "--scene", "MainMenu", "--quality", "high"},
+                        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->script, "a.vks");
     EXPECT_EQ(o->screenshot, "out.png");
@@ -17,6 +18,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o->width, 800);
     EXPECT_EQ(o->height, 600);
     EXPECT_EQ(o->seed, 9u);
+    EXPECT_EQ(o->quality, RenderQuality::High);
     EXPECT_EQ(o->scene, "MainMenu");
     auto plain = ParseAppOptions({}, error);
     ASSERT_TRUE(plain);
@@ -29,6 +31,22 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(both->script, "a.vks");
     EXPECT_EQ(both->benchFrames, 120);
     EXPECT_EQ(plain->scene, "Splash") << "play opens on the splash";
+    EXPECT_EQ(plain->quality, RenderQuality::Default);
+}
+
+TEST(RenderQualities, EachStepUpSpendsAtLeastAsMuch) {
+    const QualitySettings low = SettingsFor(RenderQuality::Low);
+    const QualitySettings normal = SettingsFor(RenderQuality::Default);
+    const QualitySettings high = SettingsFor(RenderQuality::High);
+    EXPECT_EQ(low.shadowMapSize, 0);
+    EXPECT_GT(normal.shadowMapSize, 0);
+    EXPECT_GE(high.shadowMapSize, normal.shadowMapSize);
+    EXPECT_GE(high.shadowTaps, normal.shadowTaps);
+    EXPECT_GE(high.msaaSamples, normal.msaaSamples);
+    EXPECT_GE(normal.msaaSamples, low.msaaSamples);
+    for (RenderQuality q : {RenderQuality::Low, RenderQuality::Default, RenderQuality::High})
+        EXPECT_EQ(ParseQuality(QualityName(q)), q);
+    EXPECT_EQ(ParseQuality("ultra"), std::nullopt);
 }
 
 TEST(AppOptions, RefusesBadCommandLines) {
@@ -42,6 +60,8 @@ TEST(AppOptions, RefusesBadCommandLines) {
         {"--screenshot", "a.png"},  // a picture needs a script
         {"--script", "a", "--script", "b"},
         {"--wat"},
+        {"--quality", "ultra"},
+        {"--quality"},
         {"--scene", "Vault"},
         {"--scene", "../MainScene"},
     };

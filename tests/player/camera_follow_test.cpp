@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "camera_test_scene.h"
+#include "platform/media/look.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace vk {
@@ -180,22 +182,31 @@ TEST(CameraFollow, SensitivityRestoredFromTheStoreSetsTheHorizontalTurnRate) {
     }
 }
 
-// Walls and columns between the look point and the camera, which sits at z = -4.
+// Walls, glass, people and columns between the look point and the camera, which sits at z = -4.
 struct WallCase {
     const char* what;
-    bool wall;         // a wall tagged "Wall" across the line at z = -2
-    bool column;       // an untagged column on the line at z = -1
-    bool triggerWall;  // a trigger volume tagged "Wall" at z = -3
-    float expectedZ;   // where the camera ends up
+    bool wall;                    // a wall tagged "Wall" across the line at z = -2
+    bool column;                  // an untagged column on the line at z = -1
+    bool triggerWall;             // a trigger volume tagged "Wall" at z = -3
+    float expectedZ;              // where the camera ends up
+    const char* glass = nullptr;  // "solid", "trigger" (a glass door) or "clear" (not drawn)
+    bool customer = false;        // a customer's capsule on the line at z = -3
 };
 
-TEST(CameraFollow, OnlyWallsTaggedWallPullTheCameraIn) {
+TEST(CameraFollow, WallsGlassAndPeoplePullTheCameraInColumnsAndZonesDoNot) {
     const WallCase cases[] = {
         {"open hall", false, false, false, -4.0f},
         {"wall behind the character", true, false, false, -1.8f},
         {"untagged column", false, true, false, -4.0f},
         {"column in front of a wall", true, true, false, -1.8f},
         {"a trigger tagged Wall", false, false, true, -4.0f},
+        // A pane 0.1 thick at z = -2.5: its face toward the character is at z = -2.45.
+        {"a pane of glass", false, false, false, -2.35f, "solid"},
+        {"a glass door's trigger", false, false, false, -2.35f, "trigger"},
+        {"a trigger that is not drawn", false, false, false, -4.0f, "clear"},
+        // Radius 0.3 at z = -3: its near side is at z = -2.7.
+        {"a customer behind the character", false, false, false, -2.6f, nullptr, true},
+        {"a customer in front of a wall", true, false, false, -1.8f, nullptr, true},
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,11 +219,29 @@ TEST(CameraFollow, OnlyWallsTaggedWallPullTheCameraIn) {
             if (c.triggerWall) {
                 CameraScene::Box(s, "Zone", {0.0f, 2.0f, -3.0f}, {20.0f, 4.0f, 0.2f}, "Wall", true);
             }
+            if (c.glass) {
+                const std::string kind = c.glass;
+                GameObject& pane =
+                    CameraScene::Box(s, "Pane", {0.0f, 2.0f, -2.5f}, {20.0f, 4.0f, 0.1f},
+                                     "Untagged", kind != "solid");
+                Look& look = pane.AddComponent<Look>();
+                look.alpha = kind == "clear" ? 1.0f : 0.5f;
+                if (kind == "clear") look.SetEnabled(false);
+            }
+            if (c.customer) {
+                GameObject& person = s.CreateObject("Customer_Clerk");
+                person.tag = "Customer";
+                person.transform().localPosition = Vec3(0.45f, 0.0f, -3.0f);
+                auto& body = person.AddComponent<CapsuleCollider>();
+                body.center = Vec3(0.0f, 0.9f, 0.0f);
+                body.radius = 0.3f;
+                body.height = 1.8f;
+            }
         });
         t.Frames();
         const Vec3 at = t.cam->transform().position();
         EXPECT_NEAR(at.z, c.expectedZ, 1e-3f);
-        if (c.wall) {
+        if (c.wall && !c.customer) {
             // On the line from the look point, 0.1 in front of the wall's face.
             const Vec3 from(0.15f, 1.2f, 0.0f);
             const Vec3 full(0.6f, 1.2f, -4.0f);

@@ -107,7 +107,14 @@ TEST(CameraViews, RotateTowardTurnsThenHandsBackToFollowingWithTheCharacterUprig
         EXPECT_FALSE(t.follow->enabled());
         t.Seconds(0.5f);
         EXPECT_GT(camtest::Off(t.cam->transform().rotation(), look), 0.5f) << "still turning";
-        EXPECT_EQ(t.cam->transform().position(), camAt) << "a turn, not a move";
+        // Halfway round, the camera stays at the follow distance and keeps the manager in the
+        // middle of the picture (the side offset aside).
+        const Vec3 lookPoint = t.player->transform().position() + Vec3(0.0f, 1.2f, 0.0f);
+        const Vec3 toManager = lookPoint - t.cam->transform().position();
+        EXPECT_NEAR(glm::length(toManager), std::hypot(4.0f, 0.6f), 1e-3f);
+        const float offCentre = std::acos(std::clamp(
+            glm::dot(glm::normalize(toManager), t.cam->transform().forward()), -1.0f, 1.0f));
+        EXPECT_LT(offCentre * 180.0f / 3.14159265f, 20.0f) << "the manager is in view";
         t.Seconds(0.5f);
 
         EXPECT_TRUE(t.follow->enabled());

@@ -388,12 +388,14 @@ TEST(BankPlayer, ACarriedAmountShowsAsManyBundlesOnTheOpenTray) {
         EXPECT_EQ(shown, carried / 500);
         auto* tray = holder->Cashtray->GetComponent<CashTray_openClose>();
         EXPECT_EQ(tray->IsOpen(), carried >= 500);
-        // Open, the tray is carried in front of the chest, clear of the capsule.
+        // Open, the tray is carried at the right hand, on the side the follow camera looks past,
+        // clear of the capsule.
         const Vec3 local = holder->Cashtray->transform().position() -
                            game.Object("Player")->transform().position();
         if (carried >= 500) {
-            EXPECT_GT(local.z, 0.3f);
-            EXPECT_NEAR(local.y, 1.05f, 0.1f);
+            EXPECT_GT(local.x, 0.45f);
+            EXPECT_GT(local.z, -0.1f);
+            EXPECT_NEAR(local.y, 1.1f, 0.1f);
         }
     }
 }

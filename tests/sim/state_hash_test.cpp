@@ -13,9 +13,9 @@ namespace vk {
 namespace {
 
 constexpr const char* kRunHash = "1a09bf4829b19c27";
-constexpr const char* kBotDayHashes[] = {"5b0eaa0afbe9d1ae", "f9ece99f786b0642",
-                                         "0c6f28ca13ccc8aa"};
-constexpr const char* kBotEndHash = "0c6f28ca13ccc8aa";
+constexpr const char* kBotDayHashes[] = {"25ca1eebd1574770", "f9ece99f786b0642",
+                                         "241d7764d27ca269"};
+constexpr const char* kBotEndHash = "241d7764d27ca269";
 
 std::string HashLine(const std::string& out) {
     const std::string tag = "state hash: ";

@@ -210,6 +210,7 @@ int RunClient(const std::vector<std::string>& args, const std::string& programPa
     settings.width = options->width;
     settings.height = options->height;
     settings.fullscreen = options->fullscreen;
+    settings.quality = SettingsFor(options->quality);
     // Scripts and the bench run as fast as frames can be drawn.
     settings.vsync = options->script.empty() && options->benchFrames == 0;
     session.window = ClientWindow::Open(settings, error);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "app/client/bench_crowd.h"
 #include "app/client/client_session.h"
 #include "app/client/now_ms.h"
 #include "app/logic/client_script.h"
@@ -251,6 +252,9 @@ int RunScript(ClientSession& session) {
 }
 
 int RunBench(ClientSession& session) {
+    constexpr int kCrowd = 30;
+    constexpr int kSpotsPerQueue = 8;
+    constexpr int kTopUpEvery = 30;  // frames
     const AppOptions& o = session.options;
     // A bank well into the game: onboarding done, every desk bought and open, money to spare.
     MemoryStore store;
@@ -271,8 +275,11 @@ int RunBench(ClientSession& session) {
     SimHost::Options hostOptions;
     hostOptions.seed = o.seed.value_or(1);
     hostOptions.recordLog = false;
+    std::int64_t drawn = 0;
     hostOptions.afterFrame = [&](Scene& scene, std::int64_t) {
         if (!drawing) return true;
+        // The crowd stays at its size while the frames are timed.
+        if (++drawn % kTopUpEvery == 0) TopUpCustomers(scene, kCrowd);
         const double updateMs = NowMs() - lastEnd;
         if (!session.engine) session.Attach(hostPtr->engine());
         session.Present(scene, kFrame, updateMs, true);
@@ -287,16 +294,20 @@ int RunBench(ClientSession& session) {
         std::cerr << "vaultkeeper: " << error << '\n';
         return 1;
     }
-    // Fill the bank: up to four minutes of game time, headless, until the queues are full.
-    constexpr int kWantedAgents = 16;
-    std::int64_t warm = 0;
-    while (warm < 4 * 60 * 60 && CountAgents(*host.scene()) < kWantedAgents)
+    // Fill the bank: 30 customers in queues long enough to hold them, as bench_customers does.
+    host.Frames(180);  // past the start-up routines
+    LengthenQueues(*host.scene(), kSpotsPerQueue);
+    std::int64_t warm = 180;
+    for (int i = 0; i < 20; ++i) {
+        TopUpCustomers(*host.scene(), kCrowd);
         warm += host.Frames(60);
+    }
     const int agents = CountAgents(*host.scene());
-    std::cout << "vaultkeeper bench: " << agents << " agents after " << warm / 60
-              << " s of game time; drawing " << o.benchFrames << " frames at "
-              << session.window->framebufferWidth() << "x" << session.window->framebufferHeight()
-              << " on " << session.window->renderer() << '\n';
+    std::cout << "vaultkeeper bench: " << TopUpCustomers(*host.scene(), kCrowd) << " customers ("
+              << agents << " agents) after " << warm / 60 << " s of game time; drawing "
+              << o.benchFrames << " frames at " << session.window->framebufferWidth() << "x"
+              << session.window->framebufferHeight() << " on " << session.window->renderer()
+              << '\n';
     drawing = true;
     lastEnd = NowMs();
     session.view->stats.Clear();

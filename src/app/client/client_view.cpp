@@ -18,7 +18,8 @@
 namespace vk {
 namespace {}  // namespace
 
-ClientView::ClientView(ClientWindow& window) : window_(window), hud_(window.fonts()) {
+ClientView::ClientView(ClientWindow& window)
+    : window_(window), world_(window.boldFontPath(), window.quality()), hud_(window.fonts()) {
     hud_.pictures = [this](const std::string& sprite) { return pictures_.Texture(sprite); };
 }
 
@@ -37,8 +38,10 @@ ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, f
     const float h = static_cast<float>(window_.height());
     const double time = window_.time();
 
-    builder_.Build(scene, dt, list_);
     Camera* camera = Camera::main(scene);
+    builder_.viewer.reset();
+    if (camera) builder_.viewer = camera->transform().position();
+    builder_.Build(scene, dt, list_);
     ViewMatrices view;
     if (camera && fbW > 0 && fbH > 0)
         view = ViewOf(*camera, static_cast<float>(fbW) / static_cast<float>(fbH));

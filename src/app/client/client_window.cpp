@@ -1,5 +1,6 @@
 #include "app/client/client_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -79,9 +80,17 @@ std::unique_ptr<ClientWindow> ClientWindow::Open(const Settings& settings, std::
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, 0);
+    QualitySettings quality = settings.quality;
+    glfwWindowHint(GLFW_SAMPLES, std::max(quality.msaaSamples, 0));
     GLFWwindow* w =
         glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
+    if (!w && quality.msaaSamples > 0) {
+        // A driver without multisampling still gets a window.
+        quality.msaaSamples = 0;
+        glfwWindowHint(GLFW_SAMPLES, 0);
+        w = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr,
+                             nullptr);
+    }
     if (!w) {
         error = "cannot open an OpenGL 3.3 window (" + glfwProblem + ")";
         glfwTerminate();
@@ -90,6 +99,8 @@ std::unique_ptr<ClientWindow> ClientWindow::Open(const Settings& settings, std::
     glfwMakeContextCurrent(w);
     glfwSwapInterval(settings.vsync ? 1 : 0);
     std::unique_ptr<ClientWindow> window(new ClientWindow(w));
+    window->quality_ = quality;
+    if (quality.msaaSamples > 0) glEnable(GL_MULTISAMPLE);
     glfwSetWindowUserPointer(w, window.get());
     // Ours first: ImGui's backend chains to them.
     glfwSetMouseButtonCallback(w, OnMouseButton);
@@ -106,8 +117,8 @@ std::unique_ptr<ClientWindow> ClientWindow::Open(const Settings& settings, std::
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6.0f;
     ImGui::GetStyle().FrameRounding = 6.0f;
-    window->fonts_.Load(FindFontFile(VK_FONT_REGULAR, "DejaVuSans.ttf"),
-                        FindFontFile(VK_FONT_BOLD, "DejaVuSans-Bold.ttf"));
+    window->boldFont_ = FindFontFile(VK_FONT_BOLD, "DejaVuSans-Bold.ttf");
+    window->fonts_.Load(FindFontFile(VK_FONT_REGULAR, "DejaVuSans.ttf"), window->boldFont_);
     ImGui_ImplGlfw_InitForOpenGL(w, true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

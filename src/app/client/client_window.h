@@ -7,6 +7,7 @@
 #include "app/client/gl.h"
 #include "app/client/hud_fonts.h"
 #include "app/logic/control_router.h"
+#include "app/logic/render_quality.h"
 
 namespace vk {
 
@@ -20,6 +21,7 @@ class ClientWindow {
         bool fullscreen = false;
         bool vsync = true;
         std::string title = "Vaultkeeper";
+        QualitySettings quality = SettingsFor(RenderQuality::Default);
     };
 
     // Nothing, with `error` in one line, when no window can be opened (no display).
@@ -51,6 +53,10 @@ class ClientWindow {
     double time() const { return glfwGetTime(); }
     const HudFonts& fonts() const { return fonts_; }
     const std::string& renderer() const { return renderer_; }
+    // The bold face the words in the world are drawn with; empty when it is missing.
+    const std::string& boldFontPath() const { return boldFont_; }
+    // What the 3D view may spend; the window was opened with its multisampling.
+    const QualitySettings& quality() const { return quality_; }
 
     // ImGui's frame around the HUD and overlay drawing.
     void BeginUi();
@@ -72,6 +78,8 @@ class ClientWindow {
     bool fullscreen_ = false;
     int windowedX_ = 100, windowedY_ = 100, windowedW_ = 1280, windowedH_ = 720;
     std::string renderer_;
+    std::string boldFont_;
+    QualitySettings quality_;
 };
 
 }  // namespace vk

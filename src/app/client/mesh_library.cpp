@@ -102,6 +102,50 @@ Builder Sphere(int rings, int segments) {
     return b;
 }
 
+// A pill of height 1 and diameter 1: a body from -0.3 to 0.3 and round ends 0.2 high, with
+// smooth normals (the ends are half ellipsoids).
+Builder Capsule(int rings, int segments) {
+    Builder b;
+    constexpr float kBody = 0.3f;
+    constexpr float kCap = 0.2f;
+    // Rings from the top pole to the bottom one; the two equators are repeated so the body
+    // between them is a straight side.
+    std::vector<std::pair<float, float>> profile;  // (angle from the top pole, y of the ring)
+    for (int r = 0; r <= rings; ++r) {
+        const float phi = 0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings);
+        profile.emplace_back(phi, kBody + kCap * std::cos(phi));
+    }
+    for (int r = 0; r <= rings; ++r) {
+        const float phi =
+            0.5f * kPi + 0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings);
+        profile.emplace_back(phi, -kBody + kCap * std::cos(phi));
+    }
+    const int rows = static_cast<int>(profile.size());
+    for (const auto& [phi, y] : profile) {
+        for (int s = 0; s <= segments; ++s) {
+            const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float ring = 0.5f * std::sin(phi);
+            const glm::vec3 p(ring * std::cos(theta), y, ring * std::sin(theta));
+            const float cy = y > 0.0f ? kBody : -kBody;
+            glm::vec3 n(p.x / 0.25f, (y - cy) / (kCap * kCap), p.z / 0.25f);
+            const float len = glm::length(n);
+            n = len > 1e-6f ? n / len : glm::vec3(0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f);
+            b.Add(p, n);
+        }
+    }
+    const auto at = [&](int r, int s) { return static_cast<GLuint>(r * (segments + 1) + s); };
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const GLuint a = at(r, s), c = at(r + 1, s), d = at(r + 1, s + 1), e = at(r, s + 1);
+            const glm::vec3 out = b.vertices[a].normal + b.vertices[c].normal +
+                                  b.vertices[d].normal + b.vertices[e].normal;
+            if (r > 0) b.Triangle(a, c, e, out);
+            if (r + 2 < rows) b.Triangle(e, c, d, out);
+        }
+    }
+    return b;
+}
+
 Builder Plane() {
     Builder b;
     const glm::vec3 n(0.0f, 1.0f, 0.0f);
@@ -112,7 +156,8 @@ Builder Plane() {
 }  // namespace
 
 MeshLibrary::MeshLibrary() {
-    const std::array<Builder, kMeshKinds> shapes{Box(), Cylinder(20), Sphere(10, 16), Plane()};
+    const std::array<Builder, kMeshKinds> shapes{Box(), Cylinder(16), Sphere(8, 12), Plane(),
+                                                 Capsule(3, 10), Sphere(4, 6)};
     for (std::size_t k = 0; k < kMeshKinds; ++k) {
         Mesh& m = meshes_[k];
         const Builder& b = shapes[k];
@@ -146,6 +191,10 @@ MeshLibrary::MeshLibrary() {
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                               reinterpret_cast<const void*>(offsetof(DrawInstance, colour)));
         glVertexAttribDivisor(6, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<const void*>(offsetof(DrawInstance, material)));
+        glVertexAttribDivisor(7, 1);
     }
     glBindVertexArray(0);
 }

@@ -8,8 +8,9 @@
 
 namespace vk {
 
-// The four unit meshes (box, cylinder and sphere of size 1 centred on the origin; a 1x1 plane
-// facing up), each with its own instance buffer, so one draw call draws every copy of a shape.
+// The unit meshes (box, cylinder, sphere and capsule of size 1 centred on the origin; a 1x1
+// plane facing up), each with its own instance buffer, so one draw call draws every copy of a
+// shape.
 class MeshLibrary {
   public:
     MeshLibrary();

@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/logic/material_textures.h"
+#include "app/logic/view_culling.h"
 #include "platform/core/scene.h"
 #include "platform/media/look.h"
 #include "platform/media/render_settings.h"
@@ -31,10 +33,14 @@ layout(location = 3) in vec4 iM1;
 layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColour;
+layout(location = 7) in float iMaterial;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColour;
+out vec4 vShadow;
+flat out float vMaterial;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -44,14 +50,19 @@ void main() {
     vNormal = r * (aNormal / max(s2, vec3(1e-8)));
     vWorld = w.xyz;
     vColour = iColour;
+    vMaterial = iMaterial;
+    vShadow = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
 )";
 
+// Colours above 1 glow (lamps): the part over 1 is added unlit.
 const char* kLitFs = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColour;
+in vec4 vShadow;
+flat in float vMaterial;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform vec3 uAmbSky;
@@ -61,25 +72,81 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 uniform int uUnlit;
+uniform sampler2DArray uMaterials;
+uniform float uTileMetres[12];
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowTaps;
+uniform float uShadowTexel;
 out vec4 frag;
+float Shadow(vec3 n) {
+    if (uShadowTaps == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - abs(dot(n, -uSunDir));
+    p.z -= 0.0006 + 0.002 * slope;
+    if (uShadowTaps == 1) return texture(uShadowMap, p);
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = (vec2(i % 2, i / 2) - 0.5) * 1.5 * uShadowTexel;
+        sum += texture(uShadowMap, vec3(p.xy + o, p.z));
+    }
+    return sum * 0.25;
+}
 void main() {
-    vec3 c = vColour.rgb;
+    vec3 base = min(vColour.rgb, vec3(1.0));
+    vec3 glow = max(vColour.rgb - vec3(1.0), vec3(0.0));
+    vec3 c = base;
+    float alpha = vColour.a;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
+        int mat = int(vMaterial + 0.5);
+        vec3 an = abs(n);
+        vec2 uv = an.y > an.x && an.y > an.z ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
+        vec4 tex = mat == 0 ? vec4(0.5, 0.5, 0.5, 0.15)
+                            : texture(uMaterials, vec3(uv / uTileMetres[mat], float(mat)));
+        c *= tex.rgb * 2.0;
+        float gloss = tex.a;
         float up = n.y;
         vec3 amb = up >= 0.0 ? mix(uAmbEquator, uAmbSky, up) : mix(uAmbEquator, uAmbGround, -up);
-        float sun = max(dot(n, -uSunDir), 0.0);
+        // Ambient dims toward the floor on upright faces: a cheap stand-in for occlusion in
+        // corners and at the feet of walls and furniture.
+        float ao = mix(1.0, mix(0.62, 1.0, smoothstep(0.0, 0.9, vWorld.y)), 1.0 - an.y);
+        ao *= mix(0.85, 1.0, smoothstep(-0.2, 0.6, up));
+        float lit = max(dot(n, -uSunDir), 0.0);
+        if (lit > 0.0) lit *= Shadow(n);
         vec3 toCam = normalize(uCamPos - vWorld);
-        float spec = pow(max(dot(reflect(uSunDir, n), toCam), 0.0), 24.0) * 0.12;
-        vec3 light = amb + uSunColour * sun * 0.75;
-        c = c * light + uSunColour * spec * sun;
+        float shine = mix(8.0, 64.0, gloss);
+        float spec = pow(max(dot(reflect(uSunDir, n), toCam), 0.0), shine) * (0.04 + 0.5 * gloss);
+        vec3 light = amb * ao + uSunColour * lit * 0.75;
+        c = c * light + uSunColour * spec * lit;
+        if (mat == 4) {
+            // Glass reflects the sky more the flatter it is seen.
+            float fres = pow(1.0 - max(dot(n, toCam), 0.0), 3.0);
+            c += uAmbSky * (0.15 + 0.6 * fres);
+            alpha = min(1.0, alpha + 0.35 * fres);
+        }
         c = c / (1.0 + 0.18 * c);
     }
+    c += glow;
     float d = length(vWorld - uCamPos);
     float f = exp(-pow(uFogDensity * d, 2.0));
-    frag = vec4(mix(uFogColour, c, f), vColour.a);
+    frag = vec4(mix(uFogColour, c, f), alpha);
 }
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
 )";
 
 const char* kSkyVs = R"(#version 330 core
@@ -103,8 +170,20 @@ uniform float uRotation;
 uniform float uStars;
 uniform vec3 uFogColour;
 uniform float uFog;
+uniform float uTime;
+uniform int uClouds;
 out vec4 frag;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+float Fbm(vec2 p) {
+    float s = 0.0, a = 0.5;
+    for (int i = 0; i < 4; ++i) { s += a * Noise(p); p *= 2.03; a *= 0.5; }
+    return s;
+}
 void main() {
     vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -124,6 +203,14 @@ void main() {
         vec2 off = vec2(Hash(cell + 7.0), Hash(cell + 13.0)) * 0.6 + 0.2;
         float star = r > 0.93 ? smoothstep(0.12, 0.0, length(fract(uv) - off)) : 0.0;
         c += vec3(star) * uStars * smoothstep(0.0, 0.15, h) * (0.6 + 0.4 * Hash(cell + 3.0));
+    }
+    if (uClouds != 0 && h > 0.02) {
+        // A cloud layer: the view ray meets a plane high above, drifting with time.
+        vec2 uv = dir.xz / (h + 0.08) * 0.9 + vec2(uTime * 0.004, uTime * 0.0015);
+        float cover = smoothstep(0.48, 0.78, Fbm(uv));
+        float day = clamp(uSunIntensity, 0.0, 1.0);
+        vec3 cloud = mix(vec3(0.12, 0.13, 0.16), mix(vec3(0.78), vec3(1.0), day) * (0.6 + 0.4 * uSunColour), day);
+        c = mix(c, cloud, cover * smoothstep(0.02, 0.25, h) * 0.85);
     }
     c = mix(c, uFogColour, uFog);
     frag = vec4(c, 1.0);
@@ -192,13 +279,125 @@ ViewMatrices ViewOf(const Camera& camera, float aspect) {
     return m;
 }
 
-WorldRenderer::WorldRenderer()
-    : lit_("world", kLitVs, kLitFs), sky_("sky", kSkyVs, kSkyFs), rain_("rain", kRainVs, kRainFs) {
+WorldRenderer::WorldRenderer(const std::string& fontPath, const QualitySettings& quality)
+    : quality_(quality),
+      texts_(fontPath),
+      lit_("world", kLitVs, kLitFs),
+      sky_("sky", kSkyVs, kSkyFs),
+      rain_("rain", kRainVs, kRainFs),
+      depth_("shadow depth", kDepthVs, kDepthFs) {
     glGenVertexArrays(1, &emptyVao_);
+
+    // The materials' patterns, made now, one layer each.
+    glGenTextures(1, &materials_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kMaterialTextureSize, kMaterialTextureSize,
+                 kLookMaterials, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (int m = 0; m < kLookMaterials; ++m) {
+        const auto layer = MakeMaterialLayer(static_cast<LookMaterial>(m));
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, m, kMaterialTextureSize, kMaterialTextureSize,
+                        1, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // One mip level a lookup: half the texel reads of trilinear, on the widest surfaces.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    const int side = std::max(quality_.shadowMapSize, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (quality_.shadowMapSize > 0) {
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &shadowFbo_);
+            shadowFbo_ = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void WorldRenderer::DrawSky(const RenderSettings& s, const ViewMatrices& view) {
+WorldRenderer::~WorldRenderer() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteTextures(1, &materials_);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void WorldRenderer::Cull(const glm::mat4& viewProjection, const Batches& in, Batches& out) {
+    const Frustum frustum(viewProjection);
+    for (std::size_t k = 0; k < kMeshKinds; ++k) {
+        out[k].clear();
+        culled_ += CullInto(frustum, in[k], out[k]);
+    }
+}
+
+int WorldRenderer::DrawShadows(const RenderList& list, const ViewMatrices& view,
+                               const Vec3& sunDirection) {
+    shadowsDrawn_ = false;
+    if (!shadowFbo_ || sunDirection.y > -0.05f) return 0;
+    // A square of the ground round where the camera looks, snapped to whole texels so the
+    // shadows' edges do not crawl as the camera moves.
+    constexpr float kRadius = 24.0f;
+    constexpr float kDepth = 120.0f;
+    const glm::mat4 inv = glm::inverse(view.view);
+    const Vec3 forward = glm::normalize(Vec3(inv[2]));
+    const Vec3 focus = view.position + Vec3(forward.x, 0.0f, forward.z) * (kRadius * 0.6f);
+    const Vec3 up = std::abs(sunDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(Vec3(0.0f), sunDirection, up);
+    glm::vec4 centre = lightView * glm::vec4(focus, 1.0f);
+    const float texel = 2.0f * kRadius / static_cast<float>(quality_.shadowMapSize);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    const glm::mat4 ortho =
+        glm::orthoLH_NO(centre.x - kRadius, centre.x + kRadius, centre.y - kRadius,
+                        centre.y + kRadius, centre.z - kDepth * 0.5f, centre.z + kDepth * 0.5f);
+    lightViewProj_ = ortho * lightView;
+    Cull(lightViewProj_, list.opaque, casters_);
+    for (auto& batch : casters_)
+        std::erase_if(batch, [](const DrawInstance& d) { return FlatOnTheGround(d.model); });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, quality_.shadowMapSize, quality_.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProj_));
+    int calls = 0;
+    for (std::size_t k = 0; k < kMeshKinds; ++k) {
+        // People's small round parts (hands, shoes, eyes) cast no shadow worth its cost.
+        if (static_cast<MeshKind>(k) == MeshKind::Bead) continue;
+        calls += meshes_.Draw(static_cast<MeshKind>(k), casters_[k]);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowsDrawn_ = true;
+    return calls;
+}
+
+void WorldRenderer::DrawSky(const RenderSettings& s, const ViewMatrices& view, double time) {
     sky_.Use();
+    glUniform1f(sky_.Uniform("uTime"), static_cast<float>(std::fmod(time, 10000.0)));
+    glUniform1i(sky_.Uniform("uClouds"), quality_.clouds ? 1 : 0);
     const glm::mat4 inv = glm::inverse(view.viewProjection);
     glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     SetVec3(sky_, "uTint", Finite(s.skyTint, Vec3(0.5f, 0.7f, 1.0f)));
@@ -214,12 +413,16 @@ void WorldRenderer::DrawSky(const RenderSettings& s, const ViewMatrices& view) {
     const float fog =
         s.fog && std::isfinite(s.fogDensity) ? std::clamp(s.fogDensity * 40.0f, 0.0f, 0.85f) : 0.0f;
     glUniform1f(sky_.Uniform("uFog"), fog);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn behind everything after the solid world, so only the sky that shows is shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 }
 
 void WorldRenderer::SetLighting(const GlProgram& p, const RenderSettings& s,
@@ -235,6 +438,21 @@ void WorldRenderer::SetLighting(const GlProgram& p, const RenderSettings& s,
     SetVec3(p, "uFogColour", Finite(s.fogColor, Vec3(0.6f)));
     glUniform1f(p.Uniform("uFogDensity"),
                 s.fog && std::isfinite(s.fogDensity) ? std::max(s.fogDensity, 0.0f) : 0.0f);
+    float tiles[kLookMaterials];
+    for (int m = 0; m < kLookMaterials; ++m)
+        tiles[m] = MaterialTileMetres(static_cast<LookMaterial>(m));
+    glUniform1fv(p.Uniform("uTileMetres"), kLookMaterials, tiles);
+    glUniform1i(p.Uniform("uMaterials"), 1);
+    glUniform1i(p.Uniform("uShadowMap"), 2);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform1i(p.Uniform("uShadowTaps"), shadowsDrawn_ ? std::max(quality_.shadowTaps, 1) : 0);
+    glUniform1f(p.Uniform("uShadowTexel"),
+                1.0f / static_cast<float>(std::max(quality_.shadowMapSize, 1)));
 }
 
 int WorldRenderer::DrawRain(Scene& scene, const RenderSettings& s, const ViewMatrices& view,
@@ -268,13 +486,13 @@ int WorldRenderer::DrawRain(Scene& scene, const RenderSettings& s, const ViewMat
 int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices& view, int width,
                         int height, double time) {
     const RenderSettings& s = scene.System<RenderSettings>();
+    culled_ = 0;
+    int calls = 0;
+    if (view.valid) calls += DrawShadows(list, view, SunDirection(s));
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!view.valid) return 0;
-    int calls = 0;
-    DrawSky(s, view);
-    ++calls;
+    if (!view.valid) return calls;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -285,26 +503,45 @@ int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices
     lit_.Use();
     SetLighting(lit_, s, view);
     glUniform1i(lit_.Uniform("uUnlit"), 0);
+    Cull(view.viewProjection, list.opaque, visible_);
+    // Near things first, so the depth test spares the shading of what they hide (the software
+    // renderer tests depth before shading).
+    for (auto& batch : visible_) {
+        std::sort(batch.begin(), batch.end(), [&](const DrawInstance& a, const DrawInstance& b) {
+            const Vec3 da = Vec3(a.model[3]) - view.position, db = Vec3(b.model[3]) - view.position;
+            return glm::dot(da, da) < glm::dot(db, db);
+        });
+    }
     for (std::size_t k = 0; k < kMeshKinds; ++k) {
         // Planes are seen from both sides.
         if (static_cast<MeshKind>(k) == MeshKind::Plane) glDisable(GL_CULL_FACE);
-        calls += meshes_.Draw(static_cast<MeshKind>(k), list.opaque[k]);
+        calls += meshes_.Draw(static_cast<MeshKind>(k), visible_[k]);
         glEnable(GL_CULL_FACE);
     }
 
     // Outlines: the grown shells' back faces, unlit, show around the shapes' edges.
     glUniform1i(lit_.Uniform("uUnlit"), 1);
     glCullFace(GL_FRONT);
+    Cull(view.viewProjection, list.outlines, visible_);
     for (std::size_t k = 0; k < kMeshKinds; ++k)
-        calls += meshes_.Draw(static_cast<MeshKind>(k), list.outlines[k]);
+        calls += meshes_.Draw(static_cast<MeshKind>(k), visible_[k]);
     glCullFace(GL_BACK);
     glUniform1i(lit_.Uniform("uUnlit"), 0);
 
+    DrawSky(s, view, time);
+    ++calls;
+
+    calls +=
+        texts_.Draw(list.texts, view.viewProjection, view.position, Finite(s.fogColor, Vec3(0.6f)),
+                    s.fog && std::isfinite(s.fogDensity) ? std::max(s.fogDensity, 0.0f) : 0.0f);
+
+    lit_.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    Cull(view.viewProjection, list.transparent, visible_);
     for (std::size_t k = 0; k < kMeshKinds; ++k)
-        calls += meshes_.Draw(static_cast<MeshKind>(k), list.transparent[k]);
+        calls += meshes_.Draw(static_cast<MeshKind>(k), visible_[k]);
     glDepthMask(GL_TRUE);
     calls += DrawRain(scene, s, view, time);
     glDisable(GL_BLEND);

@@ -20,6 +20,7 @@ bool Whole(const std::string& s, T& out, T min, T max) {
 std::string AppUsage() {
     return "usage: vaultkeeper [--save PATH] [--seed N] [--size WxH] [--fullscreen] [--frames N]\n"
            "                  [--scene Splash|MainMenu|MainScene|Loading]\n"
+           "                  [--quality low|default|high]\n"
            "       vaultkeeper --script FILE.vks [--screenshot OUT.png] [--frames N] [--size WxH]\n"
            "                   [--bench-frames N]  (after the script, N frames measured)\n"
            "       vaultkeeper --bench-frames N [--size WxH]\n"
@@ -45,7 +46,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         }
         const bool valued = a == "--script" || a == "--screenshot" || a == "--frames" ||
                             a == "--bench-frames" || a == "--size" || a == "--save" ||
-                            a == "--seed" || a == "--scene";
+                            a == "--seed" || a == "--scene" || a == "--quality";
         if (!valued) {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
@@ -93,6 +94,13 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             o.seed = seed;
+        } else if (a == "--quality") {
+            const auto q = ParseQuality(v);
+            if (!q) {
+                error = "--quality must be low, default or high, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.quality = *q;
         } else if (a == "--size") {
             const auto x = v.find('x');
             if (x == std::string::npos || !Whole(v.substr(0, x), o.width, 64, 16384) ||

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/render_quality.h"
+
 namespace vk {
 
 // The window program's command line.
@@ -16,10 +18,11 @@ struct AppOptions {
     int benchFrames = 0;       // --bench-frames N: measure N frames with the bank full
     int width = 1280;          // --size WxH
     int height = 720;
-    bool fullscreen = false;            // --fullscreen
-    std::string save;                   // --save PATH: the save file (play only)
-    std::string scene = "Splash";       // --scene NAME: where play starts
-    std::optional<std::uint64_t> seed;  // --seed N
+    bool fullscreen = false;                         // --fullscreen
+    std::string save;                                // --save PATH: the save file (play only)
+    std::string scene = "Splash";                    // --scene NAME: where play starts
+    std::optional<std::uint64_t> seed;               // --seed N
+    RenderQuality quality = RenderQuality::Default;  // --quality low|default|high
     bool help = false;
 };
 

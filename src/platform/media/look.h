@@ -5,6 +5,22 @@
 namespace vk {
 
 enum class LookShape { Box, Cylinder, Capsule, Sphere, Plane };
+// What a surface is made of: the client paints a pattern of it over the colour.
+enum class LookMaterial {
+    Plain,
+    Tiles,
+    Wood,
+    Marble,
+    Glass,
+    Metal,
+    Asphalt,
+    Paving,
+    Brick,
+    Facade,
+    Leaves,
+    Fabric
+};
+constexpr int kLookMaterials = 12;
 
 // How an object looks: one simple shape with a colour, in the object's local space. The client
 // draws it; the game only switches it on and off or recolours it.
@@ -16,6 +32,7 @@ class Look : public Component {
     Vec3 offset{0.0f, 0.0f, 0.0f};
     Vec3 color{0.8f, 0.8f, 0.8f};
     float alpha = 1.0f;
+    LookMaterial material = LookMaterial::Plain;
 
     static void Reflect(TypeBuilder<Look>& t);
 };

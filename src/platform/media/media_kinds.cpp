@@ -3,6 +3,7 @@
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/look.h"
+#include "platform/media/world_text.h"
 
 namespace vk {
 
@@ -12,6 +13,7 @@ void RegisterMediaComponents() {
     TypeOf<Look>();
     TypeOf<Outline>();
     TypeOf<Indicator>();
+    TypeOf<WorldText>();
 }
 
 }  // namespace vk
