@@ -42,7 +42,6 @@ class ATM_AI : public Component {
     void PayFee();
 
     NavMeshAgent* agent_ = nullptr;
-    bool offerAccepted_ = false;
 };
 
 }  // namespace vk
