@@ -4,7 +4,6 @@
 #include "core/saved_numbers.h"
 #include "core/store_page.h"
 #include "platform/base/log.h"
-#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/engine/scene_manager.h"
@@ -14,21 +13,16 @@ namespace vk {
 
 void GameManager::Pause() {
     ClickSound();
-    if (Component* panel = FindPart(scene(), "AdLoad")) {
-        // ShowPanel(onComplete, SceneShift): the action is [component, operation name], which
-        // the panel calls when it has run.
-        const OpInfo* op = panel->Type().FindOp("ShowPanel");
-        if (op && op->params.size() == 2 && op->params[0].kind == FieldKind::List &&
-            op->params[1].kind == FieldKind::Bool) {
-            const std::vector<Value> args{
-                Value(ValueList{Value(static_cast<Component*>(this)), Value("ShowPausePopup")}),
-                Value(false)};
-            op->invoke(*panel, args);
-            return;
-        }
-        log().Warning("GameManager: the loading panel cannot call back; pausing at once");
+    if (scene().events().SubscriberCount<LoadingBreakWanted>() == 0) {
+        ShowPausePopup();
+        return;
     }
-    ShowPausePopup();
+    // The loading panel runs first; the popup follows when it calls back. The panel may
+    // outlive this component, so look the manager up again then.
+    Scene* s = &scene();
+    scene().events().Publish(LoadingBreakWanted{[s] {
+        if (auto* gm = s->Instance<GameManager>()) gm->ShowPausePopup();
+    }});
 }
 
 void GameManager::ShowPausePopup() {

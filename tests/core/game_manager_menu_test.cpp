@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <span>
+#include <functional>
 
+#include "core/game_events.h"
 #include "game_manager_fixture.h"
-#include "platform/core/type_info.h"
 
 namespace vk::testing {
 namespace {
@@ -24,49 +24,25 @@ TEST_F(Menu, PauseWithoutTheLoadingPanelStopsTimeAtOnceAndResumeRestartsIt) {
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
 }
 
-// The loading panel as the pause finds it: ShowPanel(onComplete, SceneShift), the action
-// given as [component, operation name]; the test says when its time has run.
-struct AdLoad : Component {
-    VK_COMPONENT(AdLoad)
-  public:
-    static inline Component* target = nullptr;
-    static inline std::string op;
-    static inline int shown = 0;
-    static const TypeInfo& Kind() {
-        static const TypeInfo& kind = []() -> const TypeInfo& {
-            auto& info = const_cast<TypeInfo&>(TypeOf<AdLoad>());
-            OpInfo show;
-            show.name = "ShowPanel";
-            show.params = {TypeDesc::Of(FieldKind::List), TypeDesc::Of(FieldKind::Bool)};
-            show.invoke = [](Component&, std::span<const Value> args) {
-                const ValueList& action = *args[0].Get<ValueList>();
-                target = *action[0].Get<Component*>();
-                op = *action[1].Get<std::string>();
-                ++shown;
-                return Value();
-            };
-            info.ops.push_back(show);
-            return info;
-        }();
-        return kind;
-    }
-};
-
+// The loading panel as the pause meets it: a break that calls back once it has run.
 TEST_F(Menu, PauseThroughTheLoadingPanelStopsTimeWhenThePanelHasRun) {
-    const TypeInfo& mine = AdLoad::Kind();
-    if (TypeRegistry::Get().Find("AdLoad") != &mine)
-        GTEST_SKIP() << "the real loading panel is built";
-    AdLoad::shown = 0;
-    extra = [](Scene& s) { s.CreateObject("Loading").AddComponent<AdLoad>(); };
     Load();
+    int breaks = 0;
+    std::function<void()> resume;
+    engine.scene()->events().Subscribe<LoadingBreakWanted>(nullptr,
+                                                           [&](const LoadingBreakWanted& e) {
+                                                               ++breaks;
+                                                               resume = e.resume;
+                                                           });
     gm().Pause();
-    EXPECT_EQ(AdLoad::shown, 1);
-    EXPECT_FALSE(Shown("pausePopup"));
+    EXPECT_EQ(breaks, 1);
+    EXPECT_FALSE(Shown("pausePopup")) << "the popup waits for the panel";
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
-    ASSERT_EQ(AdLoad::target, &gm());
-    ASSERT_TRUE(AdLoad::target->CallOperation(AdLoad::op));
+    ASSERT_TRUE(resume);
+    resume();
     EXPECT_TRUE(Shown("pausePopup"));
     EXPECT_FLOAT_EQ(TimeScale(), 0.0f);
+    EXPECT_FALSE(logged.Contains("cannot call back"));
 }
 
 TEST_F(Menu, SettingsWithoutTheirPanelKeepTheGameRunning) {

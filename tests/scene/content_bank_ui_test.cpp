@@ -168,8 +168,11 @@ TEST(BankScreen, HudButtonsOpenTheirPanels) {
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->activeSelf()) << c.panel << " starts hidden";
         EXPECT_TRUE(game.Press(c.button));
+        // The pause runs the loading panel first and opens its popup when that has run.
+        for (int i = 0; i < 600 && !panel->activeSelf(); ++i) game.Frames(1);
         EXPECT_TRUE(panel->activeSelf()) << c.button << " opens " << c.panel;
         panel->SetActive(false);
+        game.scene().services().clock->SetTimeScale(1.0f);
     }
 }
 

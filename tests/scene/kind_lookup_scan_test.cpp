@@ -29,11 +29,8 @@ struct Kept {
     const char* kind;
     const char* why;
 };
-const Kept kKept[] = {
-    {"core/game_manager_menu.cpp", "AdLoad",
-     "the pause asks for a callback operation the loading panel does not have, so the popup "
-     "shows at once; a typed call would change what the pause does"},
-};
+// None today; an entry must say why a typed call or an event will not do.
+const std::vector<Kept> kKept;
 
 struct Hit {
     std::string file;
