@@ -58,11 +58,7 @@ TEST(ClientWindow, TheMenuAsksBeforeExitAndTheLoadingSceneShowsTheBank) {
                              "expect active LoadingCanvas true\n"
                              "client screenshot "
                           << loading << "\n";
-    const std::string source = VK_SOURCE_DIR;
-    const ProgramRun run = RunProgram({VK_CLIENT_PATH, "--script", script.string()},
-                                      {{"DISPLAY", x.display()},
-                                       {"VAULTKEEPER_CONTENT", source + "/content"},
-                                       {"ASAN_OPTIONS", "detect_leaks=0"}});
+    const ProgramRun run = RunOnXServer(x, {VK_CLIENT_PATH, "--script", script.string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("loading pictures were not made"), std::string::npos) << run.err;
     std::string error;

@@ -24,11 +24,8 @@ TEST(ClientWindow, RefusesASaveInUseWithAMessageAndExitOne) {
     TempDir dir;
     const std::filesystem::path save = dir / "save.sqlite3";
     const SaveLock held = SaveLock::Acquire(save);  // this test process is the other game
-    const std::string source = VK_SOURCE_DIR;
-    const ProgramRun run = RunProgram({VK_CLIENT_PATH, "--save", save.string(), "--frames", "3"},
-                                      {{"DISPLAY", x.display()},
-                                       {"VAULTKEEPER_CONTENT", source + "/content"},
-                                       {"ASAN_OPTIONS", "detect_leaks=0"}});
+    const ProgramRun run =
+        RunOnXServer(x, {VK_CLIENT_PATH, "--save", save.string(), "--frames", "3"});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     const std::string said =
         "this save is in use by another game (pid " + std::to_string(getpid()) + ")";

@@ -25,16 +25,9 @@ TEST(ClientWindow, DrawsTheBankAndTakesClicksUnderXvfb) {
     TempDir dir;
     const std::filesystem::path shot = dir / "frame.png";
     const std::string source = VK_SOURCE_DIR;
-    // The sanitizer build keeps its address and undefined-behaviour checks on for this run but
-    // not the leak check: Mesa unloads its driver before the report, so what the driver keeps
-    // for the process's life shows up as leaks from an unknown module that no suppression
-    // can name. The client's own code is leak-checked by the other tests of this program.
     const ProgramRun run =
-        RunProgram({VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks",
-                    "--screenshot", shot.string(), "--frames", "3"},
-                   {{"DISPLAY", x.display()},
-                    {"VAULTKEEPER_CONTENT", source + "/content"},
-                    {"ASAN_OPTIONS", "detect_leaks=0"}});
+        RunOnXServer(x, {VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks",
+                         "--screenshot", shot.string(), "--frames", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
     std::string error;
@@ -68,12 +61,9 @@ TEST(ClientWindow, TheFirstGuidedStepsPlayThroughTheWindowWithAPictureEach) {
     }
     ASSERT_GE(shots.size(), 8u);
     WriteTextFile(dir / "first_steps.vks", script);
-    const ProgramRun run =
-        RunProgram({VK_CLIENT_PATH, "--script", (dir / "first_steps.vks").string(), "--save",
-                    (dir / "save.sqlite3").string(), "--screenshot", (dir / "last.png").string()},
-                   {{"DISPLAY", x.display()},
-                    {"VAULTKEEPER_CONTENT", source + "/content"},
-                    {"ASAN_OPTIONS", "detect_leaks=0"}});
+    const ProgramRun run = RunOnXServer(
+        x, {VK_CLIENT_PATH, "--script", (dir / "first_steps.vks").string(), "--save",
+            (dir / "save.sqlite3").string(), "--screenshot", (dir / "last.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
     for (const std::string& name : shots) {
@@ -100,11 +90,8 @@ TEST(ClientWindow, ShowsASponsorBreakOfTheScriptsLengthAndClosesItEarlyOnAClick)
     // The script holds the expectations: the bank stands still behind the break, the click on
     // its close button ends it without the reward, and the bank runs on afterwards.
     const ProgramRun run =
-        RunProgram({VK_CLIENT_PATH, "--script", source + "/tests/app/sponsor_close_early.vks",
-                    "--screenshot", shot.string(), "--frames", "2"},
-                   {{"DISPLAY", x.display()},
-                    {"VAULTKEEPER_CONTENT", source + "/content"},
-                    {"ASAN_OPTIONS", "detect_leaks=0"}});
+        RunOnXServer(x, {VK_CLIENT_PATH, "--script", source + "/tests/app/sponsor_close_early.vks",
+                         "--screenshot", shot.string(), "--frames", "2"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
 #endif
@@ -118,11 +105,9 @@ TEST(ClientWindow, MeasuresTheFramesAScriptLeavesOnScreen) {
     const XServer x;
     if (x.display().empty()) GTEST_SKIP() << x.error() << ": no window test";
     const std::string source = VK_SOURCE_DIR;
-    const ProgramRun run = RunProgram(
-        {VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks", "--bench-frames", "5"},
-        {{"DISPLAY", x.display()},
-         {"VAULTKEEPER_CONTENT", source + "/content"},
-         {"ASAN_OPTIONS", "detect_leaks=0"}});
+    const ProgramRun run =
+        RunOnXServer(x, {VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks",
+                         "--bench-frames", "5"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
     // The split of the measured frames, and what was drawn in them.

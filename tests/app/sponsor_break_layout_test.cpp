@@ -36,9 +36,9 @@ TEST(SponsorBreakLayout, CountdownAndProgressReadTheSecondsLeft) {
         float done;
     };
     const Case cases[] = {
-        {8.0f, 8.0f, "Reward in 8 s", 0.0f},   {7.2f, 8.0f, "Reward in 8 s", 0.1f},
-        {0.01f, 8.0f, "Reward in 1 s", 1.0f},  {0.0f, 8.0f, "Reward in 0 s", 1.0f},
-        {-1.0f, 8.0f, "Reward in 0 s", 1.0f},  {3.0f, 0.0f, "Reward in 3 s", 1.0f},
+        {8.0f, 8.0f, "Reward in 8 s", 0.0f},  {7.2f, 8.0f, "Reward in 8 s", 0.1f},
+        {0.01f, 8.0f, "Reward in 1 s", 1.0f}, {0.0f, 8.0f, "Reward in 0 s", 1.0f},
+        {-1.0f, 8.0f, "Reward in 0 s", 1.0f}, {3.0f, 0.0f, "Reward in 3 s", 1.0f},
         {NAN, 8.0f, "Reward in 0 s", 1.0f},
     };
     for (const Case& c : cases) {

@@ -29,6 +29,13 @@ std::filesystem::path OnPath(const std::string& program) {
     return {};
 }
 
+ProgramRun RunOnXServer(const XServer& x, const std::vector<std::string>& argv) {
+    const std::string source = VK_SOURCE_DIR;
+    return RunProgram(argv, {{"DISPLAY", x.display()},
+                             {"VAULTKEEPER_CONTENT", source + "/content"},
+                             {"ASAN_OPTIONS", "detect_leaks=0"}});
+}
+
 XServer::XServer() {
     const std::filesystem::path xvfb = OnPath("Xvfb");
     if (xvfb.empty()) {

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "support/run_program.h"
 
 namespace vk {
 
@@ -25,6 +28,12 @@ class XServer {
     std::string display_;
     std::string error_;
 };
+
+// Runs a window program (argv[0] is its path) on this server with the repository's content.
+// Under the sanitizers the address and undefined-behaviour checks stay on but not the leak
+// check: Mesa unloads its driver before the report, so what the driver keeps for the process's
+// life shows up as leaks from an unknown module that no suppression can name.
+ProgramRun RunOnXServer(const XServer& x, const std::vector<std::string>& argv);
 
 // The program's path on PATH, or empty.
 std::filesystem::path OnPath(const std::string& program);
