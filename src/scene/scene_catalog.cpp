@@ -1,25 +1,22 @@
 #include "scene/scene_catalog.h"
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "cash/cash_kinds.h"
-#include "cash/counter_content_check.h"
 #include "core/core_kinds.h"
-#include "core/level_content_check.h"
 #include "customers/customers_kinds.h"
 #include "frontend/frontend_kinds.h"
-#include "platform/content/scene_loader.h"
 #include "platform/core/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/media/media_kinds.h"
 #include "platform/nav/nav_kinds.h"
-#include "platform/nav/nav_mesh_surface.h"
-#include "platform/nav/navigation_world.h"
 #include "platform/physics/physics_kinds.h"
 #include "platform/ui/ui_kinds.h"
 #include "player/player_kinds.h"
 #include "rewards/rewards_kinds.h"
+#include "scene/content_scene_build.h"
 #include "staff/staff_kinds.h"
 
 namespace vk {
@@ -43,16 +40,8 @@ void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& conte
     for (const char* name : {"MainScene", "MainMenu", "Loading", "Splash"}) {
         const std::filesystem::path file =
             std::filesystem::path("scenes") / (std::string(name) + ".json");
-        scenes.Register(name, [contentRoot, file](Scene& scene) {
-            // What the generic loader cannot judge of the cash counters and the level table,
-            // before anything is made.
-            const std::vector<SceneFile> files = ReadSceneFiles(contentRoot, file);
-            CheckCounterContent(files);
-            CheckLevelContent(files);
-            LoadSceneFile(scene, contentRoot, file);
-            // Scenes with walkable floor bake their navigation mesh as they load.
-            if (!scene.FindObjectsOfType<NavMeshSurface>(true).empty())
-                scene.System<NavigationWorld>().Build();
+        scenes.RegisterStaged(name, [contentRoot, file](Scene& scene, bool inBackground) {
+            return std::make_unique<ContentSceneBuild>(scene, contentRoot, file, inBackground);
         });
     }
 }

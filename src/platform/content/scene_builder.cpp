@@ -1,5 +1,7 @@
 #include "platform/content/scene_builder.h"
 
+#include <algorithm>
+
 #include <optional>
 
 #include "platform/base/log.h"
@@ -101,10 +103,26 @@ GameObject& CreateObjects(Scene& scene, const ObjectDescription& d, Transform* p
 
 void WireObjects(const BuiltObjects& built, const RefLookup& lookup,
                  const BuildProblems& problems) {
-    for (const auto& [desc, component] : built.components)
+    WireFieldsOf(built, 0, built.components.size(), lookup, problems);
+    WireEventsOf(built, 0, built.components.size(), lookup, problems);
+}
+
+void WireFieldsOf(const BuiltObjects& built, std::size_t begin, std::size_t end,
+                  const RefLookup& lookup, const BuildProblems& problems) {
+    end = std::min(end, built.components.size());
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto& [desc, component] = built.components[i];
         WireFields(*desc, *component, lookup, problems);
-    for (const auto& [desc, component] : built.components)
+    }
+}
+
+void WireEventsOf(const BuiltObjects& built, std::size_t begin, std::size_t end,
+                  const RefLookup& lookup, const BuildProblems& problems) {
+    end = std::min(end, built.components.size());
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto& [desc, component] = built.components[i];
         WireEvents(*desc, *component, lookup, problems);
+    }
 }
 
 RefTarget SceneLookup::Find(const std::string& path) const {

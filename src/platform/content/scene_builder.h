@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,12 @@ GameObject& CreateObjects(Scene& scene, const ObjectDescription& description, Tr
 
 // Sets the fields and binds the events of everything in `built`, resolving paths with `lookup`.
 void WireObjects(const BuiltObjects& built, const RefLookup& lookup, const BuildProblems& problems);
+// WireObjects in pieces: the fields of every component come before the events of any, so a
+// build that wires a range at a time calls WireFieldsOf over all of them first.
+void WireFieldsOf(const BuiltObjects& built, std::size_t begin, std::size_t end,
+                  const RefLookup& lookup, const BuildProblems& problems);
+void WireEventsOf(const BuiltObjects& built, std::size_t begin, std::size_t end,
+                  const RefLookup& lookup, const BuildProblems& problems);
 
 // Paths as a scene file means them: Scene::Find.
 class SceneLookup : public RefLookup {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/engine/scene_build.h"
 
 namespace vk {
 
@@ -14,7 +15,8 @@ class Engine;
 class Scene;
 
 // A scene load in the background: it reports progress and, when asked to wait, holds at 0.9
-// until its activation is allowed.
+// until its activation is allowed. The scene is built a step at a time over the frames before
+// that, off screen; it becomes the active scene only once it is complete.
 struct AsyncSceneLoad {
     std::string sceneName;
     float progress = 0.0f;
@@ -29,13 +31,30 @@ struct AsyncSceneLoad {
 class SceneManager {
   public:
     using Builder = std::function<void(Scene&)>;
+    // Makes the steps that build a fresh scene. `inBackground` is true for a load behind the
+    // active scene, where steps may hand work to other threads; false when the scene is
+    // wanted at once.
+    using StagedBuilder = std::function<std::unique_ptr<SceneBuild>(Scene&, bool inBackground)>;
     // Frames a background load takes before it is ready to activate.
     static constexpr int kAsyncLoadFrames = 30;
+    // Main-thread time a background load may take in one frame when it paces itself by the
+    // clock (see SetBackgroundWaits).
+    static constexpr double kFrameBudgetMs = 4.0;
 
     explicit SceneManager(Engine& engine) : engine_(engine) {}
     ~SceneManager();
 
     void Register(std::string name, Builder builder);
+    void RegisterStaged(std::string name, StagedBuilder builder);
+
+    // How a background load shares the frames. By default it spreads its steps evenly over
+    // kAsyncLoadFrames frames and waits for its other threads where a step needs them, so
+    // every run loads on the same frames (the simulator, tests). With `block` false it works
+    // for at most kFrameBudgetMs a frame and never waits: the window's frames stay short, and
+    // the load takes as many frames as it needs.
+    void SetBackgroundWaits(bool block) { blockOnWorkers_ = block; }
+    // The longest time one frame spent on the background load, in milliseconds.
+    double longestBuildSliceMs() const { return longestSliceMs_; }
     bool Has(const std::string& name) const { return builders_.count(name) != 0; }
     std::vector<std::string> Names() const;
 
@@ -63,14 +82,27 @@ class SceneManager {
     InstanceRegistry& keptInstances() { return keptInstances_; }
 
   private:
+    std::unique_ptr<SceneBuild> MakeBuild(const std::string& name, Scene& scene, bool inBackground);
+    void DropPendingScene();
+    // One frame's share of the background build.
+    void StepPendingBuild();
+    void ActivatePending();
+
     Engine& engine_;
-    std::map<std::string, Builder> builders_;
+    std::map<std::string, StagedBuilder> builders_;
     std::unique_ptr<Scene> active_;
     std::vector<std::unique_ptr<Scene>> kept_;
     InstanceRegistry keptInstances_;
     std::string activeName_;
     std::shared_ptr<AsyncSceneLoad> pending_;
+    // The scene a background load builds, and its steps; none for a switch put off until
+    // the frame is over.
+    std::unique_ptr<Scene> pendingScene_;
+    std::unique_ptr<SceneBuild> pendingBuild_;
     int pendingFrames_ = 0;
+    bool pendingDone_ = false;
+    bool blockOnWorkers_ = true;
+    double longestSliceMs_ = 0.0;
     int loadCount_ = 0;
 };
 

@@ -50,6 +50,12 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
     std::string error;
     NavMeshBuildStats stats;
     NavMeshPtr mesh = BuildNavMesh(input, settings_, error, &stats);
+    return Install(std::move(mesh), error, stats);
+}
+
+bool NavigationWorld::Install(NavMeshPtr mesh, const std::string& buildError,
+                              const NavMeshBuildStats& stats) {
+    std::string error = buildError;
     NavQueryPtr query;
     if (mesh) {
         query.reset(dtAllocNavMeshQuery());

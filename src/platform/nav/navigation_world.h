@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/nav/detour_handles.h"
 #include "platform/nav/nav_build_input.h"
+#include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_settings.h"
 
 namespace vk {
@@ -36,6 +37,9 @@ class NavigationWorld : public SceneSystem {
     // From explicit boxes. A failed build logs why and keeps the mesh and agents as they were;
     // a good one replaces the mesh and puts every agent back on it, keeping its destination.
     bool Build(const NavBuildInput& input);
+    // Puts in a mesh that BuildNavMesh made elsewhere (a scene loading in the background bakes
+    // off the main thread); null with its `error` fails as Build does.
+    bool Install(NavMeshPtr mesh, const std::string& error, const NavMeshBuildStats& stats);
     bool built() const { return mesh_ != nullptr; }
 
     // The closest point of the mesh within searchRadius of p.
