@@ -74,7 +74,9 @@ void LoadingScript::Reflect(TypeBuilder<LoadingScript>& t) {
 }
 
 void CheckActiveLoading::Awake() {
+    // The panel of this scene, else the one that outlived an earlier scene.
     AdLoad* panel = scene().Instance<AdLoad>();
+    if (!panel) panel = scene().KeptInstance<AdLoad>();
     if (!panel) return;
     GameObject* canvas = LoadingCanvas ? LoadingCanvas : panel->loadingCanvas;
     if (!canvas && !panel->transform().children().empty())

@@ -14,6 +14,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
+#include "rewards/ad_load.h"
 
 namespace vk {
 
@@ -61,12 +62,17 @@ void MainMenu::ClickSound() {
 }
 
 void MainMenu::AfterLoadingPanel(std::function<void()> then) {
-    // With no loading panel in the scene the action runs at once.
-    if (scene().events().SubscriberCount<LoadingBreakWanted>() == 0) {
-        then();
+    if (scene().events().SubscriberCount<LoadingBreakWanted>() != 0) {
+        scene().events().Publish(LoadingBreakWanted{std::move(then)});
         return;
     }
-    scene().events().Publish(LoadingBreakWanted{std::move(then)});
+    // The panel the bank made outlives it and serves the menu too.
+    if (AdLoad* panel = scene().KeptInstance<AdLoad>()) {
+        panel->ShowPanel(std::move(then), false);
+        return;
+    }
+    // With no loading panel at all the action runs at once.
+    then();
 }
 
 void MainMenu::ExitOpen() {

@@ -18,9 +18,12 @@ std::string LoadingPercentText(float progress) {
 }
 
 void AdLoad::Awake() {
-    if (auto* older = scene().Instance<AdLoad>(); older && older != this) {
-        scene().Destroy(older->gameObject());
-    }
+    // A newer panel takes the place of an older one, from this scene or one before it; the
+    // panel survives scene changes. The scene's own reference serves its callers.
+    AdLoad* older = scene().Instance<AdLoad>();
+    AdLoad* kept = scene().KeptInstance<AdLoad>();
+    scene().KeepNewestAcrossScenes(this);  // the kept one, if older, goes
+    if (older && older != this && older != kept) scene().Destroy(older->gameObject());
     scene().RegisterInstance<AdLoad>(this, InstancePolicy::LastWins);
     // The break between a settled day and the next one.
     scene().events().Subscribe<LoadingBreakWanted>(this, [this](const LoadingBreakWanted& e) {

@@ -11,9 +11,10 @@ namespace vk {
 class Text;
 
 // The short loading panel shown between steps (the day end, the menu): a wait, a fill from
-// 0 % to 100 %, a wait, then the caller's action. A newer panel replaces an older one;
-// reached as Instance<AdLoad>(). `loadingCanvas` must be a child, not the panel's own object:
-// hiding the object that runs the panel would stop it.
+// 0 % to 100 %, a wait, then the caller's action. A newer panel replaces an older one, also
+// one from an earlier scene: the panel survives scene changes, reached as Instance<AdLoad>() in
+// the scene that made it and KeptInstance<AdLoad>() from any other. `loadingCanvas` must be
+// a child, not the panel's own object: hiding the object that runs the panel would stop it.
 class AdLoad : public Component {
     VK_COMPONENT(AdLoad)
   public:

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/media/audio.h"
 #include "platform/media/audio_source.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "support/test_game.h"
 
@@ -102,6 +103,44 @@ TEST(MainMenuScreen, PanelsOpenAndCloseFromTheirButtons) {
         EXPECT_TRUE(m.Shown(c.panel));
         ASSERT_TRUE(m.game.Press(c.close));
         EXPECT_FALSE(m.Shown(c.panel));
+    }
+}
+
+TEST(MainMenuScreen, TheRewardPanelsNotBuiltYetSaySoAndOfferOnlyTheirClose) {
+    struct Case {
+        const char* open;
+        const char* panel;
+        const char* note;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"DailyRewardBtn", "dailyReward", "dailyReward/Window/Note",
+         "dailyReward/Window/DailyCloseBtn"},
+        {"ShopRewardsBtn", "shopRewards", "shopRewards/Window/OfferNote",
+         "shopRewards/Window/ShopRewardsCloseBtn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Menu m;
+        ASSERT_TRUE(m.game.Press(c.open));
+        ASSERT_TRUE(m.Shown(c.panel));
+        EXPECT_NE(m.game.Text(c.note).find("Not open"), std::string::npos) << m.game.Text(c.note);
+        // Nothing in the panel promises what it cannot do: its one button closes it.
+        GameObject* panel = m.game.Object(c.panel);
+        ASSERT_NE(panel, nullptr);
+        std::vector<std::string> buttons;
+        for (Button* b : m.game.scene().FindObjectsOfType<Button>(true)) {
+            for (Transform* t = &b->transform(); t; t = t->parent()) {
+                if (&t->gameObject() == panel) {
+                    buttons.push_back(b->gameObject().Path());
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(buttons.size(), 1u);
+        ASSERT_TRUE(m.game.Press(c.close));
+        EXPECT_FALSE(m.Shown(c.panel));
+        EXPECT_TRUE(m.Shown("MainMenuPanel")) << "the menu is there to go on from";
     }
 }
 
@@ -214,15 +253,16 @@ TEST(KeptAcrossScenes, ABankStartedOnItsOwnKeepsItsOwnMusic) {
     EXPECT_TRUE(game.Object("Music")->GetComponent<AudioSource>()->isPlaying());
 }
 
-TEST(KeptAcrossScenes, OnlyTheMusicPlayerStaysBehindWhenTheLoadingSceneGoes) {
+TEST(KeptAcrossScenes, OnlyTheMusicPlayerAndTheAdvertClockStayBehindWhenTheLoadingSceneGoes) {
     TestGame game{StartLater()};
     game.Start("Loading");
     game.Wait(3.0);
     ASSERT_EQ(game.engine().scenes().activeName(), "MainScene");
     ASSERT_EQ(game.engine().scenes().keptScenes().size(), 1u);
     std::vector<std::string> names;
-    for (const auto& o : game.engine().scenes().keptScenes()[0]->objects()) names.push_back(o->name);
-    EXPECT_EQ(names, std::vector<std::string>{"MusicPlayer"});
+    for (const auto& o : game.engine().scenes().keptScenes()[0]->objects())
+        names.push_back(o->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"MusicPlayer", "AdClock"}));
     game.Wait(3.0);  // the loading screen's routines went with it
 }
 

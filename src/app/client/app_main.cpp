@@ -61,6 +61,7 @@ void ClientSession::Attach(Engine& e) {
         e.log().Warning("vaultkeeper: " + audio->status());
     }
     view->audioStatus = audio->status();
+    view->keptScenes = [&e] { return e.scenes().keptScenes(); };
 }
 
 void ClientSession::Detach() {
@@ -73,6 +74,7 @@ void ClientSession::Detach() {
     window->blockGameInput = false;
     if (engine) engine->audio().SetOutput(nullptr);
     view->sponsor = nullptr;
+    view->keptScenes = nullptr;
     router.reset();
     engine = nullptr;
 }
@@ -128,6 +130,9 @@ int RunPlay(ClientSession& session) {
     Engine engine(config, *store, analytics, video);
     engine.log().SetEcho(&std::cerr, LogLevel::Warning);
     GameScenes(session.contentRoot)(engine.scenes());
+    // A scene loading behind the splash or the loading screen keeps to a few milliseconds a
+    // frame and never waits for its reading and baking threads: the window keeps drawing.
+    engine.scenes().SetBackgroundWaits(false);
     session.Attach(engine);
     session.view->sponsor = &video;
     session.window->onBlockedPress = [&](float x, float y) {

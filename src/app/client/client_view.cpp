@@ -61,6 +61,11 @@ ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, f
         DrawIndicators(*camera, list_, background, w, h, time);
     }
     facts_.widgets = hud_.Draw(scene, background, w, h, router.stick());
+    if (keptScenes) {
+        for (Scene* kept : keptScenes())
+            if (kept != &scene)
+                facts_.widgets += hud_.Draw(*kept, background, w, h, router.stick());
+    }
     sponsorShowing_ = sponsor && DrawSponsorBreak(*sponsor, window_.fonts(), w, h, time);
     if (inspectorOpen) DrawInspector(scene, stats, facts_, w, h);
     window_.EndUi();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/client/bank_pictures.h"
 #include "app/client/hud_renderer.h"
@@ -41,6 +43,9 @@ class ClientView {
 
     bool inspectorOpen = false;
     RewardedVideoService* sponsor = nullptr;  // the break to show, if the game has one
+    // Scenes that hold only what outlived a scene change (the loading panel); their widgets
+    // are drawn over the scene's own.
+    std::function<std::vector<Scene*>()> keptScenes;
     // A press while the break shows: the close button, or nothing at all.
     void PressDuringBreak(float x, float y);
     std::string audioStatus;

@@ -9,4 +9,8 @@ struct AppBackgroundChanged {
     bool inBackground = false;
 };
 
+// A rewarded video was watched to the end and its reward granted; the advert break timers
+// start over. Told on the active scene's events and on every kept scene's.
+struct RewardedVideoFinished {};
+
 }  // namespace vk

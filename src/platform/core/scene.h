@@ -100,7 +100,20 @@ class Scene {
         if (held) DontDestroyOnLoad(c->gameObject());
         return held;
     }
-    // The instance KeepOneAcrossScenes registered, from whichever scene made it.
+    // "The newest one stays, surviving scene changes": claims the class-wide reference shared
+    // by every scene of the engine, destroys an older holder's object (in its own scene) and
+    // keeps `c` across scenes.
+    template <class T>
+    void KeepNewestAcrossScenes(T* c) {
+        InstanceRegistry& registry = keptRegistry();
+        if (auto* older = static_cast<T*>(registry.Find(typeid(T))); older && older != c)
+            older->scene().Destroy(older->gameObject());
+        bool destroySelf = false;
+        registry.Claim(typeid(T), c, InstancePolicy::LastWins, &destroySelf);
+        DontDestroyOnLoad(c->gameObject());
+    }
+    // The instance KeepOneAcrossScenes or KeepNewestAcrossScenes registered, from whichever
+    // scene made it.
     template <class T>
     T* KeptInstance() {
         return static_cast<T*>(keptRegistry().Find(typeid(T)));

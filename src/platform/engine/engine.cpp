@@ -31,15 +31,18 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
     });
     storeErrors_ =
         store_.AttachErrorListener([this](const std::string& message) { log_.Error(message); });
-    // After a granted reward, the scene's advert break timers start over, where it has them.
+    // After a granted reward, the advert break timers start over, in the scene on screen and
+    // in what outlives scenes (the advert clock).
     watchVideo_.SetAfterReward([this] {
-        Scene* s = scene();
-        if (!s) return;
-        for (const char* kind : {"TimerAd_ForcedAd_old", "TimerClass"}) {
-            const TypeInfo* type = TypeRegistry::Get().Find(kind);
-            if (!type || !type->FindOp("ResetTimer")) continue;
-            for (Component* c : s->FindComponentsOfKind(*type)) c->CallOperation("ResetTimer");
+        if (Scene* s = scene()) {
+            s->events().Publish(RewardedVideoFinished{});
+            // The old break, not built yet, is reached by its name from the scene's data.
+            if (const TypeInfo* type = TypeRegistry::Get().Find("TimerAd_ForcedAd_old");
+                type && type->FindOp("ResetTimer")) {
+                for (Component* c : s->FindComponentsOfKind(*type)) c->CallOperation("ResetTimer");
+            }
         }
+        for (Scene* kept : scenes_.keptScenes()) kept->events().Publish(RewardedVideoFinished{});
     });
 }
 
