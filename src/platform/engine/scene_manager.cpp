@@ -159,7 +159,6 @@ void SceneManager::StepPendingBuild() {
         throw;
     }
     pendingDone_ = !more;
-    longestSliceMs_ = std::max(longestSliceMs_, spentMs());
 }
 
 void SceneManager::ActivatePending() {

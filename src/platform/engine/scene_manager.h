@@ -53,8 +53,6 @@ class SceneManager {
     // for at most kFrameBudgetMs a frame and never waits: the window's frames stay short, and
     // the load takes as many frames as it needs.
     void SetBackgroundWaits(bool block) { blockOnWorkers_ = block; }
-    // The longest time one frame spent on the background load, in milliseconds.
-    double longestBuildSliceMs() const { return longestSliceMs_; }
     bool Has(const std::string& name) const { return builders_.count(name) != 0; }
     std::vector<std::string> Names() const;
 
@@ -102,7 +100,6 @@ class SceneManager {
     int pendingFrames_ = 0;
     bool pendingDone_ = false;
     bool blockOnWorkers_ = true;
-    double longestSliceMs_ = 0.0;
     int loadCount_ = 0;
 };
 
