@@ -30,7 +30,10 @@ struct NavBuildSettings {
     float placementSearchRadius = 2.0f;
     float destinationSearchRadius = 20.0f;
 
+    // The most agents the crowd takes. It starts at crowdStartCapacity and doubles when full:
+    // each crowd update walks every place it has, used or not.
     int maxAgents = 1024;
+    int crowdStartCapacity = 64;
     // Neighbours and walls within radius * this factor steer an agent.
     float collisionQueryFactor = 12.0f;
     float pathOptimizationFactor = 30.0f;

@@ -170,7 +170,8 @@ bool NavigationWorld::Place(NavMeshAgent& agent, const Vec3& where) {
     const dtCrowdAgentParams params =
         CrowdParams(Numbers(agent, agent.badFieldsWarned_), settings_, &agent);
     const float pos[3] = {nearest.x, nearest.y, nearest.z};
-    const int idx = crowd_->addAgent(pos, &params);
+    int idx = crowd_->addAgent(pos, &params);
+    if (idx < 0 && GrowCrowd()) idx = crowd_->addAgent(pos, &params);
     if (idx < 0) {
         Write(LogLevel::Error, "NavMeshAgent '" + agent.gameObject().name +
                                    "': the crowd is full (" + std::to_string(settings_.maxAgents) +

@@ -59,15 +59,11 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
         }
     }
     CrowdPtr crowd;
-    if (mesh) {
-        crowd.reset(dtAllocCrowd());
-        const float maxRadius = std::max(1.0f, settings_.agentRadius * 2.0f);
-        if (!crowd || settings_.maxAgents <= 0 ||
-            !crowd->init(settings_.maxAgents, maxRadius, mesh.get())) {
-            error =
-                "could not set up the crowd for " + std::to_string(settings_.maxAgents) + " agents";
-            mesh.reset();
-        }
+    const int capacity = StartCapacity();
+    if (mesh) crowd = NewCrowd(mesh.get(), capacity);
+    if (mesh && !crowd) {
+        error = "could not set up the crowd for " + std::to_string(capacity) + " agents";
+        mesh.reset();
     }
     if (!mesh) {
         Write(LogLevel::Error, "Navigation mesh build failed: " + error +
@@ -75,16 +71,9 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
         return false;
     }
 
-    // Good avoidance at a cost that still holds for a thousand agents.
-    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 3;
-    crowd->setObstacleAvoidanceParams(0, &avoidance);
-
     // The old crowd refers to the old mesh, so it goes first.
     crowd_ = std::move(crowd);
+    crowdCapacity_ = capacity;
     query_ = std::move(query);
     mesh_ = std::move(mesh);
 
