@@ -41,6 +41,11 @@ struct NavBuildSettings {
     // Long frames (a high time scale) are cut into steps of at most this many seconds, so
     // agents do not jump through each other.
     float maxStep = 1.0f / 30.0f;
+    // Under a headless fast-forward (Services::crowdStepFrames above 1) the summed frames are
+    // one step up to this long, and the avoidance looks at fewer velocities: other paths, less
+    // time. Still short enough that nobody walks through anybody.
+    float fastForwardMaxStep = 1.0f / 20.0f;
+    int fastForwardAvoidanceDepth = 2;
 };
 
 }  // namespace vk

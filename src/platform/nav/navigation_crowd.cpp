@@ -420,7 +420,8 @@ void NavigationWorld::Step(float dt) {
         heldTime_ = 0.0f;
         heldFrames_ = 0;
     }
-    const float maxStep = settings_.maxStep > 0.0f ? settings_.maxStep : dt;
+    float maxStep = settings_.maxStep > 0.0f ? settings_.maxStep : dt;
+    if (stride > 1) maxStep = std::max(maxStep, settings_.fastForwardMaxStep);
     // The summed frames may come out a rounding above a whole number of steps.
     const float slack = stride > 1 ? 1e-3f : 0.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxStep - slack)), 1, 64);

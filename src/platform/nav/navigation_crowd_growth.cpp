@@ -105,6 +105,8 @@ CrowdPtr NavigationWorld::NewCrowd(dtNavMesh* mesh, int capacity) const {
     avoidance.adaptiveDivs = 7;
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 3;
+    if (scene_.services().crowdStepFrames > 1)
+        avoidance.adaptiveDepth = std::clamp(settings_.fastForwardAvoidanceDepth, 1, 3);
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     return crowd;
 }

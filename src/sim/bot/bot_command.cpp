@@ -65,8 +65,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 }
 
 constexpr int kMaxJobs = 256;
-// The crowd at 30 steps a second instead of 60.
-constexpr int kFastForwardCrowdFrames = 2;
+// The crowd at 20 steps a second instead of 60.
+constexpr int kFastForwardCrowdFrames = 3;
 
 // `--seeds A-B`: every seed its own game process, side by side.
 int RunSeeds(const SimOptions& opts, const std::string& seeds,
@@ -124,10 +124,10 @@ void PrintBotUsage(std::ostream& out) {
            "  --hash-lines FILE  also the hashed lines of the end, to compare two runs\n"
            "  --from-menu    start at the main menu: set the camera sensitivity to 7.5 in the\n"
            "                 settings, press Play and go through the loading scene to the bank\n"
-           "  --fast-forward the walkers' crowd steps every second frame with both frames' time:\n"
-           "                 faster, but people take other paths, so it is another game than\n"
-           "                 the window's for the seed (other results and hashes). Off by "
-           "default.\n"
+           "  --fast-forward the walkers' crowd steps every third frame with the three frames'\n"
+           "                 time and steers round others with fewer tries: faster, but people\n"
+           "                 take other paths, so it is another game than the window's for the\n"
+           "                 seed (other results and hashes). Off by default.\n"
            "\n"
            "  vaultkeeper-sim bot --seeds A-B [--jobs J] [--out DIR] [--days N] [--invariants]\n"
            "                      [--hash] [--fast-forward]\n"
@@ -141,13 +141,12 @@ void PrintBotUsage(std::ostream& out) {
 int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
                   std::ostream& out, std::ostream& err) {
     SimOptions opts;
-    if (auto bad = ParseSimOptions(
-            args,
-            {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines", "--seeds",
-             "--jobs", "--out"},
-            {"--invariants", "--quiet", "--log", "--help", "--hash", "--fast-forward",
-             "--from-menu"},
-            opts)) {
+    if (auto bad = ParseSimOptions(args,
+                                   {"--days", "--seed", "--save", "--report", "--plot",
+                                    "--hash-lines", "--seeds", "--jobs", "--out"},
+                                   {"--invariants", "--quiet", "--log", "--help", "--hash",
+                                    "--fast-forward", "--from-menu"},
+                                   opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
