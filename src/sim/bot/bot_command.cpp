@@ -4,7 +4,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "platform/base/analytics.h"
 #include "platform/engine/engine.h"
@@ -83,7 +82,7 @@ int RunSeeds(const SimOptions& opts, const std::string& seeds,
     const std::optional<SeedRange> range = ParseSeedRange(seeds, problem);
     if (!range) return UsageError(err, problem);
     o.seeds = *range;
-    o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.jobs = DefaultSeedJobs(o.seeds.count(), UsableCpus());
     if (const std::string* s = opts.Value("--jobs")) {
         auto n = ParseScenarioNumber(*s);
         if (!n || *n < 1 || *n > kMaxJobs || static_cast<int>(*n) != *n) {
@@ -132,9 +131,11 @@ void PrintBotUsage(std::ostream& out) {
            "  vaultkeeper-sim bot --seeds A-B [--jobs J] [--out DIR] [--days N] [--invariants]\n"
            "                      [--hash] [--fast-forward]\n"
            "  plays seeds A to B, each its own game in its own process, J at a time (default:\n"
-           "  the cores); writes DIR/seed-S.json and DIR/seed-S.log for each seed and\n"
-           "  DIR/summary.json (default DIR: bot-seeds-A-B), prints a line per seed and the\n"
-           "  game time played per wall second in all. Exit 0 when every seed played every day.\n"
+           "  whole rounds over the cores it may use, 24 seeds on 11 cores 12 at a time);\n"
+           "  writes DIR/seed-S.json and DIR/seed-S.log for each seed and DIR/summary.json\n"
+           "  (default DIR: bot-seeds-A-B), prints a line per seed, the game time played per\n"
+           "  wall second in all and per second of processor time. Exit 0 when every seed\n"
+           "  played every day.\n"
            "  Exit 0 when every day was played, 1 when the bot stopped early, 2 for bad usage.\n";
 }
 
