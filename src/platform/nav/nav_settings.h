@@ -29,6 +29,9 @@ struct NavBuildSettings {
     // may lie from it and still be snapped onto it.
     float placementSearchRadius = 2.0f;
     float destinationSearchRadius = 20.0f;
+    // Metres each way of a first, small search for the nearest mesh point, which answers as the
+    // whole radius would whenever it can tell; 0 searches the whole radius at once.
+    float nearestFirstLook = 1.5f;
 
     // The most agents the crowd takes. It starts at crowdStartCapacity and doubles when full:
     // each crowd update walks every place it has, used or not.

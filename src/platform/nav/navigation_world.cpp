@@ -1,5 +1,6 @@
 #include "platform/nav/navigation_world.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -25,6 +26,16 @@ constexpr int kMaxPathPolys = 1024;
 const dtQueryFilter& WalkFilter() {
     static const dtQueryFilter filter;
     return filter;
+}
+
+// The climb the mesh was built for: Detour counts a point within it above a polygon as on it.
+float TileClimb(const dtNavMesh& mesh) {
+    float climb = 0.0f;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (tile && tile->header) climb = std::max(climb, tile->header->walkableClimb);
+    }
+    return climb;
 }
 
 }  // namespace
@@ -76,6 +87,7 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
     crowdCapacity_ = capacity;
     query_ = std::move(query);
     mesh_ = std::move(mesh);
+    nearestClimb_ = TileClimb(*mesh_);
 
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     for (NavMeshAgent* a : agents_) {
@@ -95,12 +107,31 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
 bool NavigationWorld::FindNearest(const Vec3& p, float radius, unsigned int* ref, Vec3* out) const {
     if (!query_ || !Finite(p) || !std::isfinite(radius) || radius < 0.0f) return false;
     const float centre[3] = {p.x, p.y, p.z};
-    const float extents[3] = {radius, radius, radius};
     dtPolyRef found = 0;
     float nearest[3] = {p.x, p.y, p.z};
-    if (dtStatusFailed(query_->findNearestPoly(centre, extents, &WalkFilter(), &found, nearest)) ||
-        !found) {
-        return false;
+    // A search over the whole radius weighs every polygon it reaches, most of the mesh for a
+    // destination; a small box first gives the same answer whenever nothing outside it could be
+    // as near as what it found: Detour ranks a polygon the point is over by its height above it
+    // less the climb, so anything ranked as near lies within the found distance plus the climb.
+    const float firstLook = settings_.nearestFirstLook;
+    bool settled = false;
+    if (firstLook > nearestClimb_ && radius > firstLook) {
+        const float small[3] = {firstLook, firstLook, firstLook};
+        if (dtStatusSucceed(
+                query_->findNearestPoly(centre, small, &WalkFilter(), &found, nearest)) &&
+            found) {
+            settled = dtVdist(centre, nearest) + nearestClimb_ <= firstLook;
+        }
+    }
+    if (!settled) {
+        const float extents[3] = {radius, radius, radius};
+        found = 0;
+        dtVcopy(nearest, centre);
+        if (dtStatusFailed(
+                query_->findNearestPoly(centre, extents, &WalkFilter(), &found, nearest)) ||
+            !found) {
+            return false;
+        }
     }
     const Vec3 point(nearest[0], nearest[1], nearest[2]);
     // The search is a box; the radius is a sphere.

@@ -93,6 +93,7 @@ class NavigationWorld : public SceneSystem {
     NavQueryPtr query_;
     CrowdPtr crowd_;
     int crowdCapacity_ = 0;
+    float nearestClimb_ = 0.0f;
     std::vector<NavMeshAgent*> agents_;
     std::size_t hookId_ = 0;
     // Fast-forward's time and frames not yet stepped.
