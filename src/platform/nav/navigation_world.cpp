@@ -159,14 +159,16 @@ bool NavigationWorld::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) c
     }
     const float s[3] = {start.x, start.y, start.z};
     const float e[3] = {end.x, end.y, end.z};
-    std::vector<dtPolyRef> path(kMaxPathPolys);
+    std::vector<dtPolyRef>& path = pathScratch_;
+    path.resize(kMaxPathPolys);
     int npath = 0;
     const dtStatus status =
         query_->findPath(startRef, endRef, s, e, &WalkFilter(), path.data(), &npath, kMaxPathPolys);
     if (dtStatusFailed(status) || npath == 0 || path[static_cast<std::size_t>(npath - 1)] != endRef)
         return false;
 
-    std::vector<float> points(static_cast<std::size_t>(npath + 2) * 3);
+    std::vector<float>& points = straightScratch_;
+    points.resize(static_cast<std::size_t>(npath + 2) * 3);
     int count = 0;
     if (dtStatusFailed(query_->findStraightPath(s, e, path.data(), npath, points.data(), nullptr,
                                                 nullptr, &count, npath + 2))) {

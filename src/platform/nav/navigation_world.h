@@ -101,6 +101,7 @@ class NavigationWorld : public SceneSystem {
     int heldFrames_ = 0;
     // Reused by the path queries agents ask every frame, so asking allocates nothing.
     mutable std::vector<float> straightScratch_;
+    mutable std::vector<unsigned int> pathScratch_;
     mutable std::vector<Vec3> cornerScratch_;
 };
 
