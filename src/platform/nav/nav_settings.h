@@ -48,7 +48,7 @@ struct NavBuildSettings {
     // one step up to this long, and the avoidance looks at fewer velocities: other paths, less
     // time. Still short enough that nobody walks through anybody.
     float fastForwardMaxStep = 1.0f / 20.0f;
-    int fastForwardAvoidanceDepth = 2;
+    int fastForwardAvoidanceDepth = 1;
 };
 
 }  // namespace vk
