@@ -105,6 +105,50 @@ TEST(NavCrowdGrowth, WalkersWhosePathsWereBeingSearchedStillArrive) {
     for (NavMeshAgent* a : c.agents) EXPECT_TRUE(a->hasPath());
 }
 
+// A floor cut by walls into a long zig-zag: paths across it take more than one frame's search.
+NavBuildInput Zigzag() {
+    NavBuildInput in;
+    in.walkable.push_back(Floor(0, 0, 40, 12));
+    for (int i = 0; i < 9; ++i) {
+        const float x = -16.0f + 4.0f * static_cast<float>(i);
+        const float z = i % 2 == 0 ? 1.0f : -1.0f;  // a gap at one end, then the other
+        in.obstacles.push_back(Box({x, 1, z}, {0.3f, 2, 10}));
+    }
+    return in;
+}
+
+// Growing while long searches are queued or half done: they are searched again and end well.
+TEST(NavCrowdGrowth, SearchesUnderWayWhenTheCrowdGrowsAreSearchedAgain) {
+    Crowd c(6);
+    ASSERT_TRUE(c.s.nav().Build(Zigzag()));
+    auto start = [](int i) { return Vec3(-18.5f, 0, -4.0f + 1.5f * static_cast<float>(i)); };
+    auto goal = [](int i) { return Vec3(18.5f, 0, 4.0f - 1.5f * static_cast<float>(i)); };
+    for (int i = 0; i < 6; ++i) {
+        c.agents.push_back(&c.s.AddAgent("Z" + std::to_string(i), start(i)));
+        ASSERT_TRUE(c.agents.back()->SetDestination(goal(i)));
+    }
+    c.s.Step();
+    int pending = 0;
+    for (NavMeshAgent* a : c.agents) pending += a->pathPending() ? 1 : 0;
+    ASSERT_GT(pending, 0) << "some searches are still under way when the crowd grows";
+    c.agents.push_back(&c.s.AddAgent("Z6", start(6)));
+    ASSERT_TRUE(c.agents.back()->SetDestination(goal(6)));
+    const int frames = c.s.StepUntil(
+        [&] {
+            for (int i = 0; i < 7; ++i) {
+                if (navtest::FlatDistance(c.agents[i]->transform().position(), goal(i)) > 0.3f)
+                    return false;
+            }
+            return true;
+        },
+        60 * 90);
+    EXPECT_GT(frames, 0);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(c.agents[i]->pathStatus(), NavPathStatus::PathComplete) << i;
+        EXPECT_LT(navtest::FlatDistance(c.agents[i]->transform().position(), goal(i)), 0.3f) << i;
+    }
+}
+
 // The crowd grows in steps up to maxAgents and no further: the next agent stays off the mesh
 // with an error naming the limit, and a freed place is taken again.
 TEST(NavCrowdGrowth, GrowsUpToTheLimitAndNoFurther) {
