@@ -17,4 +17,12 @@ SceneContent LoadSceneFile(Scene& scene, const std::filesystem::path& contentRoo
     return load.content();
 }
 
+SceneContent LoadSceneFiles(Scene& scene, const std::vector<SceneFile>& files) {
+    if (files.empty()) return {};
+    SceneFileLoad load(scene, {}, {}, files);
+    while (load.Step()) {
+    }
+    return load.content();
+}
+
 }  // namespace vk
