@@ -71,14 +71,12 @@ bool SameBits(const T& a, const T& b) {
 const Collider::CachedShape& Collider::Shape() const {
     Cache& c = cache_;
     if (c.valid && SameBits(c.center, center) && c.parameters == ShapeParameters()) {
+        // A level's stamp also covers its parent link, so equal stamps all the way up mean the
+        // same chain of the same poses.
         const Transform* t = &transform();
         int depth = 0;
         for (; depth < c.depth && t; t = t->parent(), ++depth) {
-            const Level& level = c.levels[depth];
-            if (level.transform != t || !SameBits(level.position, t->localPosition) ||
-                !SameBits(level.rotation, t->localRotation) ||
-                !SameBits(level.scale, t->localScale))
-                break;
+            if (c.levels[depth] != t || c.stamps[depth] != t->changeStamp()) break;
         }
         if (depth == c.depth && t == nullptr) return c.shape;
     }
@@ -97,7 +95,8 @@ const Collider::CachedShape& Collider::Shape() const {
     c.parameters = ShapeParameters();
     t = &transform();
     for (int i = 0; i < depth; ++i, t = t->parent()) {
-        c.levels[i] = {t, t->localPosition, t->localRotation, t->localScale};
+        c.levels[i] = t;
+        c.stamps[i] = t->changeStamp();
     }
     return c.shape;
 }

@@ -56,18 +56,28 @@ TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
     for (int frame = 0; frame < 400; ++frame) {
         for (Collider* m : movers) {
             Transform& t = m->transform();
-            t.localPosition += Vec3(step(rng), 0, step(rng) * 0.5f);
-            t.localPosition.z = std::clamp(t.localPosition.z, -1.5f, 2.5f);
-            t.localPosition.x = std::clamp(t.localPosition.x, -1.0f, 18.0f);
+            t.SetLocalPosition(t.localPosition() + Vec3(step(rng), 0, step(rng) * 0.5f));
+            {
+                Vec3 p = t.localPosition();
+                p.z = std::clamp(t.localPosition().z, -1.5f, 2.5f);
+                t.SetLocalPosition(p);
+            }
+            {
+                Vec3 p = t.localPosition();
+                p.x = std::clamp(t.localPosition().x, -1.0f, 18.0f);
+                t.SetLocalPosition(p);
+            }
         }
         // Now and then something fixed changes: it moves a little, turns into a solid or back,
         // loses or gains its static mark, switches off or on, or grows.
         if (frame % 7 == 0) {
             Collider* c = all[static_cast<std::size_t>(pick(rng))];
             switch (frame % 5) {
-                case 0:
-                    c->transform().localPosition.x += 0.3f;
-                    break;
+                case 0: {
+                    Vec3 p = c->transform().localPosition();
+                    p.x += 0.3f;
+                    c->transform().SetLocalPosition(p);
+                } break;
                 case 1:
                     c->isTrigger = !c->isTrigger;
                     break;
