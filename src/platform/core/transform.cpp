@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,14 +20,7 @@ bool SameBits(const T& a, const T& b) {
     return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
 }
 
-// Shared by every scene in the process (games may run on several threads at once).
-std::atomic<std::uint64_t> gLastStamp{0};
-
 }  // namespace
-
-std::uint64_t Transform::NextStamp() {
-    return gLastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
-}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     if (SameBits(p, localPosition_)) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ class Transform {
     // changes in the process: the same stamp means this level is as it was. Caches of world
     // poses compare the stamps up the parent chain instead of the poses themselves.
     std::uint64_t changeStamp() const { return stamp_; }
+    // The newest stamp taken by any transform: while it stays the same, no transform changed.
+    static std::uint64_t LatestStamp() { return lastStamp_.load(std::memory_order_relaxed); }
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);
@@ -74,7 +77,11 @@ class Transform {
   private:
     friend class GameObject;
     friend class Scene;
-    static std::uint64_t NextStamp();
+    // Shared by every scene in the process (games may run on several threads at once).
+    inline static std::atomic<std::uint64_t> lastStamp_{0};
+    static std::uint64_t NextStamp() {
+        return lastStamp_.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
     void Touch() { stamp_ = NextStamp(); }
     // For the scene tearing objects apart, which sets the links directly.
     void DropParentLink() {

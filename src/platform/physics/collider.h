@@ -77,6 +77,7 @@ class Collider : public Component {
         int depth = 0;
         std::array<const Transform*, kCachedDepth> levels{};
         std::array<std::uint64_t, kCachedDepth> stamps{};
+        std::uint64_t checkedAt = 0;  // the latest transform stamp when the chain was last checked
         Vec3 center{0.0f};
         Parameters parameters{};
         CachedShape shape;
