@@ -19,7 +19,11 @@ bool Same(const TriggerOverlap& a, const TriggerOverlap& b) {
            a.otherSerial == b.otherSerial;
 }
 
-TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
+// `carriedEvery`: the carried volume moves every that many frames; in between only solids move,
+// so the volumes are the very ones of the frame before.
+void PlayAgainstAPassFromScratch(int carriedEvery) {
+    SCOPED_TRACE(::testing::Message()
+                 << "the carried volume moves every " << carriedEvery << " frames");
     PhysicsScene s;
     std::vector<Collider*> all;
     // Fixed volumes on a row (seats and zones), fixed walls, some marked static, some not.
@@ -55,6 +59,7 @@ TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
     int overlapsSeen = 0;
     for (int frame = 0; frame < 400; ++frame) {
         for (Collider* m : movers) {
+            if (m == &carried && frame % carriedEvery != 0) continue;
             Transform& t = m->transform();
             t.SetLocalPosition(t.localPosition() + Vec3(step(rng), 0, step(rng) * 0.5f));
             {
@@ -101,6 +106,10 @@ TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
         overlapsSeen += static_cast<int>(fresh.size());
     }
     EXPECT_GT(overlapsSeen, 400) << "the walkers did meet the volumes";
+}
+
+TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
+    for (int carriedEvery : {1, 3}) PlayAgainstAPassFromScratch(carriedEvery);
 }
 
 }  // namespace
