@@ -71,7 +71,7 @@ bool SameBits(const T& a, const T& b) {
 const Collider::CachedShape& Collider::Shape() const {
     Cache& c = cache_;
     const std::uint64_t latest = Transform::LatestStamp();
-    if (c.valid && SameBits(c.center, center) && c.parameters == ShapeParameters()) {
+    if (c.valid && SameBits(c.center, center) && SameBits(c.parameters, ShapeParameters())) {
         // No transform anywhere changed since the chain was last found the same.
         if (c.checkedAt == latest) return c.shape;
         // A level's stamp also covers its parent link, so equal stamps all the way up mean the
