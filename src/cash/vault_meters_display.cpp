@@ -25,7 +25,7 @@ void VaultMetersDisplay::LateUpdate() {
                            ? scene().clock().unscaledDeltaTime() / PopSeconds
                            : 1.0f;
     shown_ = target > shown_ ? std::min(target, shown_ + step) : std::max(target, shown_ - step);
-    Panel->transform().localScale = Vec3(shown_, shown_, 1.0f);
+    Panel->transform().SetLocalScale(Vec3(shown_, shown_, 1.0f));
 }
 
 void VaultMetersDisplay::Reflect(TypeBuilder<VaultMetersDisplay>& t) {

@@ -21,7 +21,7 @@ TEST_F(VaultMeters, TheBoardShowsOnlyInTheStaffAreaAndNotAtATerminal) {
     ASSERT_NE(panel, nullptr);
     // Play starts on the street: nothing of the board shows.
     EXPECT_FALSE(display->Wanted());
-    EXPECT_FLOAT_EQ(panel->transform().localScale.x, 0.0f);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, 0.0f);
 
     struct Case {
         const char* where;
@@ -47,8 +47,8 @@ TEST_F(VaultMeters, TheBoardShowsOnlyInTheStaffAreaAndNotAtATerminal) {
         scene().Find("VaultMetersPanel/VaultMeter/AmountText")->GetComponent<Text>()->text;
     game.Wait(0.5);
     ASSERT_TRUE(display->Wanted()) << "the player stayed by the table";
-    EXPECT_FLOAT_EQ(panel->transform().localScale.x, 1.0f);
-    EXPECT_FLOAT_EQ(panel->transform().localScale.y, 1.0f);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().y, 1.0f);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(scene().Find("VaultMetersPanel/VaultMeter/AmountText")->GetComponent<Text>()->text,
               before);
@@ -57,7 +57,7 @@ TEST_F(VaultMeters, TheBoardShowsOnlyInTheStaffAreaAndNotAtATerminal) {
     scene().FindObjectOfType<GameManager>(true)->InSitState = true;
     EXPECT_FALSE(display->Wanted());
     game.Wait(0.5);
-    EXPECT_FLOAT_EQ(panel->transform().localScale.x, 0.0f);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, 0.0f);
 }
 
 TEST_F(VaultMeters, TheBoardDrawsUnderTheDayPanelsAndTheLoadingCover) {
