@@ -12,6 +12,7 @@
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "cash/rack_manager.h"
+#include "cash/vault_meters_display.h"
 #include "platform/core/reflect.h"
 
 namespace vk {
@@ -24,6 +25,7 @@ void RegisterCashKinds() {
     TypeOf<CashTray_openClose>();
     TypeOf<Cashbutton_disable>();
     TypeOf<CarriedCashReadout>();
+    TypeOf<VaultMetersDisplay>();
     TypeOf<CashGenerator>();
     TypeOf<CashDepositFiller>();
     TypeOf<CashToGoldConversion>();

@@ -82,3 +82,37 @@ TEST(MaterialTextures, MaterialsLookAndShineDifferently) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(CloudLayer, TilesWithoutASeamAndLeavesBothClearSkyAndCloud) {
+    constexpr int n = 128;
+    const auto layer = MakeCloudLayer(n, 8);
+    ASSERT_EQ(layer.size(), static_cast<std::size_t>(n * n));
+    const auto at = [&](int x, int y) {
+        return static_cast<double>(layer[static_cast<std::size_t>(y) * n + x]);
+    };
+    // Neighbours differ a little inside; across the wrap they differ no more than that.
+    double inside = 0.0, seamX = 0.0, seamY = 0.0;
+    for (int i = 0; i < n; ++i) {
+        inside += std::abs(at(n / 2, i) - at(n / 2 + 1, i));
+        seamX += std::abs(at(0, i) - at(n - 1, i));
+        seamY += std::abs(at(i, 0) - at(i, n - 1));
+    }
+    EXPECT_LE(seamX, inside * 2.0 + n);
+    EXPECT_LE(seamY, inside * 2.0 + n);
+    // The sky's thresholds (0.48 clear, 0.78 full cloud) both occur.
+    int clear = 0, cloud = 0;
+    for (std::uint8_t v : layer) {
+        clear += v < 0.48 * 255 ? 1 : 0;
+        cloud += v > 0.62 * 255 ? 1 : 0;
+    }
+    EXPECT_GT(clear, n * n / 10);
+    EXPECT_GT(cloud, n * n / 50);
+    // A different lattice is a different pattern.
+    EXPECT_NE(MakeCloudLayer(n, 4), layer);
+}
+
+}  // namespace
+}  // namespace vk

@@ -112,7 +112,8 @@ TEST(ClientWindow, MeasuresTheFramesAScriptLeavesOnScreen) {
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
     // The split of the measured frames, and what was drawn in them.
     for (const char* part : {"vaultkeeper bench: update ", " ms, 3D ", " ms, HUD ", " ms, other ",
-                             " draw calls, ", " widgets"}) {
+                             " ms (median ", " ms, p95 ", "vaultkeeper bench: processor ",
+                             " ms a frame over every thread", " draw calls, ", " widgets"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part << " in " << run.out;
     }
 #endif

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -26,6 +28,29 @@ namespace vk {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The processor time the measured frames took on every thread (the software renderer draws on
+// several): on a shared machine the wall clock says how busy the others were, this says how
+// much work a frame is.
+class BenchClock {
+  public:
+    BenchClock() : cpu_(std::clock()), wall_(NowMs()) {}
+    std::string Report(int frames) const {
+        const double cpuMs =
+            1000.0 * static_cast<double>(std::clock() - cpu_) / static_cast<double>(CLOCKS_PER_SEC);
+        const double wallMs = NowMs() - wall_;
+        const double n = static_cast<double>(std::max(frames, 1));
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "processor %.2f ms a frame over every thread (%.1f threads busy on average)",
+                      cpuMs / n, wallMs > 0.0 ? cpuMs / wallMs : 0.0);
+        return buf;
+    }
+
+  private:
+    std::clock_t cpu_;
+    double wall_;
+};
 
 std::int64_t FramesFor(float seconds) {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::lround(seconds / kFrame)));
@@ -233,10 +258,12 @@ int RunScript(ClientSession& session) {
     if (code == kScenarioPassed && o.benchFrames > 0 && host.scene()) {
         // What the script left on screen, measured as the bench measures the full bank.
         host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
-        session.view->stats.Clear();
+        session.view->stats.SetKeep(static_cast<std::size_t>(o.benchFrames));
+        const BenchClock clock;
         host.Frames(o.benchFrames);
         const InspectorFacts& f = session.view->facts();
         std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+                  << "vaultkeeper bench: " << clock.Report(o.benchFrames) << '\n'
                   << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
                   << " looks, " << f.characters << " characters, " << f.instances << " instances, "
                   << f.drawCalls << " draw calls, " << f.widgets << " widgets\n";
@@ -312,10 +339,12 @@ int RunBench(ClientSession& session) {
     lastEnd = NowMs();
     session.view->stats.Clear();
     host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
-    session.view->stats.Clear();
+    session.view->stats.SetKeep(static_cast<std::size_t>(o.benchFrames));
+    const BenchClock clock;
     host.Frames(o.benchFrames);
     const InspectorFacts& f = session.view->facts();
     std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+              << "vaultkeeper bench: " << clock.Report(o.benchFrames) << '\n'
               << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
               << " looks, " << f.characters << " characters, " << f.instances << " instances, "
               << f.drawCalls << " draw calls, " << f.widgets << " widgets\n";

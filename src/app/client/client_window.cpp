@@ -117,6 +117,10 @@ std::unique_ptr<ClientWindow> ClientWindow::Open(const Settings& settings, std::
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6.0f;
     ImGui::GetStyle().FrameRounding = 6.0f;
+    // Rounded corners and circles within 0.6 px of true: about half the triangles of the
+    // default 0.3 px, which the software renderer sets up one by one; anti-aliased edges hide
+    // the difference.
+    ImGui::GetStyle().CircleTessellationMaxError = 0.6f;
     window->boldFont_ = FindFontFile(VK_FONT_BOLD, "DejaVuSans-Bold.ttf");
     window->fonts_.Load(FindFontFile(VK_FONT_REGULAR, "DejaVuSans.ttf"), window->boldFont_);
     ImGui_ImplGlfw_InitForOpenGL(w, true);

@@ -49,7 +49,7 @@ void FillShape(ImDrawList& d, SpriteShape shape, const ImVec2& a, const ImVec2& 
     switch (shape) {
         case SpriteShape::Round:
             if (std::abs(w - h) < 1.0f)
-                d.AddCircleFilled(ImVec2(a.x + w * 0.5f, a.y + h * 0.5f), w * 0.5f, col, 40);
+                d.AddCircleFilled(ImVec2(a.x + w * 0.5f, a.y + h * 0.5f), w * 0.5f, col);
             else
                 d.AddRectFilled(a, b, col, std::min(w, h) * 0.5f);
             break;

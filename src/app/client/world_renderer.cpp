@@ -36,11 +36,13 @@ layout(location = 6) in vec4 iColour;
 layout(location = 7) in float iMaterial;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform float uTileMetres[12];
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColour;
 out vec4 vShadow;
 flat out float vMaterial;
+flat out float vTileScale;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -51,6 +53,9 @@ void main() {
     vWorld = w.xyz;
     vColour = iColour;
     vMaterial = iMaterial;
+    // Looked up once a vertex: an array indexed by a value that differs from pixel to pixel is
+    // slow in the software renderer's fragment code.
+    vTileScale = 1.0 / uTileMetres[clamp(int(iMaterial + 0.5), 0, 11)];
     vShadow = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
@@ -63,6 +68,7 @@ in vec3 vWorld;
 in vec4 vColour;
 in vec4 vShadow;
 flat in float vMaterial;
+flat in float vTileScale;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform vec3 uAmbSky;
@@ -70,10 +76,9 @@ uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
 uniform vec3 uFogColour;
-uniform float uFogDensity;
+uniform float uFogFalloff;  // fog density squared times log2(e): exp(-(density d)^2) as exp2
 uniform int uUnlit;
 uniform sampler2DArray uMaterials;
-uniform float uTileMetres[12];
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowTaps;
 uniform float uShadowTexel;
@@ -103,8 +108,8 @@ void main() {
         int mat = int(vMaterial + 0.5);
         vec3 an = abs(n);
         vec2 uv = an.y > an.x && an.y > an.z ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
-        vec4 tex = mat == 0 ? vec4(0.5, 0.5, 0.5, 0.15)
-                            : texture(uMaterials, vec3(uv / uTileMetres[mat], float(mat)));
+        vec4 tex = vec4(0.5, 0.5, 0.5, 0.15);
+        if (mat != 0) tex = texture(uMaterials, vec3(uv * vTileScale, float(mat)));
         c *= tex.rgb * 2.0;
         float gloss = tex.a;
         float up = n.y;
@@ -122,15 +127,16 @@ void main() {
         c = c * light + uSunColour * spec * lit;
         if (mat == 4) {
             // Glass reflects the sky more the flatter it is seen.
-            float fres = pow(1.0 - max(dot(n, toCam), 0.0), 3.0);
+            float edge = 1.0 - max(dot(n, toCam), 0.0);
+            float fres = edge * edge * edge;
             c += uAmbSky * (0.15 + 0.6 * fres);
             alpha = min(1.0, alpha + 0.35 * fres);
         }
         c = c / (1.0 + 0.18 * c);
     }
     c += glow;
-    float d = length(vWorld - uCamPos);
-    float f = exp(-pow(uFogDensity * d, 2.0));
+    vec3 toEye = vWorld - uCamPos;
+    float f = exp2(-uFogFalloff * dot(toEye, toEye));
     frag = vec4(mix(uFogColour, c, f), alpha);
 }
 )";
@@ -149,18 +155,23 @@ const char* kDepthFs = R"(#version 330 core
 void main() {}
 )";
 
+// The view ray is affine across the screen for a perspective camera, so it is worked out at
+// the three corners and interpolated rather than unprojected at every pixel.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
+// The clouds are a pattern made at start-up (MakeCloudLayer), one lookup a pixel.
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTint;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
@@ -172,42 +183,36 @@ uniform vec3 uFogColour;
 uniform float uFog;
 uniform float uTime;
 uniform int uClouds;
+uniform float uCloudCells;
+uniform sampler2D uCloudLayer;
 out vec4 frag;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
-}
-float Fbm(vec2 p) {
-    float s = 0.0, a = 0.5;
-    for (int i = 0; i < 4; ++i) { s += a * Noise(p); p *= 2.03; a *= 0.5; }
-    return s;
-}
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     float h = dir.y;
     vec3 zenith = uTint * 0.75;
     vec3 horizon = mix(uTint, vec3(1.0), 0.45);
     vec3 c = h >= 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, uGround, min(-h * 4.0, 1.0));
     float sd = max(dot(dir, -uSunDir), 0.0);
-    c += uSunColour * uSunIntensity * (smoothstep(0.9995, 0.9998, sd) * 1.5 + pow(sd, 64.0) * 0.2);
-    if (uStars > 0.0 && h > 0.0) {
-        float rot = radians(uRotation);
-        vec3 d = vec3(cos(rot) * dir.x - sin(rot) * dir.z, dir.y, sin(rot) * dir.x + cos(rot) * dir.z);
-        vec2 uv = vec2(atan(d.z, d.x), asin(d.y)) * 70.0;
-        vec2 cell = floor(uv);
-        float r = Hash(cell);
-        vec2 off = vec2(Hash(cell + 7.0), Hash(cell + 13.0)) * 0.6 + 0.2;
-        float star = r > 0.93 ? smoothstep(0.12, 0.0, length(fract(uv) - off)) : 0.0;
-        c += vec3(star) * uStars * smoothstep(0.0, 0.15, h) * (0.6 + 0.4 * Hash(cell + 3.0));
+    float glowSun = sd * sd; glowSun *= glowSun; glowSun *= glowSun; glowSun *= glowSun;
+    glowSun *= glowSun; glowSun *= glowSun;
+    c += uSunColour * uSunIntensity * (smoothstep(0.9995, 0.9998, sd) * 1.5 + glowSun * 0.2);
+    if (uStars > 0.0) {
+        if (h > 0.0) {
+            float rot = radians(uRotation);
+            vec3 d = vec3(cos(rot) * dir.x - sin(rot) * dir.z, dir.y, sin(rot) * dir.x + cos(rot) * dir.z);
+            vec2 uv = vec2(atan(d.z, d.x), asin(d.y)) * 70.0;
+            vec2 cell = floor(uv);
+            float r = Hash(cell);
+            vec2 off = vec2(Hash(cell + 7.0), Hash(cell + 13.0)) * 0.6 + 0.2;
+            float star = r > 0.93 ? smoothstep(0.12, 0.0, length(fract(uv) - off)) : 0.0;
+            c += vec3(star) * uStars * smoothstep(0.0, 0.15, h) * (0.6 + 0.4 * Hash(cell + 3.0));
+        }
     }
     if (uClouds != 0 && h > 0.02) {
         // A cloud layer: the view ray meets a plane high above, drifting with time.
         vec2 uv = dir.xz / (h + 0.08) * 0.9 + vec2(uTime * 0.004, uTime * 0.0015);
-        float cover = smoothstep(0.48, 0.78, Fbm(uv));
+        float cover = smoothstep(0.48, 0.78, texture(uCloudLayer, uv / uCloudCells).r);
         float day = clamp(uSunIntensity, 0.0, 1.0);
         vec3 cloud = mix(vec3(0.12, 0.13, 0.16), mix(vec3(0.78), vec3(1.0), day) * (0.6 + 0.4 * uSunColour), day);
         c = mix(c, cloud, cover * smoothstep(0.02, 0.25, h) * 0.85);
@@ -305,6 +310,19 @@ WorldRenderer::WorldRenderer(const std::string& fontPath, const QualitySettings&
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
+    glGenTextures(1, &clouds_);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
+    const auto cloudLayer = MakeCloudLayer();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudTextureSize, kCloudTextureSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, cloudLayer.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     const int side = std::max(quality_.shadowMapSize, 1);
@@ -334,6 +352,7 @@ WorldRenderer::WorldRenderer(const std::string& fontPath, const QualitySettings&
 WorldRenderer::~WorldRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowMap_);
+    glDeleteTextures(1, &clouds_);
     glDeleteTextures(1, &materials_);
     glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -398,6 +417,11 @@ void WorldRenderer::DrawSky(const RenderSettings& s, const ViewMatrices& view, d
     sky_.Use();
     glUniform1f(sky_.Uniform("uTime"), static_cast<float>(std::fmod(time, 10000.0)));
     glUniform1i(sky_.Uniform("uClouds"), quality_.clouds ? 1 : 0);
+    glUniform1f(sky_.Uniform("uCloudCells"), static_cast<float>(kCloudTextureCells));
+    glUniform1i(sky_.Uniform("uCloudLayer"), 3);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
+    glActiveTexture(GL_TEXTURE0);
     const glm::mat4 inv = glm::inverse(view.viewProjection);
     glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     SetVec3(sky_, "uTint", Finite(s.skyTint, Vec3(0.5f, 0.7f, 1.0f)));
@@ -436,8 +460,9 @@ void WorldRenderer::SetLighting(const GlProgram& p, const RenderSettings& s,
     SetVec3(p, "uAmbGround", Finite(s.ambientGround, Vec3(0.25f)));
     SetVec3(p, "uCamPos", view.position);
     SetVec3(p, "uFogColour", Finite(s.fogColor, Vec3(0.6f)));
-    glUniform1f(p.Uniform("uFogDensity"),
-                s.fog && std::isfinite(s.fogDensity) ? std::max(s.fogDensity, 0.0f) : 0.0f);
+    const float density =
+        s.fog && std::isfinite(s.fogDensity) ? std::max(s.fogDensity, 0.0f) : 0.0f;
+    glUniform1f(p.Uniform("uFogFalloff"), density * density * 1.4426950409f);
     float tiles[kLookMaterials];
     for (int m = 0; m < kLookMaterials; ++m)
         tiles[m] = MaterialTileMetres(static_cast<LookMaterial>(m));
@@ -500,9 +525,6 @@ int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices
     glFrontFace(kFrontFace);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    lit_.Use();
-    SetLighting(lit_, s, view);
-    glUniform1i(lit_.Uniform("uUnlit"), 0);
     Cull(view.viewProjection, list.opaque, visible_);
     // Near things first, so the depth test spares the shading of what they hide (the software
     // renderer tests depth before shading).
@@ -512,6 +534,9 @@ int WorldRenderer::Draw(Scene& scene, const RenderList& list, const ViewMatrices
             return glm::dot(da, da) < glm::dot(db, db);
         });
     }
+    lit_.Use();
+    SetLighting(lit_, s, view);
+    glUniform1i(lit_.Uniform("uUnlit"), 0);
     for (std::size_t k = 0; k < kMeshKinds; ++k) {
         // Planes are seen from both sides.
         if (static_cast<MeshKind>(k) == MeshKind::Plane) glDisable(GL_CULL_FACE);

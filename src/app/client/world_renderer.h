@@ -63,6 +63,7 @@ class WorldRenderer {
     GlProgram depth_;
     GLuint emptyVao_ = 0;
     GLuint materials_ = 0;
+    GLuint clouds_ = 0;
     GLuint shadowMap_ = 0;
     GLuint shadowFbo_ = 0;
     glm::mat4 lightViewProj_{1.0f};

@@ -26,12 +26,17 @@ const char* FramePartName(FramePart part) {
     return "other";
 }
 
+void FrameStats::SetKeep(std::size_t frames) {
+    keep_ = std::max<std::size_t>(frames, 1);
+    Clear();
+}
+
 void FrameStats::Add(const FrameSplit& frame) {
-    if (frames_.size() < kKeep) {
+    if (frames_.size() < keep_) {
         frames_.push_back(frame);
     } else {
         frames_[next_] = frame;
-        next_ = (next_ + 1) % kKeep;
+        next_ = (next_ + 1) % keep_;
     }
 }
 
@@ -59,11 +64,12 @@ double FrameStats::TotalPercentile(double p) const {
 
 std::string FrameStats::Summary() const {
     const FrameSplit m = Mean();
-    char buf[192];
-    std::snprintf(
-        buf, sizeof buf,
-        "update %.2f ms, 3D %.2f ms, HUD %.2f ms, other %.2f ms, frame %.2f ms (p95 %.2f ms)",
-        m.ms[0], m.ms[1], m.ms[2], m.ms[3], m.total(), TotalPercentile(0.95));
+    char buf[224];
+    std::snprintf(buf, sizeof buf,
+                  "update %.2f ms, 3D %.2f ms, HUD %.2f ms, other %.2f ms, frame %.2f ms (median "
+                  "%.2f ms, p95 %.2f ms)",
+                  m.ms[0], m.ms[1], m.ms[2], m.ms[3], m.total(), TotalPercentile(0.5),
+                  TotalPercentile(0.95));
     return buf;
 }
 

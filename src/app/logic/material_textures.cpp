@@ -192,4 +192,27 @@ float MaterialTileMetres(LookMaterial material) {
     return 4.0f;
 }
 
+std::vector<std::uint8_t> MakeCloudLayer(int size, int cells) {
+    size = std::max(size, 1);
+    cells = std::max(cells, 1);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(size);
+            const float v = static_cast<float>(y) / static_cast<float>(size);
+            float sum = 0.0f, amp = 0.5f;
+            for (int o = 0; o < 4; ++o) {
+                const int p = cells << o;
+                sum +=
+                    amp * Noise(u * static_cast<float>(p), v * static_cast<float>(p), p, p, 41 + o);
+                amp *= 0.5f;
+            }
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(sum, 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    return out;
+}
+
 }  // namespace vk
