@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/kind_lookup.h"
 #include "platform/base/analytics.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/store/memory_store.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_bank.h"
 #include "cash/atm_customer_manager.h"
 #include "cash/cash_generator.h"
 #include "customers/customer_ai.h"
@@ -21,40 +22,21 @@
 
 namespace {
 
-constexpr const char* kSavedFlags[] = {"StartAmount",
-                                       "FirstTime",
-                                       "actionBTNonboard",
-                                       "Clean",
-                                       "AgainDeal",
-                                       "Scanner",
-                                       "FirstAmount",
-                                       "Unlock_W",
-                                       "Unlock_L",
-                                       "Unlock_LR",
-                                       "Unlock_B",
-                                       "Unlock_I",
-                                       "FirstTimeleaveOnboarding",
-                                       "Atm_Lock"};
 constexpr int kLoose = 200;
 constexpr int kAtmChains = 3;
 constexpr int kTopUpEvery = 30;         // frames
 constexpr int kAtmRestartFrames = 960;  // longer than a customer's 10 to 15 s arrival
 
-vk::SimHost::Options Quiet() {
-    vk::SimHost::Options options;
-    options.recordLog = false;
-    return options;
-}
-
 struct CashBank {
     vk::MemoryStore store;
     vk::MemoryAnalytics analytics;
     vk::ScriptedVideoService video;
-    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR), Quiet()};
+    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR),
+                     vk::bench::QuietHost()};
 
     CashBank() {
-        for (const char* key : kSavedFlags) store.StoreInt(key, 1);
-        store.StoreInt("num", 21);
+        vk::bench::StoreWorkingBankFlags(store);
+        store.StoreInt("Atm_Lock", 1);
         std::string error;
         if (!host.Start("MainScene", error)) throw std::runtime_error(error);
         host.Wait(3.0);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_bank.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "platform/base/analytics.h"
@@ -18,39 +19,19 @@
 
 namespace {
 
-// Every desk bought, the onboarding done, the bank not opened: the bench spawns the crowd.
-constexpr const char* kSavedFlags[] = {"StartAmount",
-                                       "FirstTime",
-                                       "actionBTNonboard",
-                                       "Clean",
-                                       "AgainDeal",
-                                       "Scanner",
-                                       "FirstAmount",
-                                       "Unlock_W",
-                                       "Unlock_L",
-                                       "Unlock_LR",
-                                       "Unlock_B",
-                                       "Unlock_I",
-                                       "FirstTimeleaveOnboarding"};
 constexpr int kSpotsPerQueue = 8;
 constexpr int kTopUpEvery = 30;  // frames
-
-vk::SimHost::Options Quiet() {
-    vk::SimHost::Options options;
-    options.recordLog = false;
-    return options;
-}
 
 struct CrowdedBank {
     vk::MemoryStore store;
     vk::MemoryAnalytics analytics;
     vk::ScriptedVideoService video;
-    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR), Quiet()};
+    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR),
+                     vk::bench::QuietHost()};
     int crowd;
 
     explicit CrowdedBank(int customers) : crowd(customers) {
-        for (const char* key : kSavedFlags) store.StoreInt(key, 1);
-        store.StoreInt("num", 21);
+        vk::bench::StoreWorkingBankFlags(store);
         std::string error;
         if (!host.Start("MainScene", error)) throw std::runtime_error(error);
         host.Wait(3.0);  // past the start-up routines and effects

@@ -6,9 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/kind_lookup.h"
+#include "bench_bank.h"
 #include "core/timer_and_health_manager.h"
 #include "platform/base/analytics.h"
+#include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/store/memory_store.h"
@@ -21,17 +22,12 @@ namespace {
 constexpr double kDaySeconds = vk::TimerAndHealthManager::totalMinutesInDay *
                                double{vk::TimerAndHealthManager::minuteDuration};
 
-vk::SimHost::Options Quiet() {
-    vk::SimHost::Options options;
-    options.recordLog = false;
-    return options;
-}
-
 struct OpenBank {
     vk::MemoryStore store;
     vk::MemoryAnalytics analytics;
     vk::ScriptedVideoService video;
-    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR), Quiet()};
+    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR),
+                     vk::bench::QuietHost()};
 
     OpenBank() {
         // Past the onboarding with the ticket machine bought: the bank opens at start.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_bank.h"
 #include "platform/base/analytics.h"
 #include "platform/core/scene.h"
 #include "platform/store/memory_store.h"
@@ -20,17 +21,12 @@
 
 namespace {
 
-vk::SimHost::Options Quiet() {
-    vk::SimHost::Options options;
-    options.recordLog = false;
-    return options;
-}
-
 struct BusyBank {
     vk::MemoryStore store;
     vk::MemoryAnalytics analytics;
     vk::ScriptedVideoService video;
-    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR), Quiet()};
+    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR),
+                     vk::bench::QuietHost()};
 
     BusyBank(bool dirt, bool cleaners, bool robbery) {
         for (const char* key : {"StartAmount", "FirstTime", "actionBTNonboard", "Clean", "Ticket"})

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_bank.h"
 #include "cash/counter.h"
 #include "core/game_manager.h"
 #include "customers/customer_ai.h"
@@ -26,17 +27,12 @@ namespace {
 
 constexpr const char* kAmount = "1200";
 
-vk::SimHost::Options Quiet() {
-    vk::SimHost::Options options;
-    options.recordLog = false;
-    return options;
-}
-
 struct Bank {
     vk::MemoryStore store;
     vk::MemoryAnalytics analytics;
     vk::ScriptedVideoService video;
-    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR), Quiet()};
+    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR),
+                     vk::bench::QuietHost()};
     vk::Counter* drawer = nullptr;
     std::vector<vk::Button*> keys;
     vk::Button* next = nullptr;
