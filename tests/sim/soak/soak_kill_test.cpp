@@ -108,16 +108,21 @@ TEST(SoakKill, AKilledGameResumesFromItsSaveAndGoesOn) {
     std::uniform_int_distribution<int> moment(kSoakSanitized ? 1500 : 150,
                                               kSoakSanitized ? 8000 : 2500);
     const int kills = kSoakSanitized ? 3 : 8;
+    // On a slow or crowded machine a kill can land before the bank has even loaded: such a kill
+    // still checks the save, but it does not count, and the next one waits twice as long.
+    const int kMaxKills = kills + 6;
+    int counted = 0;
+    int stretch = 1;
 
     std::map<std::string, int> last;
-    for (int k = 0; k < kills; ++k) {
+    for (int k = 0; k < kMaxKills && counted < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1) + " (VK_SOAK_SEED=" + std::to_string(seed) +
                      ")");
         Child child = Spawn({VK_SIM_PATH, "bot", "--days", "1000", "--save", save.string(),
                              "--invariants", "--quiet"},
                             dir.path());
         ASSERT_NE(child.pid, 0) << "cannot start " << VK_SIM_PATH;
-        const int ms = moment(random);
+        const int ms = moment(random) * stretch;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         kill(child.pid, SIGKILL);
         const int code = Reap(child.pid);
@@ -137,9 +142,16 @@ TEST(SoakKill, AKilledGameResumesFromItsSaveAndGoesOn) {
         }
         for (const char* key : kMoneyKeys) EXPECT_GE(now[key], 0) << key;
         EXPECT_EQ(now["CashInHand"] % 500, 0);
+        if (now["StartAmount"] == 1) {
+            ++counted;
+        } else {
+            stretch = std::min(stretch * 2, 8);
+        }
         last = std::move(now);
     }
-    // Whatever moment the last kill hit, the bank was started at least once.
+    // Enough kills hit a bank that had started for the resume below to mean something.
+    EXPECT_EQ(counted, kills) << "the bank never started before the kills (VK_SOAK_SEED=" << seed
+                              << ")";
     EXPECT_EQ(last["StartAmount"], 1);
 
     // The game goes on from the last save: the bot plays a whole day on it, rules held, and
