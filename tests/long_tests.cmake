@@ -22,5 +22,10 @@ foreach(entry
   string(REPLACE "=" ";" pair "${entry}")
   list(GET pair 0 name)
   list(GET pair 1 seconds)
-  set_tests_properties("${name}" PROPERTIES COST ${seconds})
+  # Room for three times the measured time: a loaded two-core machine took 300 s for the longest.
+  math(EXPR limit "${seconds} * 3")
+  if(limit LESS 300)
+    set(limit 300)
+  endif()
+  set_tests_properties("${name}" PROPERTIES COST ${seconds} TIMEOUT ${limit})
 endforeach()
