@@ -170,6 +170,7 @@ BENCHMARK(BM_NavCrowdStep)
     ->Args({200, 1})
     ->Args({1000, 1})
     ->Args({1000, 2})
+    ->Args({1000, 3})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

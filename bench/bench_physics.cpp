@@ -36,7 +36,7 @@ struct Bank {
 
     vk::GameObject& Place(Vec3 p, float yaw = 0.0f) {
         vk::GameObject& o = scene.Spawn("Thing");
-        o.transform().localPosition = p;
+        o.transform().SetLocalPosition(p);
         o.transform().SetLocalEulerAngles({0, yaw, 0});
         o.isStatic = true;
         return o;
@@ -128,7 +128,8 @@ void BM_TriggerFrame(benchmark::State& state) {
         t += vk::Clock::kFixedStep;
         for (int i = 0; i < customers; ++i) {
             const float a = phases[i] + t * 0.2f;
-            walkers[i]->localPosition = {16.0f * std::sin(a + i), 0.9f, 12.0f * std::sin(1.3f * a)};
+            walkers[i]->SetLocalPosition(
+                {16.0f * std::sin(a + i), 0.9f, 12.0f * std::sin(1.3f * a)});
         }
         bank.world->UpdateTriggers();
         pairs += bank.world->triggerPairCount();
@@ -141,7 +142,7 @@ BENCHMARK(BM_TriggerFrame)->Args({300, 50})->Unit(benchmark::kMicrosecond);
 void BM_CharacterMove(benchmark::State& state) {
     Bank bank;
     vk::GameObject& player = bank.scene.Spawn("Player");
-    player.transform().localPosition = {0, 0.1f, 0};
+    player.transform().SetLocalPosition({0, 0.1f, 0});
     auto& cc = player.AddComponent<vk::CharacterController>();
     cc.center = {0, 1, 0};
     float t = 0.0f;
@@ -151,7 +152,7 @@ void BM_CharacterMove(benchmark::State& state) {
         // Walks in wide circles, running into whatever is in the way.
         cc.Move(Vec3(std::sin(t * 0.3f), 0, std::cos(t * 0.3f)) * 0.09f + Vec3(0, -0.06f, 0));
     }
-    benchmark::DoNotOptimize(player.transform().localPosition);
+    benchmark::DoNotOptimize(player.transform().localPosition());
 }
 BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 

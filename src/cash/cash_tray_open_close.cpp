@@ -12,8 +12,8 @@ namespace vk {
 using cash::SetShown;
 
 void CashTray_openClose::Awake() {
-    closedPosition_ = transform().localPosition;
-    closedScale_ = transform().localScale;
+    closedPosition_ = transform().localPosition();
+    closedScale_ = transform().localScale();
     openPosition_ = closedPosition_ + openPositionOffset;
 }
 
@@ -41,15 +41,15 @@ void CashTray_openClose::MoveTo(const Vec3& position, const Vec3& scale, bool sh
     move.ease = easeType;
     move.target = this;
     if (showCashAtEnd) move.onComplete = [this] { SetShown(CashObject, true); };
-    tweens.Vec3([this] { return transform().localPosition; },
-                [this](Vec3 p) { transform().localPosition = p; }, position, move);
+    tweens.Vec3([this] { return transform().localPosition(); },
+                [this](Vec3 p) { transform().SetLocalPosition(p); }, position, move);
 
     TweenOptions grow;
     grow.duration = scaleDuration;
     grow.ease = easeType;
     grow.target = this;
-    tweens.Vec3([this] { return transform().localScale; },
-                [this](Vec3 s) { transform().localScale = s; }, scale, grow);
+    tweens.Vec3([this] { return transform().localScale(); },
+                [this](Vec3 s) { transform().SetLocalScale(s); }, scale, grow);
 }
 
 void CashTray_openClose::Reflect(TypeBuilder<CashTray_openClose>& t) {

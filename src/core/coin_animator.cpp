@@ -24,7 +24,7 @@ Vec3 CanvasCentre(const GameObject& o) {
 void CoinAnimator::Awake() {
     GameObject* target = ChooseTarget();
     targetId_ = target ? target->id() : 0;
-    transform().localScale = Vec3(0.0f);
+    transform().SetLocalScale(Vec3(0.0f));
     ScaleUp();
 }
 
@@ -74,8 +74,8 @@ void CoinAnimator::SetScreenPos(const Vec3& p) {
 
 void CoinAnimator::ScaleUp() {
     Transform& tr = transform();
-    scene().tweens().Vec3([&tr] { return tr.localScale; },
-                          [&tr](glm::vec3 s) { tr.localScale = s; }, Vec3(1.0f),
+    scene().tweens().Vec3([&tr] { return tr.localScale(); },
+                          [&tr](glm::vec3 s) { tr.SetLocalScale(s); }, Vec3(1.0f),
                           Step(scaleUpDuration, Ease::OutBack, [this] { Rise(); }));
 }
 
@@ -104,7 +104,7 @@ void CoinAnimator::MoveToTarget() {
 void CoinAnimator::ScaleDown() {
     Transform& tr = transform();
     scene().tweens().Vec3(
-        [&tr] { return tr.localScale; }, [&tr](glm::vec3 s) { tr.localScale = s; }, Vec3(0.0f),
+        [&tr] { return tr.localScale(); }, [&tr](glm::vec3 s) { tr.SetLocalScale(s); }, Vec3(0.0f),
         Step(scaleDownDuration, Ease::InBack, [this] { scene().Destroy(gameObject()); }));
 }
 

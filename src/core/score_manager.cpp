@@ -288,14 +288,14 @@ void ScoreManager::PulseCoinText() {
     Transform& tr = CoinText->gameObject().transform();
     TweenManager& tweens = scene().tweens();
     tweens.KillTarget(&tr);
-    tr.localScale = Vec3(1.0f);
+    tr.SetLocalScale(Vec3(1.0f));
     TweenOptions o;
     o.duration = kPulseHalf;
     o.ease = Ease::OutQuad;
     o.loops = 2;
     o.loopType = LoopType::Yoyo;
     o.target = &tr;
-    tweens.Vec3([&tr] { return tr.localScale; }, [&tr](glm::vec3 s) { tr.localScale = s; },
+    tweens.Vec3([&tr] { return tr.localScale(); }, [&tr](glm::vec3 s) { tr.SetLocalScale(s); },
                 Vec3(kPulseScale), o);
 }
 

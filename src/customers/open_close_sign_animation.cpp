@@ -41,7 +41,7 @@ void OpenCloseSignAnimation::ChangeSign(bool opened) {
     options.ease = Ease::Linear;
     options.target = m_OpenSign;
     turn_ = scene().tweens().Rotation(
-        [&sign] { return sign.localRotation; }, [&sign](Quat q) { sign.localRotation = q; },
+        [&sign] { return sign.localRotation(); }, [&sign](Quat q) { sign.SetLocalRotation(q); },
         EulerToQuat(Vec3(0.0f, opened ? kOpenYaw : kClosedYaw, 0.0f)), options);
 }
 

@@ -49,7 +49,7 @@ void RegisterGameScenes(SceneManager& scenes, const std::filesystem::path& conte
             const std::vector<SceneFile> files = ReadSceneFiles(contentRoot, file);
             CheckCounterContent(files);
             CheckLevelContent(files);
-            LoadSceneFile(scene, contentRoot, file);
+            LoadSceneFiles(scene, files);
             // Scenes with walkable floor bake their navigation mesh as they load.
             if (!scene.FindObjectsOfType<NavMeshSurface>(true).empty())
                 scene.System<NavigationWorld>().Build();

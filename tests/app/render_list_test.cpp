@@ -55,10 +55,10 @@ TEST_F(RenderListTest, EachShapeLandsInItsOwnBatch) {
 
 TEST_F(RenderListTest, ThePoseOfTheParentsPlacesTheChildren) {
     GameObject& parent = WithLook("Desk", LookShape::Box);
-    parent.transform().localPosition = Vec3(10, 0, 0);
-    parent.transform().localScale = Vec3(2.0f);
+    parent.transform().SetLocalPosition(Vec3(10, 0, 0));
+    parent.transform().SetLocalScale(Vec3(2.0f));
     GameObject& child = WithLook("Tray", LookShape::Box, &parent.transform());
-    child.transform().localPosition = Vec3(0, 1, 0);
+    child.transform().SetLocalPosition(Vec3(0, 1, 0));
     child.GetComponent<Look>()->offset = Vec3(0, 0.5f, 0);
     Build();
     const glm::mat4& m = list.opaque[static_cast<std::size_t>(MeshKind::Box)][1].model;
@@ -92,7 +92,7 @@ TEST_F(RenderListTest, OutlinesIndicatorsAndWorldTextsAreGathered) {
     WithLook("Drawer", LookShape::Box, &desk.transform());
     desk.AddComponent<Indicator>().color = Vec3(1, 0, 0);
     GameObject& sign = bare.scene.Spawn("Display", &desk.transform());
-    sign.transform().localPosition = Vec3(0, 2, 0);
+    sign.transform().SetLocalPosition(Vec3(0, 2, 0));
     Text& text = sign.AddComponent<Text>();
     text.text = "Money: 500";
     text.fontSize = 30;
@@ -130,7 +130,7 @@ TEST_F(RenderListTest, ACharacterIsADressedPersonWithAFaceAndSinksWhenSitting) {
     person.GetComponent<Look>()->color = Vec3(0.8f, 0.3f, 0.2f);
     Animator& animator = person.AddComponent<Animator>();
     GameObject& head = WithLook("Head", LookShape::Sphere, &person.transform());
-    head.transform().localPosition = Vec3(0, 1.62f, 0);
+    head.transform().SetLocalPosition(Vec3(0, 1.62f, 0));
     head.GetComponent<Look>()->size = Vec3(0.32f);
     head.GetComponent<Look>()->color = Vec3(0.9f, 0.7f, 0.55f);
     Build();
@@ -296,7 +296,7 @@ TEST_F(RenderListTest, SurfaceWordsShowTheirMirrorsWhileShownElseTheirOwnLines) 
     Text& nameText = name.AddComponent<Text>();
 
     GameObject& screen = bare.scene.Spawn("Screen");
-    screen.transform().localPosition = Vec3(1, 2, 3);
+    screen.transform().SetLocalPosition(Vec3(1, 2, 3));
     WorldText& words = screen.AddComponent<WorldText>();
     words.text = "Deposit\nReady";
     words.size = Vec3(0.5f, 0.3f, 0.0f);

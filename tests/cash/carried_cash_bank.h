@@ -184,7 +184,7 @@ class CarriedCashBank : public testing::EngineTest {
         ray = &player.AddComponent<interactableRaycast>();
         holder = &player.AddComponent<PlayerObjectHolderManager>();
         GameObject& carried = s.CreateObject("CarriedTray", &player.transform());
-        carried.transform().localPosition = kTrayPlace;
+        carried.transform().SetLocalPosition(kTrayPlace);
         tray = &carried.AddComponent<CashTray_openClose>();
         cashOnTray = &Hidden(s, "Cash", &carried.transform());
         tray->CashObject = cashOnTray;

@@ -28,8 +28,8 @@ TEST_F(CarriedTray, TheFirstBundleOpensTheTrayAndDroppingTheLastClosesIt) {
     EXPECT_TRUE(tray->IsOpen());
     EXPECT_FALSE(cashOnTray->activeSelf()) << "the cash shows once the tray is up";
     Wait(0.6f);
-    ExpectNear(t.localPosition, kOpenPlace);
-    ExpectNear(t.localScale, Vec3(1.2f));
+    ExpectNear(t.localPosition(), kOpenPlace);
+    ExpectNear(t.localScale(), Vec3(1.2f));
     EXPECT_TRUE(cashOnTray->activeSelf());
     holder->Pick();
     EXPECT_EQ(ShownBundles(), 2);
@@ -44,8 +44,8 @@ TEST_F(CarriedTray, TheFirstBundleOpensTheTrayAndDroppingTheLastClosesIt) {
     EXPECT_FALSE(gm->DepositDrop->activeSelf());
     EXPECT_EQ(ShownBundles(), 0);
     Wait(0.6f);
-    ExpectNear(t.localPosition, kTrayPlace);
-    ExpectNear(t.localScale, Vec3(1.0f));
+    ExpectNear(t.localPosition(), kTrayPlace);
+    ExpectNear(t.localScale(), Vec3(1.0f));
 }
 
 TEST_F(CarriedTray, ATrayClosedWhileStillOpeningNeverShowsItsCash) {
@@ -58,7 +58,7 @@ TEST_F(CarriedTray, ATrayClosedWhileStillOpeningNeverShowsItsCash) {
         Frames(1);
         ASSERT_FALSE(cashOnTray->activeSelf()) << "frame " << f;
     }
-    ExpectNear(tray->transform().localPosition, kTrayPlace);
+    ExpectNear(tray->transform().localPosition(), kTrayPlace);
     EXPECT_EQ(deposit->Money, 2000);
 }
 
@@ -100,7 +100,7 @@ TEST_F(CarriedTray, PickedBundlesAreStillCarriedAfterARestart) {
     EXPECT_EQ(Carried(), 1500);
     EXPECT_EQ(deposit->Money, 500);
     EXPECT_EQ(ShownBundles(), 3);
-    ExpectNear(tray->transform().localPosition, kOpenPlace);
+    ExpectNear(tray->transform().localPosition(), kOpenPlace);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ struct SmallBank : EngineTest {
         g.notices.Unlock_Text_Bg = &Add(s, "Unlock_Text_Bg", false);
         g.player = &Add(s, "Player");
         g.spawnPos = &Add(s, "SpawnPos");
-        g.spawnPos->transform().localPosition = Vec3(3.0f, 0.0f, -2.0f);
+        g.spawnPos->transform().SetLocalPosition(Vec3(3.0f, 0.0f, -2.0f));
         g.spawnPos->transform().SetLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
         g.PlayerCam = &Add(s, "PlayerCam");
         g.Joystick = &Add(s, "Joystick");

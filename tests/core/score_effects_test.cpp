@@ -23,13 +23,13 @@ TEST(ScoreEffects, AnIconPopsHopsFliesToItsTargetShrinksAndIsGone) {
     const std::uint64_t id = o.id();
     EXPECT_TRUE(o.activeSelf());
     EXPECT_EQ(o.transform().parent(), &b.canvas->transform()) << "made under its canvas";
-    EXPECT_FLOAT_EQ(o.transform().localScale.x, 0.0f) << "starts from nothing";
+    EXPECT_FLOAT_EQ(o.transform().localScale().x, 0.0f) << "starts from nothing";
     const Vec3 start = Centre(o);
 
     b.StepSeconds(0.2f);
-    EXPECT_GT(o.transform().localScale.x, 1.0f) << "out-back overshoots on its way up";
+    EXPECT_GT(o.transform().localScale().x, 1.0f) << "out-back overshoots on its way up";
     b.StepSeconds(0.1f);
-    EXPECT_NEAR(o.transform().localScale.x, 1.0f, 1e-3f) << "scaled up over 0.3 s";
+    EXPECT_NEAR(o.transform().localScale().x, 1.0f, 1e-3f) << "scaled up over 0.3 s";
     EXPECT_NEAR(Centre(o).y, start.y, 1e-3f);
     b.StepSeconds(0.3f);
     EXPECT_NEAR(Centre(o).y, start.y - icon->jumpHeight, 1e-3f) << "rose, upwards on screen";
@@ -39,7 +39,7 @@ TEST(ScoreEffects, AnIconPopsHopsFliesToItsTargetShrinksAndIsGone) {
     b.StepSeconds(0.5f);
     EXPECT_NEAR(Centre(o).x, Centre(*b.cashTarget).x, 1e-2f);
     EXPECT_NEAR(Centre(o).y, Centre(*b.cashTarget).y, 1e-2f);
-    EXPECT_NEAR(o.transform().localScale.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(o.transform().localScale().x, 1.0f, 1e-3f);
     b.StepSeconds(0.1f);
     EXPECT_NE(b.scene->FindById(id), nullptr) << "still shrinking";
     b.StepSeconds(0.15f);

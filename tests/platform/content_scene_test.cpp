@@ -191,12 +191,12 @@ TEST_F(ContentSceneTest, BuildsHierarchyAndEveryFieldKindFromIncludedFiles) {
     EXPECT_EQ(desk.tag, "Counter");
     EXPECT_EQ(desk.layer, 3);
     EXPECT_EQ(desk.transform().parent(), &Get("Bank").transform());
-    EXPECT_TRUE(Near(desk.transform().localPosition, Vec3(1, 0, 2)));
+    EXPECT_TRUE(Near(desk.transform().localPosition(), Vec3(1, 0, 2)));
     EXPECT_TRUE(Near(desk.transform().localEulerAngles(), Vec3(0, 90, 0)));
-    EXPECT_TRUE(Near(desk.transform().localScale, Vec3(2, 2, 2)));
+    EXPECT_TRUE(Near(desk.transform().localScale(), Vec3(2, 2, 2)));
     EXPECT_FALSE(Get("Bank/Door").activeSelf());
     EXPECT_TRUE(Get("Queue/Spot1").activeSelf());
-    EXPECT_TRUE(Near(Get("Queue/Spot1").transform().localPosition, Vec3(0, 0, 5)));
+    EXPECT_TRUE(Near(Get("Queue/Spot1").transform().localPosition(), Vec3(0, 0, 5)));
 
     auto* d = desk.GetComponent<LoaderDesk>();
     ASSERT_NE(d, nullptr);

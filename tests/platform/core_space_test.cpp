@@ -17,10 +17,14 @@ TEST(Space, EulerAnglesReadBackInZeroTo360) {
         Vec3 out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},     {{-10, 0, 0}, {350, 0, 0}},  // looking up reads as a pitch near
-                                                                 // 360
-        {{30, 45, 0}, {30, 45, 0}}, {{0, -90, 0}, {0, 270, 0}},  {{10, 200, 30}, {10, 200, 30}},
-        {{0, 0, -5}, {0, 0, 355}},  {{80, 370, 0}, {80, 10, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{-10, 0, 0}, {350, 0, 0}},  // looking up reads as a pitch near
+                                     // 360
+        {{30, 45, 0}, {30, 45, 0}},
+        {{0, -90, 0}, {0, 270, 0}},
+        {{10, 200, 30}, {10, 200, 30}},
+        {{0, 0, -5}, {0, 0, 355}},
+        {{80, 370, 0}, {80, 10, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "in " << c.in.x << "," << c.in.y << "," << c.in.z);
@@ -54,10 +58,10 @@ TEST(Space, AngleHelpers) {
 TEST(Space, ParentedTransformsComposeAndKeepWorldPoseOnReparent) {
     test::CoreFixture f;
     GameObject& parent = f.scene.Spawn("P");
-    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().SetLocalPosition({10, 0, 0});
     parent.transform().SetLocalEulerAngles({0, 90, 0});
     GameObject& child = f.scene.Spawn("C", &parent.transform());
-    child.transform().localPosition = {0, 0, 1};
+    child.transform().SetLocalPosition({0, 0, 1});
     ExpectNear(child.transform().position(), {11, 0, 0});
     ExpectNear(child.transform().forward(), kRight);
     child.transform().SetParent(nullptr);

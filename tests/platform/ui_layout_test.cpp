@@ -327,7 +327,7 @@ TEST(UILayout, WidgetsTurnAndScaleAboutTheirPivotWithTheirChildren) {
         needle.transform().SetParent(&dial.transform(), false);
         AddRect(needle, c.anchor, 0, c.anchor == UIAnchor::Bottom ? 0 : 50, 20, 200);
         needle.transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, c.roll));
-        needle.transform().localScale = c.scale;
+        needle.transform().SetLocalScale(c.scale);
         const Vec2 tip = Placed(s.scene, "Needle", 0.5f, 0.0f);
         EXPECT_NEAR(tip.x, c.tip.x, 0.01f);
         EXPECT_NEAR(tip.y, c.tip.y, 0.01f);
@@ -337,7 +337,7 @@ TEST(UILayout, WidgetsTurnAndScaleAboutTheirPivotWithTheirChildren) {
     UiScene s;
     GameObject& panel = s.scene.Spawn("Panel");
     AddRect(panel, UIAnchor::Center, 0, 0, 400, 400);
-    panel.transform().localScale = Vec3(0.5f);
+    panel.transform().SetLocalScale(Vec3(0.5f));
     GameObject& button = s.scene.Spawn("Button");
     button.transform().SetParent(&panel.transform(), false);
     AddRect(button, UIAnchor::TopLeft, 0, 0, 100, 100);
@@ -347,7 +347,7 @@ TEST(UILayout, WidgetsTurnAndScaleAboutTheirPivotWithTheirChildren) {
     // The plain walk keeps the unturned layout that touches are tested against.
     ExpectRect(ResolveRect(button, 1920, 1080), ScreenRect{760, 340, 100, 100});
     // Nothing that is not a number leaks into the map.
-    panel.transform().localScale = Vec3(std::nanf(""));
+    panel.transform().SetLocalScale(Vec3(std::nanf("")));
     const Vec2 kept = Placed(s.scene, "Button", 0.0f, 0.0f);
     EXPECT_NEAR(kept.x, 760, 0.01f);
     EXPECT_NEAR(kept.y, 340, 0.01f);

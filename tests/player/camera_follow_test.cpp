@@ -51,7 +51,7 @@ TEST(CameraFollow, SitsBehindTheTargetAndToItsRightAtEveryHeading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "yaw " << c.yaw << " pitch " << c.pitch);
-        t.player->transform().localPosition = c.playerAt;
+        t.player->transform().SetLocalPosition(c.playerAt);
         t.follow->x = c.yaw;
         t.follow->y = c.pitch;
         t.Frames();
@@ -231,7 +231,7 @@ TEST(CameraFollow, WallsGlassAndPeoplePullTheCameraInColumnsAndZonesDoNot) {
             if (c.customer) {
                 GameObject& person = s.CreateObject("Customer_Clerk");
                 person.tag = "Customer";
-                person.transform().localPosition = Vec3(0.45f, 0.0f, -3.0f);
+                person.transform().SetLocalPosition(Vec3(0.45f, 0.0f, -3.0f));
                 auto& body = person.AddComponent<CapsuleCollider>();
                 body.center = Vec3(0.0f, 0.9f, 0.0f);
                 body.radius = 0.3f;

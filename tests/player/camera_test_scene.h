@@ -74,7 +74,7 @@ struct CameraScene : testing::EngineHarness {
                            const std::string& tag = "Untagged", bool trigger = false) {
         GameObject& o = s.CreateObject(name);
         o.tag = tag;
-        o.transform().localPosition = position;
+        o.transform().SetLocalPosition(position);
         auto& box = o.AddComponent<BoxCollider>();
         box.size = size;
         box.isTrigger = trigger;
@@ -93,7 +93,7 @@ struct CameraScene : testing::EngineHarness {
 
         GameObject& c = s.CreateObject("PlayerCam");
         c.tag = "MainCamera";
-        c.transform().localPosition = Vec3(0.6f, 2.4f, -4.0f);
+        c.transform().SetLocalPosition(Vec3(0.6f, 2.4f, -4.0f));
         c.AddComponent<Camera>();
         follow = &c.AddComponent<RPGCamera>();
         views = &c.AddComponent<CameraPositionChanger>();
@@ -107,7 +107,7 @@ struct CameraScene : testing::EngineHarness {
         const TypeInfo& viewType = TypeOf<CameraPositionChanger>();
         const auto wire = [&](const char* field, Vec3 pos, Vec3 euler) {
             GameObject& a = s.CreateObject(field, &anchors.transform());
-            a.transform().localPosition = pos;
+            a.transform().SetLocalPosition(pos);
             a.transform().SetLocalEulerAngles(euler);
             const FieldInfo* f = viewType.FindField(field);
             ASSERT_NE(f, nullptr) << field;
@@ -116,7 +116,7 @@ struct CameraScene : testing::EngineHarness {
         for (const ViewAnchor& v : kViews) wire(v.field, v.position, v.euler);
         wire("ThiefPosition", kThiefPoint, Vec3(0.0f));
         GameObject& slot = s.CreateObject("ParkingSlot");
-        slot.transform().localPosition = kParkingSlot;
+        slot.transform().SetLocalPosition(kParkingSlot);
 
         if (extra) extra(s);
         for (GameObject* root : s.Roots()) s.Awaken(*root);

@@ -96,7 +96,7 @@ TEST(CameraViews, RotateTowardTurnsThenHandsBackToFollowingWithTheCharacterUprig
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CameraScene t;
-        t.Load([&](Scene& s) { s.CreateObject("Sign").transform().localPosition = c.at; });
+        t.Load([&](Scene& s) { s.CreateObject("Sign").transform().SetLocalPosition(c.at); });
         GameObject* sign = t.Find("Sign");
         const Vec3 camAt = t.cam->transform().position();
         const Quat look = LookFrom(camAt, c.at);
@@ -130,7 +130,9 @@ TEST(CameraViews, RotateTowardTurnsThenHandsBackToFollowingWithTheCharacterUprig
 
 TEST(CameraViews, ALookUpReadsNear360AndStaysALookUp) {
     CameraScene t;
-    t.Load([](Scene& s) { s.CreateObject("Sign").transform().localPosition = {0.6f, 3.0f, 8.0f}; });
+    t.Load([](Scene& s) {
+        s.CreateObject("Sign").transform().SetLocalPosition({0.6f, 3.0f, 8.0f});
+    });
     const float up = PitchToward(t.cam->transform().position(), {0.6f, 3.0f, 8.0f});
     ASSERT_LT(up, -5.0f);
     ASSERT_GT(up, -10.0f);

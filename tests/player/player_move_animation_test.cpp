@@ -136,7 +136,7 @@ TEST_F(PlayerAnimationTest, NothingChangesWhilePausedAirborneOrNotDriven) {
         start = {0, 0.1f, 0};
         Load();
         if (c.airborne) {
-            playerObject().transform().localPosition = {0, 30, 0};
+            playerObject().transform().SetLocalPosition({0, 30, 0});
             Frames(1);
             ASSERT_FALSE(controller().isGrounded());
         }

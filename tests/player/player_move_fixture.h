@@ -65,10 +65,10 @@ struct PlayerScene : testing::EngineTest {
   private:
     void Build(Scene& s) {
         GameObject& floor = s.CreateObject("Floor");
-        floor.transform().localPosition = {0, -0.5f, 0};
+        floor.transform().SetLocalPosition({0, -0.5f, 0});
         floor.AddComponent<BoxCollider>().size = {20, 1, 20};
         GameObject& below = s.CreateObject("Below");
-        below.transform().localPosition = {0, -40.5f, 0};
+        below.transform().SetLocalPosition({0, -40.5f, 0});
         below.AddComponent<BoxCollider>().size = {200, 1, 200};
 
         GameObject& h = s.CreateObject("Hand");
@@ -78,7 +78,7 @@ struct PlayerScene : testing::EngineTest {
 
         GameObject& p = s.CreateObject("Player");
         p.tag = "Player";
-        p.transform().localPosition = start;
+        p.transform().SetLocalPosition(start);
         p.transform().SetLocalEulerAngles(startEuler);
         CharacterController& cc = p.AddComponent<CharacterController>();
         cc.radius = 0.4f;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/base/json.h"
+#include "sim/bot/bot_seeds.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +56,14 @@ TEST(BotSeeds, EachSeedPlaysAsItWouldAloneWithAReportEachAndASummary) {
     }
     EXPECT_DOUBLE_EQ(summary["gameSeconds"].get<double>(), game);
     EXPECT_GT(summary["aggregateSpeedup"].get<double>(), 0.0);
+    // Processor time is each game's own, summed; a day of play takes some.
+    double cpu = 0.0;
+    for (const Json& s : summary["seeds"]) {
+        EXPECT_GT(s["processCpuSeconds"].get<double>(), 0.01);
+        cpu += s["processCpuSeconds"].get<double>();
+    }
+    EXPECT_DOUBLE_EQ(summary["cpuSeconds"].get<double>(), cpu);
+    EXPECT_DOUBLE_EQ(summary["gameSecondsPerCpuSecond"].get<double>(), game / cpu);
     // Seeds differ, and side by side each is the game it is alone.
     EXPECT_NE(summary["seeds"][0]["hash"], summary["seeds"][1]["hash"]);
     const ProgramRun alone = RunSimProgram({"bot", "--seed", "5", "--days", "1", "--hash"});
@@ -87,6 +96,24 @@ TEST(BotSeeds, BadUsageIsRefusedBeforeAnyGameStarts) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "runs")) << "nothing written";
     }
+}
+
+// Without --jobs: whole rounds over the cores, each a little over them rather than a last
+// round that leaves most idle; never more games at once than seeds.
+TEST(BotSeeds, DefaultJobsFillWholeRoundsOfTheCores) {
+    struct Case {
+        std::uint64_t seeds;
+        int cpus;
+        int jobs;
+    };
+    for (const Case c :
+         {Case{24, 11, 12}, Case{22, 11, 11}, Case{23, 11, 12}, Case{3, 11, 3}, Case{11, 11, 11},
+          Case{12, 11, 12}, Case{21, 11, 21}, Case{100, 11, 12}, Case{1, 1, 1}, Case{5, 0, 1},
+          Case{0, 4, 1}, Case{100000, 1, 1}, Case{1000, 500, 256}}) {
+        SCOPED_TRACE(std::to_string(c.seeds) + " seeds on " + std::to_string(c.cpus) + " cores");
+        EXPECT_EQ(DefaultSeedJobs(c.seeds, c.cpus), c.jobs);
+    }
+    EXPECT_GE(UsableCpus(), 1);
 }
 
 }  // namespace

@@ -48,13 +48,13 @@ struct Bank {
             [this] {
                 player = &bare.scene.CreateObject("Player");
                 player->AddComponent<PlayerMove>();
-                player->transform().localPosition = Vec3(1.0f, 0.0f, -2.5f);
+                player->transform().SetLocalPosition(Vec3(1.0f, 0.0f, -2.5f));
             },
             [this] {
                 GameObject& o = bare.scene.CreateObject("Customer_Clerk");
                 customer = &o.AddComponent<CustomerAI>();
                 customer->currentState = CustomerState::Query;
-                o.transform().localPosition = Vec3(-3.25f, 0.0f, 4.0f);
+                o.transform().SetLocalPosition(Vec3(-3.25f, 0.0f, 4.0f));
             },
             [this] {
                 GameObject& o = bare.scene.CreateObject("DepositDesk");
@@ -92,8 +92,22 @@ const Change kChanges[] = {
     {"a widget's text", [](Bank& b) { b.label->text = "Money: 151"; }},
     {"a widget hidden", [](Bank& b) { b.label->gameObject().SetActive(false); }},
     {"a widget disabled", [](Bank& b) { b.label->SetEnabled(false); }},
-    {"a character 1 mm along x", [](Bank& b) { b.player->transform().localPosition.x += 0.001f; }},
-    {"a character 1 mm down", [](Bank& b) { b.player->transform().localPosition.y -= 0.001f; }},
+    {"a character 1 mm along x",
+     [](Bank& b) {
+         {
+             Vec3 p = b.player->transform().localPosition();
+             p.x += 0.001f;
+             b.player->transform().SetLocalPosition(p);
+         }
+     }},
+    {"a character 1 mm down",
+     [](Bank& b) {
+         {
+             Vec3 p = b.player->transform().localPosition();
+             p.y -= 0.001f;
+             b.player->transform().SetLocalPosition(p);
+         }
+     }},
     {"a customer's state", [](Bank& b) { b.customer->currentState = CustomerState::Billing; }},
     {"a drawer's money", [](Bank& b) { b.drawer->Money = 41; }},
     {"a renamed object", [](Bank& b) { b.drawer->gameObject().name = "WithdrawDesk"; }},
@@ -124,7 +138,11 @@ TEST(StateHash, LeavesOutWhatThePlayerCannotSee) {
     Bank bank;
     const std::string before = bank.Hash();
     // Less than half a millimetre, a component without state to show, an object of its own.
-    bank.player->transform().localPosition.x += 0.0004f;
+    {
+        Vec3 p = bank.player->transform().localPosition();
+        p.x += 0.0004f;
+        bank.player->transform().SetLocalPosition(p);
+    }
     bank.bare.scene.CreateObject("Bookkeeping").AddComponent<DigestTestNote>().entries = 3;
     bank.drawer->gameObject().AddComponent<DigestTestNote>();
     EXPECT_EQ(bank.Hash(), before);

@@ -19,8 +19,8 @@ constexpr const char* kPlayerTag = "Player";
 constexpr const char* kHeadName = "Head";
 
 glm::mat4 LocalMatrix(const Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-           glm::scale(glm::mat4(1.0f), t.localScale);
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
 }
 
 glm::mat4 ShapeMatrix(const Vec3& offset, const Vec3& size) {

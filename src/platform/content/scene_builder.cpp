@@ -85,9 +85,9 @@ GameObject& CreateObjects(Scene& scene, const ObjectDescription& d, Transform* p
     o.layer = d.layer;
     o.isStatic = d.isStatic;
     Transform& t = o.transform();
-    t.localPosition = d.position;
-    t.localRotation = EulerToQuat(d.rotation);
-    t.localScale = d.scale;
+    t.SetLocalPosition(d.position);
+    t.SetLocalRotation(EulerToQuat(d.rotation));
+    t.SetLocalScale(d.scale);
     for (const ComponentDescription& c : d.components) {
         Component& made = o.Attach(c.type->create());
         // The object is not awake yet, so this only records the flag.

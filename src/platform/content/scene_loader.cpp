@@ -61,8 +61,11 @@ const ObjectTemplate* SceneContent::FindTemplate(std::string_view name) const {
 
 SceneContent LoadSceneFile(Scene& scene, const std::filesystem::path& contentRoot,
                            const std::filesystem::path& file) {
+    return LoadSceneFiles(scene, ReadSceneFiles(contentRoot, file));
+}
+
+SceneContent LoadSceneFiles(Scene& scene, const std::vector<SceneFile>& files) {
     // Everything that can be checked without the scene is checked before the scene is touched.
-    const std::vector<SceneFile> files = ReadSceneFiles(contentRoot, file);
     ParsedScene parsed;
     for (const SceneFile& f : files) ReadFile(f, parsed);
     for (ObjectDescription& o : parsed.objects) LinkTemplates(o, parsed);

@@ -61,6 +61,7 @@
 #include <vector>
 
 #include "platform/content/content_error.h"
+#include "platform/content/scene_files.h"
 
 namespace vk {
 
@@ -83,5 +84,7 @@ struct SceneContent {
 // must be registered (TypeOf<T>()) before. Throws ContentError.
 SceneContent LoadSceneFile(Scene& scene, const std::filesystem::path& contentRoot,
                            const std::filesystem::path& file);
+// The same from files already read (ReadSceneFiles), for a caller that looked them over first.
+SceneContent LoadSceneFiles(Scene& scene, const std::vector<SceneFile>& files);
 
 }  // namespace vk

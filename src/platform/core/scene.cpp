@@ -18,7 +18,7 @@ Scene::~Scene() {
         c->destroyed_ = true;
     }
     for (auto& o : objects_) {
-        o->transform_.parent_ = nullptr;
+        o->transform_.DropParentLink();
         o->transform_.children_.clear();
     }
 }
@@ -131,9 +131,9 @@ GameObject& Scene::Instantiate(GameObject& original, const Vec3& position, const
         dst.layer = src.layer;
         dst.isStatic = src.isStatic;
         dst.activeSelf_ = src.activeSelf_;
-        dst.transform_.localPosition = src.transform_.localPosition;
-        dst.transform_.localRotation = src.transform_.localRotation;
-        dst.transform_.localScale = src.transform_.localScale;
+        dst.transform_.SetLocalPosition(src.transform_.localPosition());
+        dst.transform_.SetLocalRotation(src.transform_.localRotation());
+        dst.transform_.SetLocalScale(src.transform_.localScale());
         objMap[&src] = &dst;
         for (const auto& c : src.components_) {
             if (c->destroyed_ || !c->Type().create) continue;
@@ -250,7 +250,7 @@ void Scene::ProcessDestroyQueue() {
         for (GameObject* o : objs) DestroyNow(*o);
         for (GameObject* o : objs) {
             if (o->transform_.parent_) std::erase(o->transform_.parent_->children_, &o->transform_);
-            o->transform_.parent_ = nullptr;
+            o->transform_.DropParentLink();
         }
         // Free the dead components and objects.
         PruneFrameLists();

@@ -1,6 +1,8 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,6 +10,35 @@
 #include "platform/core/scene.h"
 
 namespace vk {
+namespace {
+
+// Bit for bit, so a write of -0 over 0 (or of another NaN) still counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    Touch();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Touch();
+}
 
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* c : children_) {
@@ -31,43 +62,44 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    Touch();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-        localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                          ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                          ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        SetLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                           ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     // Under an inactive parent the object is inactive too (and the other way round).
     gameObject().scene().RefreshActive(gameObject());
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1.0f), localScale_);
     return parent_ ? parent_->LocalToWorld() * m : m;
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
-    localRotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    SetLocalRotation(glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world));
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

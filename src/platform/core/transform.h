@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -29,9 +31,20 @@ class Transform {
     // Keeps the world pose by default, as re-parenting in an editor does.
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
-    Vec3 localPosition = Vec3(0.0f);
-    Quat localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
-    Vec3 localScale = Vec3(1.0f);
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    // Writing the value already held changes nothing, not even the change stamp.
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+
+    // Taken afresh whenever this level's local pose or parent changes, and never given to two
+    // changes in the process: the same stamp means this level is as it was. Caches of world
+    // poses compare the stamps up the parent chain instead of the poses themselves.
+    std::uint64_t changeStamp() const { return stamp_; }
+    // The newest stamp taken by any transform: while it stays the same, no transform changed.
+    static std::uint64_t LatestStamp() { return lastStamp_.load(std::memory_order_relaxed); }
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);
@@ -39,8 +52,8 @@ class Transform {
     void SetRotation(const Quat& world);
     Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
     void SetEulerAngles(const Vec3& e) { SetRotation(EulerToQuat(e)); }
-    Vec3 localEulerAngles() const { return QuatToEuler(localRotation); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation = EulerToQuat(e); }
+    Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(EulerToQuat(e)); }
     Vec3 lossyScale() const;
 
     Vec3 forward() const { return rotation() * kForward; }
@@ -56,15 +69,33 @@ class Transform {
     }
 
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(const Vec3& eulerDelta) { localRotation = localRotation * EulerToQuat(eulerDelta); }
+    void Rotate(const Vec3& eulerDelta) {
+        SetLocalRotation(localRotation_ * EulerToQuat(eulerDelta));
+    }
     void LookAt(const Vec3& worldTarget, const Vec3& up = kUp);
 
   private:
     friend class GameObject;
     friend class Scene;
+    // Shared by every scene in the process (games may run on several threads at once).
+    inline static std::atomic<std::uint64_t> lastStamp_{0};
+    static std::uint64_t NextStamp() {
+        return lastStamp_.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    void Touch() { stamp_ = NextStamp(); }
+    // For the scene tearing objects apart, which sets the links directly.
+    void DropParentLink() {
+        parent_ = nullptr;
+        Touch();
+    }
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    Vec3 localPosition_ = Vec3(0.0f);
+    Quat localRotation_ = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    Vec3 localScale_ = Vec3(1.0f);
+    std::uint64_t stamp_ = NextStamp();
 };
 
 }  // namespace vk

@@ -29,8 +29,14 @@ struct NavBuildSettings {
     // may lie from it and still be snapped onto it.
     float placementSearchRadius = 2.0f;
     float destinationSearchRadius = 20.0f;
+    // Metres each way of a first, small search for the nearest mesh point, which answers as the
+    // whole radius would whenever it can tell; 0 searches the whole radius at once.
+    float nearestFirstLook = 1.5f;
 
+    // The most agents the crowd takes. It starts at crowdStartCapacity and doubles when full:
+    // each crowd update walks every place it has, used or not.
     int maxAgents = 1024;
+    int crowdStartCapacity = 64;
     // Neighbours and walls within radius * this factor steer an agent.
     float collisionQueryFactor = 12.0f;
     float pathOptimizationFactor = 30.0f;
@@ -38,6 +44,11 @@ struct NavBuildSettings {
     // Long frames (a high time scale) are cut into steps of at most this many seconds, so
     // agents do not jump through each other.
     float maxStep = 1.0f / 30.0f;
+    // Under a headless fast-forward (Services::crowdStepFrames above 1) the summed frames are
+    // one step up to this long, and the avoidance looks at fewer velocities: other paths, less
+    // time. Still short enough that nobody walks through anybody.
+    float fastForwardMaxStep = 1.0f / 20.0f;
+    int fastForwardAvoidanceDepth = 1;
 };
 
 }  // namespace vk

@@ -170,7 +170,8 @@ bool NavigationWorld::Place(NavMeshAgent& agent, const Vec3& where) {
     const dtCrowdAgentParams params =
         CrowdParams(Numbers(agent, agent.badFieldsWarned_), settings_, &agent);
     const float pos[3] = {nearest.x, nearest.y, nearest.z};
-    const int idx = crowd_->addAgent(pos, &params);
+    int idx = crowd_->addAgent(pos, &params);
+    if (idx < 0 && GrowCrowd()) idx = crowd_->addAgent(pos, &params);
     if (idx < 0) {
         Write(LogLevel::Error, "NavMeshAgent '" + agent.gameObject().name +
                                    "': the crowd is full (" + std::to_string(settings_.maxAgents) +
@@ -419,7 +420,8 @@ void NavigationWorld::Step(float dt) {
         heldTime_ = 0.0f;
         heldFrames_ = 0;
     }
-    const float maxStep = settings_.maxStep > 0.0f ? settings_.maxStep : dt;
+    float maxStep = settings_.maxStep > 0.0f ? settings_.maxStep : dt;
+    if (stride > 1) maxStep = std::max(maxStep, settings_.fastForwardMaxStep);
     // The summed frames may come out a rounding above a whole number of steps.
     const float slack = stride > 1 ? 1e-3f : 0.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxStep - slack)), 1, 64);

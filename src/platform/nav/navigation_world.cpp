@@ -1,5 +1,6 @@
 #include "platform/nav/navigation_world.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -25,6 +26,16 @@ constexpr int kMaxPathPolys = 1024;
 const dtQueryFilter& WalkFilter() {
     static const dtQueryFilter filter;
     return filter;
+}
+
+// The climb the mesh was built for: Detour counts a point within it above a polygon as on it.
+float TileClimb(const dtNavMesh& mesh) {
+    float climb = 0.0f;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (tile && tile->header) climb = std::max(climb, tile->header->walkableClimb);
+    }
+    return climb;
 }
 
 }  // namespace
@@ -59,15 +70,11 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
         }
     }
     CrowdPtr crowd;
-    if (mesh) {
-        crowd.reset(dtAllocCrowd());
-        const float maxRadius = std::max(1.0f, settings_.agentRadius * 2.0f);
-        if (!crowd || settings_.maxAgents <= 0 ||
-            !crowd->init(settings_.maxAgents, maxRadius, mesh.get())) {
-            error =
-                "could not set up the crowd for " + std::to_string(settings_.maxAgents) + " agents";
-            mesh.reset();
-        }
+    const int capacity = StartCapacity();
+    if (mesh) crowd = NewCrowd(mesh.get(), capacity);
+    if (mesh && !crowd) {
+        error = "could not set up the crowd for " + std::to_string(capacity) + " agents";
+        mesh.reset();
     }
     if (!mesh) {
         Write(LogLevel::Error, "Navigation mesh build failed: " + error +
@@ -75,18 +82,12 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
         return false;
     }
 
-    // Good avoidance at a cost that still holds for a thousand agents.
-    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 3;
-    crowd->setObstacleAvoidanceParams(0, &avoidance);
-
     // The old crowd refers to the old mesh, so it goes first.
     crowd_ = std::move(crowd);
+    crowdCapacity_ = capacity;
     query_ = std::move(query);
     mesh_ = std::move(mesh);
+    nearestClimb_ = TileClimb(*mesh_);
 
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     for (NavMeshAgent* a : agents_) {
@@ -106,12 +107,31 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
 bool NavigationWorld::FindNearest(const Vec3& p, float radius, unsigned int* ref, Vec3* out) const {
     if (!query_ || !Finite(p) || !std::isfinite(radius) || radius < 0.0f) return false;
     const float centre[3] = {p.x, p.y, p.z};
-    const float extents[3] = {radius, radius, radius};
     dtPolyRef found = 0;
     float nearest[3] = {p.x, p.y, p.z};
-    if (dtStatusFailed(query_->findNearestPoly(centre, extents, &WalkFilter(), &found, nearest)) ||
-        !found) {
-        return false;
+    // A search over the whole radius weighs every polygon it reaches, most of the mesh for a
+    // destination; a small box first gives the same answer whenever nothing outside it could be
+    // as near as what it found: Detour ranks a polygon the point is over by its height above it
+    // less the climb, so anything ranked as near lies within the found distance plus the climb.
+    const float firstLook = settings_.nearestFirstLook;
+    bool settled = false;
+    if (firstLook > nearestClimb_ && radius > firstLook) {
+        const float small[3] = {firstLook, firstLook, firstLook};
+        if (dtStatusSucceed(
+                query_->findNearestPoly(centre, small, &WalkFilter(), &found, nearest)) &&
+            found) {
+            settled = dtVdist(centre, nearest) + nearestClimb_ <= firstLook;
+        }
+    }
+    if (!settled) {
+        const float extents[3] = {radius, radius, radius};
+        found = 0;
+        dtVcopy(nearest, centre);
+        if (dtStatusFailed(
+                query_->findNearestPoly(centre, extents, &WalkFilter(), &found, nearest)) ||
+            !found) {
+            return false;
+        }
     }
     const Vec3 point(nearest[0], nearest[1], nearest[2]);
     // The search is a box; the radius is a sphere.
@@ -139,14 +159,16 @@ bool NavigationWorld::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) c
     }
     const float s[3] = {start.x, start.y, start.z};
     const float e[3] = {end.x, end.y, end.z};
-    std::vector<dtPolyRef> path(kMaxPathPolys);
+    std::vector<dtPolyRef>& path = pathScratch_;
+    path.resize(kMaxPathPolys);
     int npath = 0;
     const dtStatus status =
         query_->findPath(startRef, endRef, s, e, &WalkFilter(), path.data(), &npath, kMaxPathPolys);
     if (dtStatusFailed(status) || npath == 0 || path[static_cast<std::size_t>(npath - 1)] != endRef)
         return false;
 
-    std::vector<float> points(static_cast<std::size_t>(npath + 2) * 3);
+    std::vector<float>& points = straightScratch_;
+    points.resize(static_cast<std::size_t>(npath + 2) * 3);
     int count = 0;
     if (dtStatusFailed(query_->findStraightPath(s, e, path.data(), npath, points.data(), nullptr,
                                                 nullptr, &count, npath + 2))) {

@@ -60,7 +60,11 @@ class NavigationWorld : public SceneSystem {
 
     void Write(LogLevel level, std::string text) const;
     bool FindNearest(const Vec3& p, float radius, unsigned int* ref, Vec3* out) const;
-    bool MakeCrowd();
+    // The crowd's first size: the start capacity, doubled while the enabled agents need more.
+    int StartCapacity() const;
+    CrowdPtr NewCrowd(dtNavMesh* mesh, int capacity) const;
+    // Doubles a full crowd (up to maxAgents); false, keeping the crowd, when it cannot.
+    bool GrowCrowd();
 
     // What NavMeshAgent asks for.
     void Register(NavMeshAgent& agent);
@@ -88,6 +92,8 @@ class NavigationWorld : public SceneSystem {
     NavMeshPtr mesh_;
     NavQueryPtr query_;
     CrowdPtr crowd_;
+    int crowdCapacity_ = 0;
+    float nearestClimb_ = 0.0f;
     std::vector<NavMeshAgent*> agents_;
     std::size_t hookId_ = 0;
     // Fast-forward's time and frames not yet stepped.
@@ -95,6 +101,7 @@ class NavigationWorld : public SceneSystem {
     int heldFrames_ = 0;
     // Reused by the path queries agents ask every frame, so asking allocates nothing.
     mutable std::vector<float> straightScratch_;
+    mutable std::vector<unsigned int> pathScratch_;
     mutable std::vector<Vec3> cornerScratch_;
 };
 

@@ -70,17 +70,21 @@ bool SameBits(const T& a, const T& b) {
 
 const Collider::CachedShape& Collider::Shape() const {
     Cache& c = cache_;
-    if (c.valid && SameBits(c.center, center) && c.parameters == ShapeParameters()) {
+    const std::uint64_t latest = Transform::LatestStamp();
+    if (c.valid && SameBits(c.center, center) && SameBits(c.parameters, ShapeParameters())) {
+        // No transform anywhere changed since the chain was last found the same.
+        if (c.checkedAt == latest) return c.shape;
+        // A level's stamp also covers its parent link, so equal stamps all the way up mean the
+        // same chain of the same poses.
         const Transform* t = &transform();
         int depth = 0;
         for (; depth < c.depth && t; t = t->parent(), ++depth) {
-            const Level& level = c.levels[depth];
-            if (level.transform != t || !SameBits(level.position, t->localPosition) ||
-                !SameBits(level.rotation, t->localRotation) ||
-                !SameBits(level.scale, t->localScale))
-                break;
+            if (c.levels[depth] != t || c.stamps[depth] != t->changeStamp()) break;
         }
-        if (depth == c.depth && t == nullptr) return c.shape;
+        if (depth == c.depth && t == nullptr) {
+            c.checkedAt = latest;
+            return c.shape;
+        }
     }
     int depth = 0;
     const Transform* t = &transform();
@@ -95,9 +99,11 @@ const Collider::CachedShape& Collider::Shape() const {
     c.depth = depth;
     c.center = center;
     c.parameters = ShapeParameters();
+    c.checkedAt = latest;
     t = &transform();
     for (int i = 0; i < depth; ++i, t = t->parent()) {
-        c.levels[i] = {t, t->localPosition, t->localRotation, t->localScale};
+        c.levels[i] = t;
+        c.stamps[i] = t->changeStamp();
     }
     return c.shape;
 }

@@ -23,9 +23,9 @@ class Collider : public Component {
     // The world-space shape now.
     virtual WorldShape Geometry() const = 0;
 
-    // The same shape with its bounds, remembered between calls. Every call first compares what
-    // the shape is made from (the local pose of the object and of each parent, and the collider's
-    // own fields) with what it was made from last time, so it is never stale.
+    // The same shape with its bounds, remembered between calls. Every call first checks that
+    // nothing the shape is made from changed (the change stamps of the object and of each parent,
+    // and the collider's own fields) since last time, so it is never stale.
     struct CachedShape {
         WorldShape shape;
         Aabb bounds;
@@ -69,18 +69,15 @@ class Collider : public Component {
     void Unregister();
     std::uint64_t serial_ = 0;
 
-    // What the cached shape was made from; objects nested deeper than this are not cached.
+    // What the cached shape was made from: the change stamp of the object and of each parent,
+    // and the collider's own fields. Objects nested deeper than this are not cached.
     static constexpr int kCachedDepth = 6;
-    struct Level {
-        const Transform* transform = nullptr;
-        Vec3 position{0.0f};
-        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        Vec3 scale{1.0f};
-    };
     struct Cache {
         bool valid = false;
         int depth = 0;
-        std::array<Level, kCachedDepth> levels;
+        std::array<const Transform*, kCachedDepth> levels{};
+        std::array<std::uint64_t, kCachedDepth> stamps{};
+        std::uint64_t checkedAt = 0;  // the latest transform stamp when the chain was last checked
         Vec3 center{0.0f};
         Parameters parameters{};
         CachedShape shape;

@@ -145,10 +145,12 @@ std::vector<PhysicsWorld::Solid> PhysicsWorld::SolidsNear(const Aabb& region,
                                                           const GameObject& self) const {
     std::vector<Solid> out;
     for (Collider* c : colliders_) {
-        if (c->IsTriggerVolume() || c->transform().IsChildOf(self.transform())) continue;
+        if (c->IsTriggerVolume()) continue;
         const Collider::CachedShape& shape = c->Shape();
-        if (shape.finite && shape.bounds.Overlaps(region))
-            out.push_back({c, shape.shape, shape.bounds});
+        // The hierarchy walk only for what is near.
+        if (!shape.finite || !shape.bounds.Overlaps(region)) continue;
+        if (c->transform().IsChildOf(self.transform())) continue;
+        out.push_back({c, shape.shape, shape.bounds});
     }
     return out;
 }

@@ -10,13 +10,7 @@
 namespace vk {
 namespace {
 
-struct Volume {
-    float minX;
-    std::uint64_t serial;
-    const Collider* collider;
-    const Collider::CachedShape* shape;
-    std::size_t at = 0;  // in the list of colliders
-};
+using Volume = TriggerVolume;
 
 bool ByX(const Volume& a, const Volume& b) {
     return std::tie(a.minX, a.serial) < std::tie(b.minX, b.serial);
@@ -102,13 +96,18 @@ std::vector<TriggerOverlap> FindTriggerOverlaps(const std::vector<Collider*>& co
 const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
     const std::vector<Collider*>& colliders) {
     // Which colliders are as they were at the last call: the same shape, the same part.
-    std::vector<Seen> now;
+    // The lists are members so their room is kept from frame to frame.
+    std::vector<Seen>& now = now_;
+    now.clear();
     now.reserve(colliders.size());
     moved_.assign(colliders.size(), true);
-    std::vector<const Collider::CachedShape*> shapes(colliders.size());
-    std::vector<Volume> volumes;
+    std::vector<const Collider::CachedShape*>& shapes = shapes_;
+    shapes.resize(colliders.size());
+    std::vector<Volume>& volumes = volumes_;
+    volumes.clear();
     float widest = 0.0f;
     std::size_t j = 0;
+    bool volumesSame = true;  // the same volumes as last time, none changed
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         const Collider* c = colliders[i];
         const Collider::CachedShape& s = c->Shape();
@@ -123,13 +122,17 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
         shapes[i] = &s;
         now.push_back({serial, s.version, trigger, isStatic});
         if (!trigger || !s.finite) continue;
+        const std::size_t k = volumes.size();
+        if (!same || k >= volumeSerials_.size() || volumeSerials_[k] != serial) volumesSame = false;
         volumes.push_back({s.bounds.min.x, serial, c, &s, i});
         widest = std::max(widest, s.bounds.max.x - s.bounds.min.x);
     }
-    seen_ = std::move(now);
+    if (volumes.size() != volumeSerials_.size()) volumesSame = false;
+    std::swap(seen_, now);
 
     // Pairs where neither side changed overlap exactly as they did.
-    std::vector<TriggerOverlap> out;
+    std::vector<TriggerOverlap>& out = out_;
+    out.clear();
     for (const TriggerOverlap& o : overlaps_) {
         const std::ptrdiff_t t = IndexOf(seen_, o.triggerSerial, o.triggerAt);
         const std::ptrdiff_t s = IndexOf(seen_, o.otherSerial, o.otherAt);
@@ -141,16 +144,29 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
         out.back().otherAt = static_cast<std::size_t>(s);
     }
     // Every pair with a changed side is tested, under the same rule for static objects.
-    // One sort; the filtered lists keep its order.
-    std::sort(volumes.begin(), volumes.end(), ByX);
-    std::vector<Volume> onMovers, changed, changedOnMovers;
-    for (const Volume& v : volumes) {
+    // One sort, skipped when the volumes are the very ones of last time (the order along x is
+    // then the same); the filtered lists keep its order.
+    if (!volumesSame) {
+        volumeSerials_.clear();
+        for (const Volume& v : volumes) volumeSerials_.push_back(v.serial);
+        order_.resize(volumes.size());
+        for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+        std::sort(order_.begin(), order_.end(),
+                  [&volumes](std::size_t a, std::size_t b) { return ByX(volumes[a], volumes[b]); });
+    }
+    onMovers_.clear();
+    changed_.clear();
+    changedOnMovers_.clear();
+    sorted_.clear();
+    for (const std::size_t k : order_) {
+        const Volume& v = volumes[k];
+        sorted_.push_back(v);
         const std::size_t at = v.at;
         const bool onMover = !v.collider->gameObject().isStatic;
-        if (onMover) onMovers.push_back(v);
+        if (onMover) onMovers_.push_back(v);
         if (moved_[at]) {
-            changed.push_back(v);
-            if (onMover) changedOnMovers.push_back(v);
+            changed_.push_back(v);
+            if (onMover) changedOnMovers_.push_back(v);
         }
     }
     for (std::size_t i = 0; i < colliders.size(); ++i) {
@@ -160,11 +176,11 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
         if (!s.finite) continue;
         const bool isStatic = solid->gameObject().isStatic;
         const std::vector<Volume>& candidates =
-            moved_[i] ? (isStatic ? onMovers : volumes) : (isStatic ? changedOnMovers : changed);
+            moved_[i] ? (isStatic ? onMovers_ : sorted_) : (isStatic ? changedOnMovers_ : changed_);
         TestSolid(*solid, i, s, candidates, widest, out);
     }
     SortOverlaps(out);
-    overlaps_ = std::move(out);
+    std::swap(overlaps_, out);
     return overlaps_;
 }
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/collider.h"
+
 namespace vk {
 
-class Collider;
 class GameObject;
 
 // One trigger volume overlapping one solid of another object.
@@ -29,6 +30,15 @@ struct TriggerOverlap {
 // tested only against the volumes whose span along x can reach it.
 std::vector<TriggerOverlap> FindTriggerOverlaps(const std::vector<Collider*>& colliders);
 
+// A trigger volume as the search sees it, sorted along x.
+struct TriggerVolume {
+    float minX;
+    std::uint64_t serial;
+    const Collider* collider;
+    const Collider::CachedShape* shape;
+    std::size_t at = 0;  // in the list of colliders
+};
+
 // The same answer frame after frame, remembering the last one: two colliders whose shapes have
 // not changed since the last call (seats, serving zones, doors and walls that stay put) keep the
 // answer they had and are never tested against each other again; only pairs with a collider
@@ -48,6 +58,14 @@ class TriggerOverlapFinder {
     std::vector<Seen> seen_;  // as of the last call, by serial
     std::vector<TriggerOverlap> overlaps_;
     std::vector<bool> moved_;  // this call's, by index in `colliders`
+    // The volumes' serials in registration order as of the last sort, and that sort's order.
+    std::vector<std::uint64_t> volumeSerials_;
+    std::vector<std::size_t> order_;
+    // Working lists, kept for their room.
+    std::vector<Seen> now_;
+    std::vector<const Collider::CachedShape*> shapes_;
+    std::vector<TriggerVolume> volumes_, sorted_, onMovers_, changed_, changedOnMovers_;
+    std::vector<TriggerOverlap> out_;
 };
 
 }  // namespace vk

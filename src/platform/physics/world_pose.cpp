@@ -8,9 +8,9 @@ WorldPose PoseOf(const Transform& transform, const Vec3& localPoint) {
     WorldPose pose;
     pose.point = localPoint;
     for (const Transform* t = &transform; t; t = t->parent()) {
-        pose.point = t->localPosition + t->localRotation * (t->localScale * pose.point);
-        pose.rotation = t->localRotation * pose.rotation;
-        pose.scale = t->localScale * pose.scale;
+        pose.point = t->localPosition() + t->localRotation() * (t->localScale() * pose.point);
+        pose.rotation = t->localRotation() * pose.rotation;
+        pose.scale = t->localScale() * pose.scale;
     }
     return pose;
 }

@@ -84,7 +84,7 @@ void VisitPlaced(
         rect = PlaceRect(*r, parent, scale);
         const Transform& t = object.transform();
         const float roll = t.localEulerAngles().z;
-        const Vec3 s = t.localScale;
+        const Vec3 s = t.localScale();
         if (roll != 0.0f || s.x != 1.0f || s.y != 1.0f) {
             float px = 0.0f;
             float py = 0.0f;

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "platform/base/analytics.h"
 #include "platform/engine/engine.h"
@@ -65,8 +64,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 }
 
 constexpr int kMaxJobs = 256;
-// The crowd at 30 steps a second instead of 60.
-constexpr int kFastForwardCrowdFrames = 2;
+// The crowd at 20 steps a second instead of 60.
+constexpr int kFastForwardCrowdFrames = 3;
 
 // `--seeds A-B`: every seed its own game process, side by side.
 int RunSeeds(const SimOptions& opts, const std::string& seeds,
@@ -83,7 +82,7 @@ int RunSeeds(const SimOptions& opts, const std::string& seeds,
     const std::optional<SeedRange> range = ParseSeedRange(seeds, problem);
     if (!range) return UsageError(err, problem);
     o.seeds = *range;
-    o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.jobs = DefaultSeedJobs(o.seeds.count(), UsableCpus());
     if (const std::string* s = opts.Value("--jobs")) {
         auto n = ParseScenarioNumber(*s);
         if (!n || *n < 1 || *n > kMaxJobs || static_cast<int>(*n) != *n) {
@@ -124,30 +123,31 @@ void PrintBotUsage(std::ostream& out) {
            "  --hash-lines FILE  also the hashed lines of the end, to compare two runs\n"
            "  --from-menu    start at the main menu: set the camera sensitivity to 7.5 in the\n"
            "                 settings, press Play and go through the loading scene to the bank\n"
-           "  --fast-forward the walkers' crowd steps every second frame with both frames' time:\n"
-           "                 faster, but people take other paths, so it is another game than\n"
-           "                 the window's for the seed (other results and hashes). Off by "
-           "default.\n"
+           "  --fast-forward the walkers' crowd steps every third frame with the three frames'\n"
+           "                 time and steers round others with fewer tries: faster, but people\n"
+           "                 take other paths, so it is another game than the window's for the\n"
+           "                 seed (other results and hashes). Off by default.\n"
            "\n"
            "  vaultkeeper-sim bot --seeds A-B [--jobs J] [--out DIR] [--days N] [--invariants]\n"
            "                      [--hash] [--fast-forward]\n"
            "  plays seeds A to B, each its own game in its own process, J at a time (default:\n"
-           "  the cores); writes DIR/seed-S.json and DIR/seed-S.log for each seed and\n"
-           "  DIR/summary.json (default DIR: bot-seeds-A-B), prints a line per seed and the\n"
-           "  game time played per wall second in all. Exit 0 when every seed played every day.\n"
+           "  whole rounds over the cores it may use, 24 seeds on 11 cores 12 at a time);\n"
+           "  writes DIR/seed-S.json and DIR/seed-S.log for each seed and DIR/summary.json\n"
+           "  (default DIR: bot-seeds-A-B), prints a line per seed, the game time played per\n"
+           "  wall second in all and per second of processor time. Exit 0 when every seed\n"
+           "  played every day.\n"
            "  Exit 0 when every day was played, 1 when the bot stopped early, 2 for bad usage.\n";
 }
 
 int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
                   std::ostream& out, std::ostream& err) {
     SimOptions opts;
-    if (auto bad = ParseSimOptions(
-            args,
-            {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines", "--seeds",
-             "--jobs", "--out"},
-            {"--invariants", "--quiet", "--log", "--help", "--hash", "--fast-forward",
-             "--from-menu"},
-            opts)) {
+    if (auto bad = ParseSimOptions(args,
+                                   {"--days", "--seed", "--save", "--report", "--plot",
+                                    "--hash-lines", "--seeds", "--jobs", "--out"},
+                                   {"--invariants", "--quiet", "--log", "--help", "--hash",
+                                    "--fast-forward", "--from-menu"},
+                                   opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -256,6 +257,35 @@ BotTask BotPlayer::LookAt(GameObject& target, int frames) {
     co_return Looking(target);
 }
 
+namespace {
+
+bool SamePoint(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+}  // namespace
+
+Vec3 BotPlayer::StandWant(Vec3 point, int ring, int k) {
+    const float r = kStandRadii[static_cast<std::size_t>(ring)];
+    const float a = static_cast<float>(k) * 6.2831853f / static_cast<float>(kStandAngles);
+    return Vec3(point.x + r * std::sin(a), 0.0f, point.z + r * std::cos(a));
+}
+
+const BotPlayer::StandRing& BotPlayer::StandRingOf(const GameObject& target, Vec3 point) const {
+    auto* nav = scene().FindSystem<NavigationWorld>();
+    StandRing& ring = standRings_[target.id()];
+    if (ring.mesh == nav && SamePoint(ring.point, point) && ring.mesh) return ring;
+    ring.mesh = nav;
+    ring.point = point;
+    for (int r = 0; r < kStandRings; ++r) {
+        for (int k = 0; k < kStandAngles; ++k) {
+            ring.snapped[static_cast<std::size_t>(r * kStandAngles + k)] =
+                nav->NearestPoint(StandWant(point, r, k), 0.4f);
+        }
+    }
+    return ring;
+}
+
 bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) const {
     auto* nav = scene().FindSystem<NavigationWorld>();
     const Vec3 point = AimPoint(target);
@@ -263,9 +293,8 @@ bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) con
         out = point;
         return attempt == 0;
     }
-    // Rings of places to stand, nearer first; each try after a failed one skips the best of
-    // the try before.
-    const float radii[] = {0.9f, 1.3f, 1.7f};
+    // Each try after a failed one skips the best of the try before.
+    const StandRing& ring = StandRingOf(target, point);
     const Vec3 from = PlayerPosition();
     auto& physics = scene().System<PhysicsWorld>();
     struct Candidate {
@@ -299,11 +328,11 @@ bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) con
         }
         return false;
     };
-    for (float r : radii) {
-        for (int k = 0; k < 16; ++k) {
-            const float a = static_cast<float>(k) * 6.2831853f / 16.0f;
-            const Vec3 want(point.x + r * std::sin(a), 0.0f, point.z + r * std::cos(a));
-            const auto snapped = nav->NearestPoint(want, 0.4f);
+    for (int ri = 0; ri < kStandRings; ++ri) {
+        const float r = kStandRadii[static_cast<std::size_t>(ri)];
+        for (int k = 0; k < kStandAngles; ++k) {
+            const std::optional<Vec3>& snapped =
+                ring.snapped[static_cast<std::size_t>(ri * kStandAngles + k)];
             if (!snapped || Planar(*snapped, point) > r + 0.3f) continue;
             // Nothing solid between the eyes and the thing (a desk's body, a wall): no use at
             // the customers' side of a desk. People do not count; they move.

@@ -131,6 +131,18 @@ class BotPlayer {
     // on the side that is clear; none when nobody is in the way.
     std::optional<Vec3> DetourAround(Vec3 at, Vec3 heading) const;
     bool StandPoint(const GameObject& target, int attempt, Vec3& out) const;
+    // The places on the mesh round one aim point, nearer rings first: they change only with
+    // the point (or another mesh), so each target's are found once.
+    static constexpr int kStandRings = 3;
+    static constexpr int kStandAngles = 16;
+    static constexpr std::array<float, kStandRings> kStandRadii{0.9f, 1.3f, 1.7f};
+    static Vec3 StandWant(Vec3 point, int ring, int k);
+    struct StandRing {
+        const void* mesh = nullptr;
+        Vec3 point{0.0f};
+        std::array<std::optional<Vec3>, kStandRings * kStandAngles> snapped;
+    };
+    const StandRing& StandRingOf(const GameObject& target, Vec3 point) const;
 
     // ---- Seeing (bot_player.cpp) ----
     Scene& scene() const;
@@ -186,6 +198,7 @@ class BotPlayer {
     // Customers seen in a queue last frame, by object id (a customer may be gone since).
     std::unordered_map<std::uint64_t, Countertype> queued_;
     std::unordered_map<const void*, std::int64_t> restUntil_;
+    mutable std::unordered_map<std::uint64_t, StandRing> standRings_;  // by target object id
     // Desks whose drawer refused the customer in front: they are emptied (or filled) next.
     std::set<const Counter*> drawerBlocked_;
     int swept_ = 0;

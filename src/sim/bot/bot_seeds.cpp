@@ -1,6 +1,8 @@
 #include "sim/bot/bot_seeds.h"
 
+#include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/base/json.h"
 
@@ -33,6 +36,7 @@ struct SeedResult {
     std::uint64_t seed = 0;
     int exitCode = -1;
     double wallSeconds = 0.0;  // of the whole process, load included
+    double cpuSeconds = 0.0;   // user and system time of the process
     Json report;               // null when the game wrote none
 };
 
@@ -116,7 +120,28 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
     return !ec;
 }
 
+double CpuSeconds(const rusage& u) {
+    auto s = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
 }  // namespace
+
+int DefaultSeedJobs(std::uint64_t seeds, int cpus) {
+    const std::uint64_t cores = static_cast<std::uint64_t>(std::max(1, cpus));
+    const std::uint64_t rounds = std::max<std::uint64_t>(1, seeds / cores);
+    const std::uint64_t jobs = (std::max<std::uint64_t>(1, seeds) + rounds - 1) / rounds;
+    return static_cast<int>(std::min<std::uint64_t>(jobs, 256));
+}
+
+int UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 std::optional<SeedRange> ParseSeedRange(const std::string& text, std::string& problem) {
     const std::size_t dash = text.find('-');
@@ -171,7 +196,8 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
     startMore();
     while (!running.empty()) {
         int status = 0;
-        const pid_t pid = ::waitpid(-1, &status, 0);
+        rusage usage{};
+        const pid_t pid = ::wait4(-1, &status, 0, &usage);
         if (pid < 0) {
             if (errno == EINTR) continue;
             break;
@@ -182,6 +208,7 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
         r.seed = it->second.first;
         r.wallSeconds =
             std::chrono::duration<double>(SteadyClock::now() - it->second.second).count();
+        r.cpuSeconds = CpuSeconds(usage);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.report = ReadReport(ReportPath(o.outDir, r.seed));
         running.erase(it);
@@ -193,6 +220,7 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
               [](const SeedResult& a, const SeedResult& b) { return a.seed < b.seed; });
 
     double game = 0.0;
+    double cpu = 0.0;
     int failed = 0;
     Json seeds = Json::array();
     for (const SeedResult& r : results) {
@@ -201,10 +229,12 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
             r.exitCode == 0 && r.report.is_object() && r.report.value("finished", false);
         if (!ok) ++failed;
         game += Number(r.report, "gameSeconds");
+        cpu += r.cpuSeconds;
         Json entry{{"seed", r.seed},
                    {"exitCode", r.exitCode},
                    {"ok", ok},
                    {"processWallSeconds", r.wallSeconds},
+                   {"processCpuSeconds", r.cpuSeconds},
                    {"report", ReportPath(o.outDir, r.seed).filename().string()},
                    {"log", LogPath(o.outDir, r.seed).filename().string()}};
         if (r.report.is_object()) {
@@ -218,21 +248,25 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
     const std::uint64_t missing = o.seeds.count() - results.size();
     failed += static_cast<int>(missing);
     const double aggregate = batchWall > 0.0 ? game / batchWall : 0.0;
+    const double perCpu = cpu > 0.0 ? game / cpu : 0.0;
     Json summary{{"seeds", seeds},
                  {"jobs", o.jobs},
                  {"played", results.size()},
                  {"failed", failed},
                  {"gameSeconds", game},
                  {"wallSeconds", batchWall},
-                 {"aggregateSpeedup", aggregate}};
-    char line[160];
+                 {"aggregateSpeedup", aggregate},
+                 {"cpuSeconds", cpu},
+                 {"cpus", UsableCpus()},
+                 {"gameSecondsPerCpuSecond", perCpu}};
+    char line[256];
     std::snprintf(line, sizeof line,
                   "seeds %llu-%llu: %d of %llu failed; %.1f game s in %.2f wall s on %d jobs "
-                  "(%.0fx real time in all)",
+                  "(%.0fx real time in all); %.1f processor s, %.0fx real time per busy core",
                   static_cast<unsigned long long>(o.seeds.first),
                   static_cast<unsigned long long>(o.seeds.last), failed,
                   static_cast<unsigned long long>(o.seeds.count()), game, batchWall, o.jobs,
-                  aggregate);
+                  aggregate, cpu, perCpu);
     out << line << '\n';
     if (!WriteText(o.outDir / "summary.json", summary.dump(2) + "\n")) {
         err << "vaultkeeper-sim bot: cannot write " << (o.outDir / "summary.json").string() << '\n';

@@ -191,13 +191,13 @@ TEST(BankDoors, TheSignTurnsOpenWhenTheBankOpensAtStart) {
     EXPECT_TRUE(spawner->allowCustomers);
     ASSERT_NE(sign->m_OpenSign, nullptr);
     EXPECT_LT(
-        AngleBetween(sign->m_OpenSign->transform().localRotation, EulerToQuat(Vec3(0, 180, 0))),
+        AngleBetween(sign->m_OpenSign->transform().localRotation(), EulerToQuat(Vec3(0, 180, 0))),
         0.1f);
 
     sign->Close();
     EXPECT_FALSE(spawner->allowCustomers);
     game.Wait(1.0);
-    EXPECT_LT(AngleBetween(sign->m_OpenSign->transform().localRotation, QuatIdentity()), 0.1f);
+    EXPECT_LT(AngleBetween(sign->m_OpenSign->transform().localRotation(), QuatIdentity()), 0.1f);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct DoorScene : test::BareScene {
     Door& MakeDoor(const std::string& name, Vec3 position, float yaw,
                    const std::function<void(Door&)>& setup = {}) {
         GameObject& o = scene.CreateObject(name);
-        o.transform().localPosition = position;
+        o.transform().SetLocalPosition(position);
         o.transform().SetLocalEulerAngles(Vec3(0.0f, yaw, 0.0f));
         Door& d = o.AddComponent<Door>();
         if (setup) setup(d);
@@ -36,7 +36,7 @@ struct DoorScene : test::BareScene {
     GameObject& Walker(const std::string& tag, Vec3 position) {
         GameObject& o = scene.Spawn(tag + "Walker");
         o.tag = tag;
-        o.transform().localPosition = position;
+        o.transform().SetLocalPosition(position);
         auto& c = o.AddComponent<CapsuleCollider>();
         c.radius = 0.3f;
         c.height = 1.8f;
@@ -46,7 +46,7 @@ struct DoorScene : test::BareScene {
 
     GameObject& Volume(const std::string& name, Vec3 position, Vec3 size) {
         GameObject& o = scene.CreateObject(name);
-        o.transform().localPosition = position;
+        o.transform().SetLocalPosition(position);
         auto& box = o.AddComponent<BoxCollider>();
         box.size = size;
         box.center = Vec3(0.0f, 1.0f, 0.0f);

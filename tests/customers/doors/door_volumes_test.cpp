@@ -25,7 +25,7 @@ TEST_F(DoorVolumes, ASideVolumeSetsTheSwingWhileThePlayerStandsInIt) {
     GameObject& player = Walker("Player", Vec3(10, 0, 0));
     Step();
     EXPECT_EQ(door.RotationAmount, 90.0f);
-    player.transform().localPosition = Vec3(3, 0, 0);
+    player.transform().SetLocalPosition(Vec3(3, 0, 0));
     Step();
     EXPECT_EQ(door.RotationAmount, 45.0f);
 
@@ -34,10 +34,10 @@ TEST_F(DoorVolumes, ASideVolumeSetsTheSwingWhileThePlayerStandsInIt) {
     RunAnimation(door);
     EXPECT_NEAR(Yaw(door), 0.75f * 45.0f, 0.01f);
 
-    player.transform().localPosition = Vec3(10, 0, 0);
+    player.transform().SetLocalPosition(Vec3(10, 0, 0));
     Step();
     EXPECT_EQ(door.RotationAmount, doorRotations::kAwayRotation);
-    customer.transform().localPosition = Vec3(20, 0, 0);
+    customer.transform().SetLocalPosition(Vec3(20, 0, 0));
     Step();
     EXPECT_EQ(door.RotationAmount, doorRotations::kAwayRotation);
 

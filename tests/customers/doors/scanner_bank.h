@@ -69,7 +69,7 @@ struct ScannerBank : testing::SmallBank {
              {std::tuple{"StoreDoor3", &storePurchase::StoreDoor3, -1.0f},
               std::tuple{"StoreDoor4", &storePurchase::StoreDoor4, 1.0f}}) {
             GameObject& d = Add(s, name);
-            d.transform().localPosition = Vec3(dx, 0.0f, 10.0f);
+            d.transform().SetLocalPosition(Vec3(dx, 0.0f, 10.0f));
             d.layer = GameManager::kInteractableLayer;
             d.AddComponent<Outline>();
             auto& door = d.AddComponent<Door>();
@@ -80,7 +80,7 @@ struct ScannerBank : testing::SmallBank {
         }
 
         gmo.DepositDesk = &Add(s, "DepositDesk");
-        gmo.DepositDesk->transform().localPosition = Vec3(-8.0f, 1.0f, 6.0f);
+        gmo.DepositDesk->transform().SetLocalPosition(Vec3(-8.0f, 1.0f, 6.0f));
         gmo.DepositDesk->AddComponent<Indicator>().SetEnabled(false);
         gmo.DepositThings = {&Add(s, "DepositThing0"), &Add(s, "DepositThing1")};
         gmo.Scanner = &Add(s, "Scanner");
@@ -92,7 +92,7 @@ struct ScannerBank : testing::SmallBank {
         arrows.DepositPc_Arrow = &Add(s, "DepositPc_Arrow", nullptr, false);
 
         GameObject& cam = Add(s, "Camera");
-        cam.transform().localPosition = Vec3(0.0f, 1.5f, 0.0f);
+        cam.transform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
         cam.AddComponent<RPGCamera>().moveDuration = 0.5f;
         cam.AddComponent<CameraPositionChanger>();
 

@@ -27,10 +27,10 @@ struct Sign : ::testing::Test, test::BareScene {
     }
     // Degrees the panel has turned from closed, and how far it still is from open.
     float FromClosed() const {
-        return AngleBetween(panel->transform().localRotation, QuatIdentity());
+        return AngleBetween(panel->transform().localRotation(), QuatIdentity());
     }
     float ToOpen() const {
-        return AngleBetween(panel->transform().localRotation, EulerToQuat(Vec3(0, 180, 0)));
+        return AngleBetween(panel->transform().localRotation(), EulerToQuat(Vec3(0, 180, 0)));
     }
 };
 

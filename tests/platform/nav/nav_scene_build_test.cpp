@@ -37,7 +37,7 @@ struct ColliderRoom : NavScene {
         floor.isStatic = true;
         floor.transform().SetPosition({0, -0.25f, 0});
         // Scaled: 10 x 0.5 x 10 local, twice that in the world.
-        floor.transform().localScale = {2, 1, 2};
+        floor.transform().SetLocalScale({2, 1, 2});
         floor.AddComponent<BoxCollider>().size = {10, 0.5f, 10};
         floor.AddComponent<NavMeshSurface>();
         scene.Awaken(floor);

@@ -74,7 +74,7 @@ TEST_F(CharacterTest, StaysOnTheFloorUnderGravityAndStandsStillOnAGentleRamp) {
 
     // A 20 degree ramp: standing on it under gravity does not creep downhill.
     BoxCollider& ramp = Box("Ramp", {0, 0, 20}, {6, 1, 6}, {0, 0, 20});
-    cc.transform().localPosition = ramp.transform().position() + Vec3(0, 2, 0);
+    cc.transform().SetLocalPosition(ramp.transform().position() + Vec3(0, 2, 0));
     Walk(cc, Vec3(0.0f), 60, 0.1f);
     const Vec3 settled = cc.transform().position();
     Walk(cc, Vec3(0.0f), 120, 0.1f);
@@ -121,7 +121,7 @@ TEST_F(CharacterTest, AnInsideCornerStopsTheCharacter) {
         Walk(cc, glm::normalize(dir) * 0.15f, 5);
         EXPECT_LT(glm::distance(cc.transform().position(), before), 1e-3f)
             << "pressing on moves nothing";
-        cc.transform().localPosition = {0, kSkin, 0};
+        cc.transform().SetLocalPosition({0, kSkin, 0});
     }
 }
 

@@ -23,9 +23,9 @@ struct PhysicsScene : test::BareScene {
     GameObject& Place(const std::string& name, Vec3 position, Vec3 euler = Vec3(0.0f),
                       Vec3 scale = Vec3(1.0f)) {
         GameObject& o = scene.Spawn(name);
-        o.transform().localPosition = position;
+        o.transform().SetLocalPosition(position);
         o.transform().SetLocalEulerAngles(euler);
-        o.transform().localScale = scale;
+        o.transform().SetLocalScale(scale);
         return o;
     }
     BoxCollider& Box(const std::string& name, Vec3 position, Vec3 size, Vec3 euler = Vec3(0.0f),

@@ -203,9 +203,9 @@ TEST_F(RaycastTest, RotatedAndScaledBoxesAreHitExactly) {
         GameObject& parent =
             Place(std::string("Parent ") + c.name, Vec3(0.0f), Vec3(0.0f), c.parentScale);
         GameObject& o = scene.Spawn(c.name, &parent.transform());
-        o.transform().localPosition = c.position;
+        o.transform().SetLocalPosition(c.position);
         o.transform().SetLocalEulerAngles(c.euler);
-        o.transform().localScale = c.scale;
+        o.transform().SetLocalScale(c.scale);
         BoxCollider& box = o.AddComponent<BoxCollider>();
         box.size = c.size;
 
@@ -307,7 +307,7 @@ TEST_F(RaycastTest, ShapesFollowTheirObjectsBetweenQueries) {
     GameObject& hinge = Place("Hinge", Vec3(0.0f));
     GameObject& otherHinge = Place("Other hinge", {0, 0, 2});
     GameObject& door = scene.Spawn("Door", &hinge.transform());
-    door.transform().localPosition = {0, 0, 5};
+    door.transform().SetLocalPosition({0, 0, 5});
     BoxCollider& box = door.AddComponent<BoxCollider>();
     auto distance = [&] {
         auto hit = world().Raycast(Vec3(0.0f), kForward);
@@ -320,15 +320,28 @@ TEST_F(RaycastTest, ShapesFollowTheirObjectsBetweenQueries) {
     };
     const Change changes[] = {
         {"as built", [] {}, 4.5f},
-        {"moved", [&] { door.transform().localPosition.z = 8.0f; }, 7.5f},
+        {"moved",
+         [&] {
+             Vec3 p = door.transform().localPosition();
+             p.z = 8.0f;
+             door.transform().SetLocalPosition(p);
+         },
+         7.5f},
         {"resized", [&] { box.size = Vec3(3.0f); }, 6.5f},
         {"centre shifted",
          [&] {
              box.center = {0, 0, -1};
          },
          5.5f},
-        {"parent moved", [&] { hinge.transform().localPosition.z = 1.0f; }, 6.5f},
-        {"parent scaled", [&] { hinge.transform().localScale = Vec3(0.5f); }, 1.0f + 3.5f - 0.75f},
+        {"parent moved",
+         [&] {
+             Vec3 p = hinge.transform().localPosition();
+             p.z = 1.0f;
+             hinge.transform().SetLocalPosition(p);
+         },
+         6.5f},
+        {"parent scaled", [&] { hinge.transform().SetLocalScale(Vec3(0.5f)); },
+         1.0f + 3.5f - 0.75f},
         {"parent turned",
          [&] {
              hinge.transform().SetLocalEulerAngles({0, 180, 0});
@@ -341,8 +354,20 @@ TEST_F(RaycastTest, ShapesFollowTheirObjectsBetweenQueries) {
          3.75f},
         {"moved to another parent",
          [&] { door.transform().SetParent(&otherHinge.transform(), false); }, 2.0f + 7.0f - 1.5f},
-        {"that parent moved", [&] { otherHinge.transform().localPosition.z = 0.0f; }, 5.5f},
-        {"taken off to the side", [&] { door.transform().localPosition.x = 3.0f; }, -1.0f},
+        {"that parent moved",
+         [&] {
+             Vec3 p = otherHinge.transform().localPosition();
+             p.z = 0.0f;
+             otherHinge.transform().SetLocalPosition(p);
+         },
+         5.5f},
+        {"taken off to the side",
+         [&] {
+             Vec3 p = door.transform().localPosition();
+             p.x = 3.0f;
+             door.transform().SetLocalPosition(p);
+         },
+         -1.0f},
     };
     for (const Change& c : changes) {
         c.apply();

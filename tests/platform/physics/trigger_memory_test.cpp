@@ -19,7 +19,11 @@ bool Same(const TriggerOverlap& a, const TriggerOverlap& b) {
            a.otherSerial == b.otherSerial;
 }
 
-TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
+// `carriedEvery`: the carried volume moves every that many frames; in between only solids move,
+// so the volumes are the very ones of the frame before.
+void PlayAgainstAPassFromScratch(int carriedEvery) {
+    SCOPED_TRACE(::testing::Message()
+                 << "the carried volume moves every " << carriedEvery << " frames");
     PhysicsScene s;
     std::vector<Collider*> all;
     // Fixed volumes on a row (seats and zones), fixed walls, some marked static, some not.
@@ -55,19 +59,30 @@ TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
     int overlapsSeen = 0;
     for (int frame = 0; frame < 400; ++frame) {
         for (Collider* m : movers) {
+            if (m == &carried && frame % carriedEvery != 0) continue;
             Transform& t = m->transform();
-            t.localPosition += Vec3(step(rng), 0, step(rng) * 0.5f);
-            t.localPosition.z = std::clamp(t.localPosition.z, -1.5f, 2.5f);
-            t.localPosition.x = std::clamp(t.localPosition.x, -1.0f, 18.0f);
+            t.SetLocalPosition(t.localPosition() + Vec3(step(rng), 0, step(rng) * 0.5f));
+            {
+                Vec3 p = t.localPosition();
+                p.z = std::clamp(t.localPosition().z, -1.5f, 2.5f);
+                t.SetLocalPosition(p);
+            }
+            {
+                Vec3 p = t.localPosition();
+                p.x = std::clamp(t.localPosition().x, -1.0f, 18.0f);
+                t.SetLocalPosition(p);
+            }
         }
         // Now and then something fixed changes: it moves a little, turns into a solid or back,
         // loses or gains its static mark, switches off or on, or grows.
         if (frame % 7 == 0) {
             Collider* c = all[static_cast<std::size_t>(pick(rng))];
             switch (frame % 5) {
-                case 0:
-                    c->transform().localPosition.x += 0.3f;
-                    break;
+                case 0: {
+                    Vec3 p = c->transform().localPosition();
+                    p.x += 0.3f;
+                    c->transform().SetLocalPosition(p);
+                } break;
                 case 1:
                     c->isTrigger = !c->isTrigger;
                     break;
@@ -91,6 +106,10 @@ TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
         overlapsSeen += static_cast<int>(fresh.size());
     }
     EXPECT_GT(overlapsSeen, 400) << "the walkers did meet the volumes";
+}
+
+TEST(TriggerMemory, EveryFrameAnswersAsAPassFromScratch) {
+    for (int carriedEvery : {1, 3}) PlayAgainstAPassFromScratch(carriedEvery);
 }
 
 }  // namespace

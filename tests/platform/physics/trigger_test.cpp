@@ -89,7 +89,9 @@ TEST_F(TriggerTest, EnterAndExitEachComeOnceAsAnObjectPassesThrough) {
         Listen(walker, "walker");
         Events seen;
         for (int i = 0; i <= 40; ++i) {
-            walker.transform().localPosition.x = -5.0f + 0.25f * i;
+            Vec3 at = walker.transform().localPosition();
+            at.x = -5.0f + 0.25f * i;
+            walker.transform().SetLocalPosition(at);
             Step();
             for (const std::string& e : Take()) seen.push_back(e);
         }
@@ -110,7 +112,7 @@ TEST_F(TriggerTest, EnterComesInTheFrameTheOverlapBeginsAndTheOtherTagIsThere) {
     TriggerLog& tagCheck = Listen(*zone, "tag");
     std::string tagSeen;
     tagCheck.onEnter = [&](GameObject& other) { tagSeen = other.tag; };
-    customer->transform().localPosition = {0.5f, 0, 0};
+    customer->transform().SetLocalPosition({0.5f, 0, 0});
     EXPECT_TRUE(Take().empty()) << "nothing before the trigger phase";
     Step();
     EXPECT_EQ(Take(), (Events{"zone enter Customer", "tag enter Customer", "customer enter Zone"}));
@@ -161,7 +163,7 @@ TEST_F(TriggerTest, APairEndsWithOneExitWhenEitherSideIsDeactivatedDisabledOrDes
         auto [zone, customer] = ZoneAndCustomer();
         GameObject& group = scene.Spawn("Group");
         customer->transform().SetParent(&group.transform());
-        customer->transform().localPosition = Vec3(0.0f);
+        customer->transform().SetLocalPosition(Vec3(0.0f));
         Step();
         ASSERT_EQ(Take().size(), 2u);
         GameObject& leaver = c.zoneSide ? *zone : *customer;
@@ -232,7 +234,7 @@ TEST_F(TriggerTest, CallsComeInObjectIdOrderWhateverTheRegistrationOrder) {
         s.Step();
         // Every walker steps into every zone's reach at once: walker i into zone (2 - i).
         for (int i = 0; i < 3; ++i)
-            objects[3 + i]->transform().localPosition = {(2 - i) * 3.0f, 0, 0};
+            objects[3 + i]->transform().SetLocalPosition({(2 - i) * 3.0f, 0, 0});
         s.Step();
         return out;
     };
@@ -250,10 +252,10 @@ TEST_F(TriggerTest, SeveralOverlappingCollidersMakeOnePair) {
     secondZone.radius = 1.0f;
     secondZone.center = {1.5f, 0, 0};
     customer->AddComponent<SphereCollider>().radius = 0.3f;
-    customer->transform().localPosition = {0.5f, 0, 0};
+    customer->transform().SetLocalPosition({0.5f, 0, 0});
     Step();
     EXPECT_EQ(Take(), (Events{"zone enter Customer", "customer enter Zone"}));
-    customer->transform().localPosition = {1.8f, 0, 0};  // out of the box, still in the sphere
+    customer->transform().SetLocalPosition({1.8f, 0, 0});  // out of the box, still in the sphere
     Step();
     EXPECT_TRUE(Take().empty());
     secondZone.SetEnabled(false);
@@ -267,12 +269,12 @@ TEST_F(TriggerTest, OnlyEnabledComponentsHearAndNoneHearsAnExitWithoutItsEnter) 
     quiet.SetEnabled(false);
     TriggerLog& late = Listen(*customer, "late");
     late.SetEnabled(false);
-    customer->transform().localPosition = Vec3(0.0f);
+    customer->transform().SetLocalPosition(Vec3(0.0f));
     Step();
     EXPECT_EQ(Take(), (Events{"zone enter Customer", "customer enter Zone"}));
     late.SetEnabled(true);  // switched on while inside: it never heard the enter
     zone->GetComponent<TriggerLog>()->SetEnabled(false);  // switched off while inside
-    customer->transform().localPosition = {10, 0, 0};
+    customer->transform().SetLocalPosition({10, 0, 0});
     Step();
     EXPECT_EQ(Take(), (Events{"customer exit Zone"}));
 }
@@ -288,7 +290,7 @@ TEST_F(TriggerTest, AHandlerThatEndsThePairDuringItsEnterStopsTheRemainingCalls)
     Listen(coin.gameObject(), "coin");
     collector.onEnter = [](GameObject& other) { other.SetActive(false); };
     Step();
-    player.transform().localPosition = Vec3(0.0f);
+    player.transform().SetLocalPosition(Vec3(0.0f));
     Step();
     EXPECT_EQ(Take(), (Events{"first enter Coin", "collector enter Coin", "first exit Coin",
                               "collector exit Coin"}));
