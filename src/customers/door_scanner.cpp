@@ -8,6 +8,7 @@
 #include "core/task_arrows.h"
 #include "customers/door.h"
 #include "customers/interactable_raycast.h"
+#include "customers/interaction_parts.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/media/look.h"
@@ -21,10 +22,6 @@
 namespace vk {
 
 namespace {
-
-void SetTag(GameObject* object, const char* tag) {
-    if (object) object->tag = tag;
-}
 
 GameObject* FirstChild(GameObject* object) {
     if (!object) return nullptr;

@@ -19,14 +19,8 @@
 namespace vk::testing {
 namespace {
 
-TestGame::Options Later() {
-    TestGame::Options o;
-    o.scene = "";
-    return o;
-}
-
 struct OnboardingCatchUp : ::testing::Test {
-    TestGame game{Later()};
+    TestGame game{TestGame::StartLater()};
 
     // The real bank resumed one step before `step`, with `flags` already set.
     void StartBefore(int step, const std::vector<const char*>& flags, int level) {

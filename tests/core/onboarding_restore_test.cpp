@@ -19,15 +19,9 @@
 namespace vk::testing {
 namespace {
 
-TestGame::Options Later() {
-    TestGame::Options o;
-    o.scene = "";
-    return o;
-}
-
 // The real bank started at one onboarding step, looked at before the front doors open.
 struct OnboardingRestore : ::testing::Test {
-    TestGame game{Later()};
+    TestGame game{TestGame::StartLater()};
 
     void StartAt(int step) {
         game.store().StoreInt("num", step);

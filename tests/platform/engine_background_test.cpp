@@ -27,8 +27,8 @@ class CountingStore final : public SaveStore {
 };
 
 // Counts its frames and hears the background come and go.
-struct Ticker : Component {
-    VK_COMPONENT(Ticker)
+struct BackgroundTicker : Component {
+    VK_COMPONENT(BackgroundTicker)
   public:
     int frames = 0;
     std::vector<bool> told;
@@ -44,13 +44,14 @@ struct EngineBackground : ::testing::Test {
     MemoryAnalytics analytics;
     ScriptedVideoService video;
     Engine engine{EngineConfig{}, store, analytics, video};
-    Ticker* ticker = nullptr;
+    BackgroundTicker* ticker = nullptr;
     int rewarded = 0;
     int notRewarded = 0;
 
     void SetUp() override {
-        engine.scenes().Register(
-            "A", [this](Scene& s) { ticker = &s.Spawn("Ticker").AddComponent<Ticker>(); });
+        engine.scenes().Register("A", [this](Scene& s) {
+            ticker = &s.Spawn("BackgroundTicker").AddComponent<BackgroundTicker>();
+        });
         ASSERT_TRUE(engine.scenes().LoadScene("A"));
         engine.StartServices();
         engine.StepFixed();

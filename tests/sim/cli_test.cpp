@@ -15,10 +15,6 @@
 namespace vk {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 class SimProgram : public ::testing::Test {
   protected:
     std::string Script(const std::string& name, const std::string& text) {

@@ -16,10 +16,6 @@
 namespace vk {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // Runs `script` as root of a mount namespace of its own, with $D a mount point and $SIM the
 // simulator; nothing when this machine cannot make one.
 std::optional<ProgramRun> InMountNamespace(const std::string& script) {

@@ -11,10 +11,6 @@
 namespace vk {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 TEST(InvariantsOption, ARunWithCustomersHoldsEveryRule) {
     TempDir dir;
     const std::string save = (dir / "bank.sqlite3").string();

@@ -26,10 +26,6 @@ extern char** environ;
 namespace vk {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 std::string InUse(pid_t pid) {
     return "this save is in use by another game (pid " + std::to_string(pid) + ")";
 }

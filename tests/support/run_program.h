@@ -20,4 +20,9 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
 // The real vaultkeeper-sim, with the repository's content folder.
 ProgramRun RunSimProgram(const std::vector<std::string>& args);
 
+// Whether what a program wrote holds `part`.
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 }  // namespace vk

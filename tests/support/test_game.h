@@ -42,6 +42,13 @@ class TestGame {
     TestGame();
     explicit TestGame(Options options);
 
+    // Options for a game whose first scene the test starts itself.
+    static Options StartLater() {
+        Options o;
+        o.scene = "";
+        return o;
+    }
+
     SimHost& host() { return host_; }
     Engine& engine();
     Scene& scene();

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "app/client/hud_fonts.h"
+#include "app/logic/math_constants.h"
 #include "app/logic/virtual_stick.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -20,8 +21,6 @@
 
 namespace vk {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 ImU32 Colour(const Vec3& c, float alpha) {
     auto ch = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };

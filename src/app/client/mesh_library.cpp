@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/logic/math_constants.h"
+
 namespace vk {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 struct Vertex {
     glm::vec3 position;
@@ -156,8 +156,8 @@ Builder Plane() {
 }  // namespace
 
 MeshLibrary::MeshLibrary() {
-    const std::array<Builder, kMeshKinds> shapes{Box(), Cylinder(16), Sphere(8, 12), Plane(),
-                                                 Capsule(3, 10), Sphere(4, 6)};
+    const std::array<Builder, kMeshKinds> shapes{Box(),   Cylinder(16),   Sphere(8, 12),
+                                                 Plane(), Capsule(3, 10), Sphere(4, 6)};
     for (std::size_t k = 0; k < kMeshKinds; ++k) {
         Mesh& m = meshes_[k];
         const Builder& b = shapes[k];

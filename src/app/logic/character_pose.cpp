@@ -6,13 +6,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/logic/math_constants.h"
 #include "platform/media/animator.h"
 #include "platform/media/look.h"
 
 namespace vk {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // Below this measured speed (m/s) a character with no walking parameter stands.
 constexpr float kMovingSpeed = 0.3f;
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/logic/math_constants.h"
+
 namespace vk {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Lattice noise that wraps every `period` cells, so a layer tiles without seams.
 float Hash(int x, int y, int seed) {

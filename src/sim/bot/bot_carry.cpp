@@ -15,7 +15,6 @@
 namespace vk {
 namespace {
 
-constexpr int kBundle = 500;
 // The hold repeats every 0.2 s; a little more per bundle, and a margin.
 constexpr float kSecondsPerBundle = 0.25f;
 // Holds at one tray before the bot gives up on the rest.
@@ -29,8 +28,9 @@ BotTask BotPlayer::Hold(GameObject* buttonObject, Counter& at, bool pick, int bu
     Button* button = ButtonOf(buttonObject);
     if (!tray || !hands || !button) co_return false;
     const int start = hands->Money;
-    const int goal = pick ? std::min(hands->MoneyLimit, start + bundles * kBundle)
-                          : std::max(0, start - bundles * kBundle);
+    const int goal =
+        pick ? std::min(hands->MoneyLimit, start + bundles * PlayerObjectHolderManager::kBundle)
+             : std::max(0, start - bundles * PlayerObjectHolderManager::kBundle);
     auto reached = [hands, goal, pick] {
         return pick ? hands->Money >= goal : hands->Money <= goal;
     };
@@ -47,7 +47,7 @@ BotTask BotPlayer::Hold(GameObject* buttonObject, Counter& at, bool pick, int bu
             Note("holding " + buttonObject->name + " failed: " + error);
             break;
         }
-        const int left = std::abs(goal - hands->Money) / kBundle;
+        const int left = std::abs(goal - hands->Money) / PlayerObjectHolderManager::kBundle;
         const float seconds = static_cast<float>(left) * kSecondsPerBundle + 0.5f;
         co_await WaitUntil(
             [this, button, tray, reached] {
@@ -81,29 +81,31 @@ BotTask BotPlayer::Deliver() {
 BotTask BotPlayer::Carry(Counter& from, Counter& to, int amount) {
     GameManager* g = gm();
     PlayerObjectHolderManager* hands = parts_.hands;
-    if (!g || !hands || amount < kBundle) co_return false;
+    if (!g || !hands || amount < PlayerObjectHolderManager::kBundle) co_return false;
     doing_ = "carrying cash from " + from.gameObject().name + " to " + to.gameObject().name;
     if (Seated()) {
         const bool up = co_await Stand();
         if (!up) co_return false;
     }
     const int room = hands->MoneyLimit - hands->Money;
-    const int bundles = std::min(amount, room) / kBundle;
+    const int bundles = std::min(amount, room) / PlayerObjectHolderManager::kBundle;
     if (bundles > 0) {
         co_await Hold(g->DepositPick, from, true, bundles);
     }
-    if (hands->Money < kBundle) co_return false;
+    if (hands->Money < PlayerObjectHolderManager::kBundle) co_return false;
     if (&to == Vault() && ++vaultCarries_ % 2 == 0) {
         const bool delivered = co_await Deliver();
         if (delivered) co_return true;
     }
     // Whatever is in hand goes to the destination, also what an earlier carry left there.
-    const bool dropped = co_await Hold(g->DepositDrop, to, false, hands->Money / kBundle);
-    if (hands->Money >= kBundle) {
+    const bool dropped =
+        co_await Hold(g->DepositDrop, to, false, hands->Money / PlayerObjectHolderManager::kBundle);
+    if (hands->Money >= PlayerObjectHolderManager::kBundle) {
         // The destination could not take it all; the rest goes to the vault, which can.
         Counter* vault = Vault();
         if (vault && &to != vault) {
-            co_await Hold(g->DepositDrop, *vault, false, hands->Money / kBundle);
+            co_await Hold(g->DepositDrop, *vault, false,
+                          hands->Money / PlayerObjectHolderManager::kBundle);
         }
     }
     co_return dropped;

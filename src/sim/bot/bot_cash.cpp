@@ -17,7 +17,6 @@
 namespace vk {
 namespace {
 
-constexpr int kBundle = 500;
 constexpr int kWithdrawBundlesStep = 11;
 constexpr int kWithdrawDropStep = 12;
 constexpr int kAtmBundlesStep = 14;
@@ -53,9 +52,11 @@ BotTask BotPlayer::OnboardCash() {
     if ((step == kWithdrawBundlesStep || step == kWithdrawDropStep) && withdraw &&
         !withdraw->Islocked() && !Resting(&hands->a)) {
         // Six bundles out of the vault in one go, then onto the withdrawal desk.
-        if (hands->Money == 0 && affordable < kWithdrawBundles * kBundle) co_return false;
+        if (hands->Money == 0 && affordable < kWithdrawBundles * PlayerObjectHolderManager::kBundle)
+            co_return false;
         doing_ = "carrying six bundles to the withdrawal desk";
-        const bool ok = co_await Carry(*vault, *withdraw, kWithdrawBundles * kBundle);
+        const bool ok = co_await Carry(*vault, *withdraw,
+                                       kWithdrawBundles * PlayerObjectHolderManager::kBundle);
         if (!ok) Rest(&hands->a, 20.0f);
         // A drawer too small for all six offers a higher limit; the rest went to the vault.
         if (Shown(withdraw->LimitIncreasePopup)) {
@@ -79,10 +80,14 @@ BotTask BotPlayer::OnboardCash() {
         // The bar's first income on the table, carried to the vault.
         for (Counter* c : parts_.counters) {
             if (c->Department != Countertype::GeneratedCashTable) continue;
-            if (Resting(&c->Money) || (c->Money < kBundle && hands->Money < kBundle)) break;
+            if (Resting(&c->Money) || (c->Money < PlayerObjectHolderManager::kBundle &&
+                                       hands->Money < PlayerObjectHolderManager::kBundle))
+                break;
             doing_ = "carrying the bar's first income to the vault";
             const bool ok =
-                co_await Carry(*c, *vault, std::max(kBundle, c->Money - c->Money % kBundle));
+                co_await Carry(*c, *vault,
+                               std::max(PlayerObjectHolderManager::kBundle,
+                                        c->Money - c->Money % PlayerObjectHolderManager::kBundle));
             if (!ok) Rest(&c->Money, 10.0f);
             co_return ok;
         }
@@ -92,14 +97,14 @@ BotTask BotPlayer::OnboardCash() {
         Atm* atm = Machine();
         if (!atm || Resting(atm)) co_return false;
         if (step == kAtmBundlesStep && hands->Money == 0) {
-            if (affordable < kAtmBundles * kBundle) co_return false;
+            if (affordable < kAtmBundles * PlayerObjectHolderManager::kBundle) co_return false;
             GameManager* g = gm();
             doing_ = "picking three bundles from the vault for the ATM";
             if (g) {
                 co_await Hold(g->DepositPick, *vault, true, kAtmBundles);
             }
         }
-        if (hands->Money < kBundle) {
+        if (hands->Money < PlayerObjectHolderManager::kBundle) {
             Rest(atm, 20.0f);
             co_return false;
         }
@@ -116,8 +121,8 @@ BotTask BotPlayer::FillAtm() {
     if (!atm || !hands) co_return false;
     doing_ = "filling the ATM";
     bool any = false;
-    while (hands->Money >= kBundle) {
-        atm->CanDeposit(kBundle);
+    while (hands->Money >= PlayerObjectHolderManager::kBundle) {
+        atm->CanDeposit(PlayerObjectHolderManager::kBundle);
         if (!atm->Depositlimit && Step() != kAtmUseStep) break;
         const int before = hands->Money;
         const bool used = co_await Use(atm->gameObject());
@@ -156,10 +161,13 @@ BotTask BotPlayer::BeyondDesks() {
     if (!vault || !hands || Seated()) co_return false;
     // The bars' income on the generated-cash table goes to the vault.
     for (Counter* c : parts_.counters) {
-        if (c->Department != Countertype::GeneratedCashTable || c->Money < kBundle) continue;
+        if (c->Department != Countertype::GeneratedCashTable ||
+            c->Money < PlayerObjectHolderManager::kBundle)
+            continue;
         if (Resting(&c->Money)) break;
         doing_ = "carrying the generated cash to the vault";
-        const bool ok = co_await Carry(*c, *vault, c->Money - c->Money % kBundle);
+        const bool ok =
+            co_await Carry(*c, *vault, c->Money - c->Money % PlayerObjectHolderManager::kBundle);
         if (!ok) Rest(&c->Money, 20.0f);
         co_return ok;
     }
@@ -179,7 +187,7 @@ BotTask BotPlayer::BeyondDesks() {
         !SavingForOnboarding()) {
         const int room = atm->MoneyLimit - atm->Money;
         const int affordable = std::min(vault->Money, static_cast<int>(Cash() - kKeep));
-        const int bundles = std::min(room, affordable) / kBundle;
+        const int bundles = std::min(room, affordable) / PlayerObjectHolderManager::kBundle;
         if (bundles > 0) {
             doing_ = "picking cash for the ATM";
             co_await Hold(g->DepositPick, *vault, true, std::min(bundles, 4));

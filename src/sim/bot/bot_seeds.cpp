@@ -168,9 +168,9 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
             << '\n';
         return 1;
     }
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point batchStart = Clock::now();
-    std::map<pid_t, std::pair<std::uint64_t, Clock::time_point>> running;
+    using SteadyClock = std::chrono::steady_clock;
+    const SteadyClock::time_point batchStart = SteadyClock::now();
+    std::map<pid_t, std::pair<std::uint64_t, SteadyClock::time_point>> running;
     std::vector<SeedResult> results;
     std::uint64_t next = o.seeds.first;
     bool spawnFailed = false;
@@ -184,7 +184,7 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
                 spawnFailed = true;
                 break;
             }
-            running[pid] = {next, Clock::now()};
+            running[pid] = {next, SteadyClock::now()};
             if (next == o.seeds.last) {
                 next = o.seeds.last + 1;
                 if (next == 0) break;  // the last seed there is
@@ -206,7 +206,8 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
         if (it == running.end()) continue;
         SeedResult r;
         r.seed = it->second.first;
-        r.wallSeconds = std::chrono::duration<double>(Clock::now() - it->second.second).count();
+        r.wallSeconds =
+            std::chrono::duration<double>(SteadyClock::now() - it->second.second).count();
         r.cpuSeconds = CpuSeconds(usage);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.report = ReadReport(ReportPath(o.outDir, r.seed));
@@ -214,7 +215,7 @@ int RunBotSeeds(const BotSeedsOptions& o, const std::filesystem::path& program, 
         results.push_back(std::move(r));
         startMore();
     }
-    const double batchWall = std::chrono::duration<double>(Clock::now() - batchStart).count();
+    const double batchWall = std::chrono::duration<double>(SteadyClock::now() - batchStart).count();
     std::sort(results.begin(), results.end(),
               [](const SeedResult& a, const SeedResult& b) { return a.seed < b.seed; });
 

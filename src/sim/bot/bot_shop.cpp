@@ -5,6 +5,7 @@
 
 #include "cash/cash_to_gold_conversion.h"
 #include "cash/counter.h"
+#include "cash/player_object_holder_manager.h"
 #include "core/game_manager.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -13,7 +14,6 @@
 namespace vk {
 namespace {
 
-constexpr int kBundle = 500;
 // How long a guided step may wait on cash before the bot turns to the shop.
 constexpr std::int64_t kPatienceFrames = 30 * 60;
 
@@ -22,9 +22,9 @@ constexpr std::int64_t kPatienceFrames = 30 * 60;
 std::int64_t BotPlayer::CashTheStepNeeds() const {
     switch (Step()) {
         case 11:
-            return 6 * kBundle;
+            return 6 * PlayerObjectHolderManager::kBundle;
         case 14:
-            return 3 * kBundle;
+            return 3 * PlayerObjectHolderManager::kBundle;
         case 17: {
             std::int64_t cheapest = 0;
             for (const Counter* c : parts_.counters) {

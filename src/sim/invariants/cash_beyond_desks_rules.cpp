@@ -11,13 +11,10 @@
 #include "cash/cash_to_gold_conversion.h"
 #include "core/money_ledger.h"
 #include "sim/invariants/money_snapshot.h"
+#include "sim/invariants/money_tolerance.h"
 
 namespace vk {
 namespace {
-
-bool Same(double a, double b) {
-    return std::abs(a - b) <= 0.01 + std::max(std::abs(a), std::abs(b)) * 1e-6;
-}
 
 std::string Whole(double v) {
     return std::to_string(static_cast<long long>(std::llround(v)));
@@ -32,7 +29,7 @@ std::optional<RuleBreak> OnlyMoved(const std::string& what, const OperationFlow&
                                    const MoneySnapshot& after, MoneyPool pool,
                                    const Component* self) {
     for (const auto& [holder, delta] : f.byHolder) {
-        if (Same(delta, 0.0)) continue;
+        if (SameMoney(delta, 0.0)) continue;
         const PoolState* p = after.Find(holder);
         if (!p) continue;
         const bool allowed = p->pool == pool && (self == nullptr || holder == self);
@@ -56,10 +53,10 @@ std::optional<RuleBreak> Income(const MoneyScopeRecord& s, const OperationFlow& 
         if (p && p->pool == MoneyPool::Drawer && p->department == Countertype::GeneratedCashTable)
             table += delta;
     }
-    if (!Same(table, 0.0) && !Same(table, s.amount)) {
+    if (!SameMoney(table, 0.0) && !SameMoney(table, s.amount)) {
         return Broken(what, "laid " + Whole(table) + " on the generated-cash table");
     }
-    if (!Same(f.physical, table) || !Same(f.cashTotal, 0.0) || !Same(f.gold, 0.0)) {
+    if (!SameMoney(f.physical, table) || !SameMoney(f.cashTotal, 0.0) || !SameMoney(f.gold, 0.0)) {
         return Broken(what, "moved money besides the generated-cash table");
     }
     return std::nullopt;
@@ -67,16 +64,16 @@ std::optional<RuleBreak> Income(const MoneyScopeRecord& s, const OperationFlow& 
 
 std::optional<RuleBreak> Purchase(const MoneyScopeRecord& s, const OperationFlow& f) {
     const std::string what = "GoldPurchase(" + std::to_string(s.amount) + ")";
-    if (!Same(f.gold, CashToGoldConversion::kBarValue)) {
+    if (!SameMoney(f.gold, CashToGoldConversion::kBarValue)) {
         return Broken(what, "changed the gold by " + Whole(f.gold) + " instead of one bar");
     }
-    if (!Same(f.cashTotal, -s.amount)) {
+    if (!SameMoney(f.cashTotal, -s.amount)) {
         return Broken(what, "changed the cash total by " + Whole(f.cashTotal));
     }
-    if (!Same(f.vault, -s.amount) && !Same(f.vault, 0.0)) {
+    if (!SameMoney(f.vault, -s.amount) && !SameMoney(f.vault, 0.0)) {
         return Broken(what, "changed the vault by " + Whole(f.vault));
     }
-    if (!Same(f.physical, f.vault)) {
+    if (!SameMoney(f.physical, f.vault)) {
         return Broken(what, "moved " + Whole(f.physical - f.vault) + " outside the vault");
     }
     return std::nullopt;
@@ -88,11 +85,12 @@ std::optional<RuleBreak> Fee(const MoneyScopeRecord& s, const OperationFlow& f) 
     if (visit && s.amount != cash::PercentOf(visit->amount, ATM_AI::kFeePercent)) {
         return Broken(what, "is not 5 % of the " + std::to_string(visit->amount) + " taken");
     }
-    if (!Same(f.vault, f.cashTotal) || (!Same(f.vault, 0.0) && !Same(f.vault, s.amount))) {
+    if (!SameMoney(f.vault, f.cashTotal) ||
+        (!SameMoney(f.vault, 0.0) && !SameMoney(f.vault, s.amount))) {
         return Broken(what, "booked " + Whole(f.vault) + " into the vault and " +
                                 Whole(f.cashTotal) + " onto the cash total");
     }
-    if (!Same(f.physical, f.vault) || !Same(f.atm, 0.0)) {
+    if (!SameMoney(f.physical, f.vault) || !SameMoney(f.atm, 0.0)) {
         return Broken(what, "moved money besides the vault (ATM " + Whole(f.atm) + ")");
     }
     return std::nullopt;
@@ -129,7 +127,8 @@ std::optional<RuleBreak> GoldHeld(const MoneySnapshot& before, const MoneySnapsh
         if (p.value > CashToGoldConversion::kGoldCap) {
             return RuleBreak{"money.gold", "the gold is " + Whole(p.value) + ", over its cap"};
         }
-        if (was && !Same(std::fmod(p.value - was->value, CashToGoldConversion::kBarValue), 0.0)) {
+        if (was &&
+            !SameMoney(std::fmod(p.value - was->value, CashToGoldConversion::kBarValue), 0.0)) {
             return RuleBreak{"money.gold", "the gold grew by " + Whole(p.value - was->value) +
                                                ", not whole bars"};
         }

@@ -10,20 +10,12 @@
 #include "platform/store/save_store.h"
 #include "sim/invariants/cash_beyond_desks_rules.h"
 #include "sim/invariants/money_snapshot.h"
+#include "sim/invariants/money_tolerance.h"
 
 namespace vk {
 namespace {
 
 constexpr int kBundle = 500;
-
-// The cash total is a float: a sum of whole dollars may round once it grows large.
-double Tolerance(double magnitude) {
-    return 0.01 + std::abs(magnitude) * 1e-6;
-}
-
-bool Same(double a, double b) {
-    return std::abs(a - b) <= Tolerance(std::max(std::abs(a), std::abs(b)));
-}
 
 std::string Amount(double v) {
     char buf[48];
@@ -85,7 +77,7 @@ std::optional<RuleBreak> Explained(const MoneySnapshot& before, const MoneySnaps
         if (!was) continue;
         const double changed = now.value - was->value;
         const double moved = reported.count(now.holder) ? reported[now.holder] : 0.0;
-        if (!Same(changed, moved)) {
+        if (!SameMoney(changed, moved)) {
             return Break("money.explained", Describe(now) + " went from " + Amount(was->value) +
                                                 " to " + Amount(now.value) + " (" +
                                                 Signed(changed) + ") but its owner moved " +
@@ -102,12 +94,12 @@ std::optional<RuleBreak> Explained(const MoneySnapshot& before, const MoneySnaps
 }
 
 std::optional<RuleBreak> Carry(const std::string& what, const Flow& f) {
-    if (!Same(f.physical, 0.0)) {
+    if (!SameMoney(f.physical, 0.0)) {
         return Break("money.balance", what + " moved " + Signed(f.physical) +
                                           " between the drawers, the vault, the ATM and the "
                                           "hands instead of 0");
     }
-    if (!Same(f.cashTotal, f.vault)) {
+    if (!SameMoney(f.cashTotal, f.vault)) {
         return Break("money.balance", what + " changed the vault by " + Signed(f.vault) +
                                           " and the cash total by " + Signed(f.cashTotal));
     }
@@ -117,7 +109,7 @@ std::optional<RuleBreak> Carry(const std::string& what, const Flow& f) {
 std::optional<RuleBreak> Served(const MoneyScopeRecord& s, const Flow& f,
                                 const MoneySnapshot& after) {
     const std::string what = "PerformOperation(" + std::to_string(s.amount) + ")";
-    if (!Same(f.cashTotal, f.vault)) {
+    if (!SameMoney(f.cashTotal, f.vault)) {
         return Break("money.balance", what + " booked " + Signed(f.vault) + " into the vault but " +
                                           Signed(f.cashTotal) + " onto the cash total");
     }
@@ -143,18 +135,18 @@ std::optional<RuleBreak> Served(const MoneyScopeRecord& s, const Flow& f,
 std::optional<RuleBreak> Spent(const MoneyScopeRecord& s, const Flow& f) {
     const std::string what = "Subpoint(" + std::to_string(s.amount) + ")";
     const double x = s.amount;
-    if (!Same(f.cashTotal, -x) && !Same(f.cashTotal, 0.0)) {
+    if (!SameMoney(f.cashTotal, -x) && !SameMoney(f.cashTotal, 0.0)) {
         return Break("money.balance", what + " changed the cash total by " + Signed(f.cashTotal));
     }
     // The vault refuses what it does not hold; then only the cash total drops (as designed).
-    if (!Same(f.vault, -x) && !Same(f.vault, 0.0)) {
+    if (!SameMoney(f.vault, -x) && !SameMoney(f.vault, 0.0)) {
         return Break("money.balance", what + " changed the vault by " + Signed(f.vault));
     }
-    if (Same(f.cashTotal, 0.0) && !Same(f.vault, 0.0)) {
+    if (SameMoney(f.cashTotal, 0.0) && !SameMoney(f.vault, 0.0)) {
         return Break("money.balance", what + " took " + Amount(-f.vault) +
                                           " from the vault without lowering the cash total");
     }
-    if (!Same(f.physical, f.vault)) {
+    if (!SameMoney(f.physical, f.vault)) {
         return Break("money.balance",
                      what + " moved " + Signed(f.physical - f.vault) + " outside the vault");
     }
@@ -165,8 +157,8 @@ std::optional<RuleBreak> Spent(const MoneyScopeRecord& s, const Flow& f) {
 // total together, or not at all.
 std::optional<RuleBreak> Granted(const MoneyScopeRecord& s, const Flow& f) {
     const std::string what = std::string(s.name) + "(" + std::to_string(s.amount) + ")";
-    if (!Same(f.cashTotal, f.vault) || !Same(f.physical, f.vault) || f.vault < 0.0 ||
-        f.vault > s.amount + Tolerance(s.amount)) {
+    if (!SameMoney(f.cashTotal, f.vault) || !SameMoney(f.physical, f.vault) || f.vault < 0.0 ||
+        f.vault > s.amount + MoneyTolerance(s.amount)) {
         return Break("money.balance", what + " moved " + Signed(f.vault) + " into the vault, " +
                                           Signed(f.cashTotal) + " onto the cash total and " +
                                           Signed(f.physical - f.vault) + " elsewhere");
@@ -209,16 +201,16 @@ std::optional<RuleBreak> Balanced(const MoneySnapshot& after, const MoneyLedger&
     }
     // Outside the named operations: rewards, grants and fees bring cash into the vault and
     // onto the cash total together (a few rewards raise the cash total alone).
-    if (outside.vault < 0.0 && !Same(outside.vault, 0.0)) {
+    if (outside.vault < 0.0 && !SameMoney(outside.vault, 0.0)) {
         return Break("money.booked", "the vault paid out " + Amount(-outside.vault) +
                                          " outside a purchase, a pick or a served customer");
     }
-    if (outside.cashTotal < 0.0 && !Same(outside.cashTotal, 0.0)) {
+    if (outside.cashTotal < 0.0 && !SameMoney(outside.cashTotal, 0.0)) {
         return Break("money.booked", "the cash total dropped by " + Amount(-outside.cashTotal) +
                                          " outside Subpoint");
     }
     if (outside.vault > 0.0 && outside.cashTotal < outside.vault &&
-        !Same(outside.cashTotal, outside.vault)) {
+        !SameMoney(outside.cashTotal, outside.vault)) {
         return Break("money.booked", "the vault took " + Amount(outside.vault) +
                                          " but the cash total only " + Signed(outside.cashTotal));
     }
@@ -261,7 +253,7 @@ std::optional<RuleBreak> Saved(const MoneySnapshot& after, const SaveStore* stor
             continue;
         // The cash total is saved as the larger of it and 0.
         const double expected = p.pool == MoneyPool::CashTotal ? std::max(p.value, 0.0) : p.value;
-        if (!Same(saved, expected)) {
+        if (!SameMoney(saved, expected)) {
             return Break("money.saved", Describe(p) + " holds " + Amount(p.value) + " but \"" +
                                             p.savedKey + "\" holds " + Amount(saved));
         }

@@ -17,7 +17,7 @@ namespace {
 // Just the day component, a rain object with its sound and a store, in a scene of its own.
 struct WeatherScene {
     Log log;
-    Clock clock;
+    ::vk::Clock clock;
     MemoryStore store;
     std::unique_ptr<Scene> scene;
     TimerAndHealthManager* day = nullptr;

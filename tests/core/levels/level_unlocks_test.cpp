@@ -72,7 +72,7 @@ struct RowCase {
     const char* panel;
 };
 
-const RowCase kRows[] = {
+const RowCase kUnlockRows[] = {
     {2, "UnlockWithdrawDesk", "Level1_Panel"}, {3, "UnlocAtm", "Level2_Panel"},
     {4, "Hire_Deposit", "Level3_Panel"},       {5, "UnlockLoanDesk", "Level4_Panel"},
     {6, "Hire_Withdraw", "Level5_Panel"},      {7, "UnlockLoanRecDesk", "Level6_Panel"},
@@ -99,7 +99,7 @@ TEST_P(LevelRows, ThePrizeAppliesTheLevelsRowOnce) {
     EXPECT_TRUE(ShownLevelPanels(g).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelRows, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRows, ::testing::ValuesIn(kUnlockRows),
                          [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 TEST(LevelRows, LevelTwelveOffersTheBillDeskCashierOnlyWhenElevenDidNot) {

@@ -10,15 +10,9 @@ namespace {
 
 using navtest::Floor;
 using navtest::NavScene;
+using navtest::WallScene;
 
 // A 20 x 20 m floor with a 2 m tall wall at x in [-0.5, 0.5], z in [-4, 4].
-NavBuildInput WallScene() {
-    NavBuildInput in;
-    in.walkable.push_back(Floor(0, 0, 20, 20));
-    in.obstacles.push_back(navtest::Box({0, 1, 0}, {1, 2, 8}));
-    return in;
-}
-
 const Vec2 kWallLo{-0.5f, -4.0f};
 const Vec2 kWallHi{0.5f, 4.0f};
 

@@ -125,4 +125,12 @@ inline bool Settled(const NavMeshAgent& a) {
     return !a.pathPending() && glm::length(a.velocity()) < 0.02f;
 }
 
+// A 20 x 20 m floor with a wall across the middle: x in [-0.5, 0.5], z in [-4, 4], 2 m tall.
+inline NavBuildInput WallScene() {
+    NavBuildInput in;
+    in.walkable.push_back(Floor(0, 0, 20, 20));
+    in.obstacles.push_back(Box({0, 1, 0}, {1, 2, 8}));
+    return in;
+}
+
 }  // namespace vk::navtest
