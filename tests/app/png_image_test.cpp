@@ -19,7 +19,7 @@ RgbImage Filled(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return image;
 }
 
-RgbImage Scene(int w, int h) {
+RgbImage Picture(int w, int h) {
     RgbImage image = Filled(w, h, 40, 60, 90);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -34,7 +34,7 @@ RgbImage Scene(int w, int h) {
 
 TEST(PngImage, WrittenPicturesReadBackPixelForPixel) {
     TempDir dir;
-    const RgbImage image = Scene(37, 21);  // odd sizes catch row-length slips
+    const RgbImage image = Picture(37, 21);  // odd sizes catch row-length slips
     std::string error;
     ASSERT_TRUE(WritePng(dir / "a.png", image, error)) << error;
     auto back = ReadPng(dir / "a.png", error);
@@ -56,7 +56,7 @@ TEST(PngImage, RefusesWhatItCannotWriteOrRead) {
     EXPECT_FALSE(ReadPng(dir / "text.png", error));
     EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
 
-    ASSERT_TRUE(WritePng(dir / "cut.png", Scene(16, 16), error));
+    ASSERT_TRUE(WritePng(dir / "cut.png", Picture(16, 16), error));
     const std::string whole = ReadTextFile(dir / "cut.png");
     WriteTextFile(dir / "cut.png", whole.substr(0, whole.size() / 2));
     EXPECT_FALSE(ReadPng(dir / "cut.png", error));
@@ -102,7 +102,7 @@ TEST(PngImage, BlankAndUniformFramesDoNotLookDrawn) {
         {"black", Filled(64, 64, 0, 0, 0), false},
         {"one colour", Filled(64, 64, 120, 170, 230), false},
         {"a black frame with one line", mostlyBlack, false},
-        {"a scene", Scene(64, 64), true},
+        {"a scene", Picture(64, 64), true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LooksDrawn(MeasureVariety(c.image)), c.drawn) << c.name;
