@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -49,14 +50,17 @@ std::vector<std::string> Shape(const Scene& scene) {
 bool FramesUntilActive(TestGame& game, const std::string& name, bool yieldEachFrame,
                        std::vector<float>* progress = nullptr,
                        const std::shared_ptr<AsyncSceneLoad>& load = nullptr) {
-    for (int i = 0; i < 200000; ++i) {
+    // A frame count alone is no bound for threads that run at the machine's pace (a loaded
+    // sanitizer run once needed more than 200 000 empty frames); give up only after two minutes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (game.engine().scenes().activeName() == name) return true;
         game.Frames(1);
         if (progress && load) progress->push_back(load->progress);
         // Leave the reading and baking threads time to finish.
-        if (yieldEachFrame) std::this_thread::yield();
+        if (yieldEachFrame) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return false;
+    return game.engine().scenes().activeName() == name;
 }
 
 TEST(BackgroundBuild, MakesTheSameBankAsABuildAtOnceAndPlaysTheSameGame) {
