@@ -177,13 +177,14 @@ TEST(BackgroundBuild, ABrokenSceneNamesItsFileAndLeavesTheSceneOnScreenPlaying) 
             const auto load = game.engine().scenes().LoadSceneAsync("Broken");
             ASSERT_NE(load, nullptr);
             std::string message;
-            for (int i = 0; i < 200000 && message.empty(); ++i) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            while (message.empty() && std::chrono::steady_clock::now() < deadline) {
                 try {
                     game.host().Frames(1);
                 } catch (const ContentError& e) {
                     message = e.what();
                 }
-                if (!waits) std::this_thread::yield();
+                if (!waits) std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             EXPECT_NE(message.find("scenes/Broken.json"), std::string::npos) << message;
             EXPECT_NE(message.find(c.problem), std::string::npos) << message;
