@@ -284,6 +284,18 @@ ViewMatrices ViewOf(const Camera& camera, float aspect) {
     return m;
 }
 
+namespace {
+
+// One mip level a lookup (half the texel reads of trilinear, on the widest surfaces), repeating.
+void TileMipmapped(GLenum target) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+}  // namespace
+
 WorldRenderer::WorldRenderer(const std::string& fontPath, const QualitySettings& quality)
     : quality_(quality),
       texts_(fontPath),
@@ -304,11 +316,7 @@ WorldRenderer::WorldRenderer(const std::string& fontPath, const QualitySettings&
                         1, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    // One mip level a lookup: half the texel reads of trilinear, on the widest surfaces.
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    TileMipmapped(GL_TEXTURE_2D_ARRAY);
 
     glGenTextures(1, &clouds_);
     glBindTexture(GL_TEXTURE_2D, clouds_);
@@ -318,10 +326,7 @@ WorldRenderer::WorldRenderer(const std::string& fontPath, const QualitySettings&
                  GL_UNSIGNED_BYTE, cloudLayer.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    TileMipmapped(GL_TEXTURE_2D);
 
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);

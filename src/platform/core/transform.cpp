@@ -7,21 +7,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/scene.h"
 
 namespace vk {
-namespace {
-
-// Bit for bit, so a write of -0 over 0 (or of another NaN) still counts as a change.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
-    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
-    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
-}
-
-}  // namespace
-
 void Transform::SetLocalPosition(const Vec3& p) {
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/same_bits.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ray_tests.h"
@@ -55,18 +56,6 @@ std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) c
 Vec3 Collider::ClosestPoint(const Vec3& p) const {
     return vk::ClosestPoint(Shape().shape, p);
 }
-
-namespace {
-
-// Bit for bit: the same bits always make the same shape, and any change makes a new one.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
-    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
-    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
-}
-
-}  // namespace
 
 const Collider::CachedShape& Collider::Shape() const {
     Cache& c = cache_;
