@@ -122,8 +122,11 @@ BENCHMARK(BM_NavBuildBank)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisec
 
 // One frame's crowd step; range(1) is the fast-forward's frames per step (1: every frame, the
 // game), so the time is the average over the frames that step and those that only add up.
-void BM_NavCrowdStep(benchmark::State& state) {
+// Crowds above the large-crowd size steer the lighter way unless fullSteering; the counter
+// large_crowd says which way was measured.
+void CrowdStep(benchmark::State& state, bool fullSteering) {
     World w(static_cast<int>(state.range(1)));
+    if (fullSteering) w.nav.settings().largeCrowdAgents = 0;
     if (!w.nav.Build(Bank())) {
         state.SkipWithError("the bank did not build");
         return;
@@ -158,10 +161,26 @@ void BM_NavCrowdStep(benchmark::State& state) {
     // Shows the crowd is walking, not jammed.
     state.counters["mean_speed"] = static_cast<double>(speed) / n;
     state.counters["agents"] = static_cast<double>(n);
+    state.counters["large_crowd"] = w.nav.steersAsLargeCrowd() ? 1.0 : 0.0;
     state.counters["per_agent"] =
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
+void BM_NavCrowdStep(benchmark::State& state) {
+    CrowdStep(state, false);
+}
+
+// The same crowds, every one steered as fully as the bank's.
+void BM_NavCrowdStepFullSteering(benchmark::State& state) {
+    CrowdStep(state, true);
+}
+
+BENCHMARK(BM_NavCrowdStepFullSteering)
+    ->ArgNames({"agents", "frames_per_step"})
+    ->Args({1000, 1})
+    ->Args({1000, 3})
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_NavCrowdStep)
     ->ArgNames({"agents", "frames_per_step"})
     ->Args({10, 1})

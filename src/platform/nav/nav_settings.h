@@ -49,6 +49,11 @@ struct NavBuildSettings {
     // time. Still short enough that nobody walks through anybody.
     float fastForwardMaxStep = 1.0f / 20.0f;
     int fastForwardAvoidanceDepth = 1;
+    // A crowd of more than this many agents on the mesh (0: never) steers with a shallower
+    // avoidance search, about an eighth less work a step. Paths differ from a full crowd's; the
+    // bank never comes near it (its queues and doors hold tens).
+    int largeCrowdAgents = 500;
+    int largeCrowdAvoidanceDepth = 2;
 };
 
 }  // namespace vk
