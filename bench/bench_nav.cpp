@@ -2,6 +2,7 @@
 // mesh build, and one crowd step with 10 to 1000 agents walking to random points.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,6 +159,19 @@ void CrowdStep(benchmark::State& state, bool fullSteering) {
     }
     float speed = 0.0f;
     for (const vk::NavMeshAgent* a : agents) speed += glm::length(a->velocity());
+    // Bodies sunk more than 5 cm into each other at the end: how well the steering held.
+    int overlapping = 0;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        const Vec3 p = agents[i]->transform().position();
+        for (std::size_t j = i + 1; j < agents.size(); ++j) {
+            const Vec3 q = agents[j]->transform().position();
+            const float reach = agents[i]->radius + agents[j]->radius - 0.05f;
+            const float dx = p.x - q.x;
+            const float dz = p.z - q.z;
+            if (dx * dx + dz * dz < reach * reach && std::abs(p.y - q.y) < 1.0f) ++overlapping;
+        }
+    }
+    state.counters["overlapping_pairs"] = overlapping;
     // Shows the crowd is walking, not jammed.
     state.counters["mean_speed"] = static_cast<double>(speed) / n;
     state.counters["agents"] = static_cast<double>(n);
