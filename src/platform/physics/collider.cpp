@@ -1,11 +1,9 @@
 #include "platform/physics/collider.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/core/same_bits.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ray_tests.h"
@@ -60,7 +58,7 @@ Vec3 Collider::ClosestPoint(const Vec3& p) const {
 const Collider::CachedShape& Collider::Shape() const {
     Cache& c = cache_;
     const std::uint64_t latest = Transform::LatestStamp();
-    if (c.valid && SameBits(c.center, center) && SameBits(c.parameters, ShapeParameters())) {
+    if (c.valid && c.fields == fieldsStamp_) {
         // No transform anywhere changed since the chain was last found the same.
         if (c.checkedAt == latest) return c.shape;
         // A level's stamp also covers its parent link, so equal stamps all the way up mean the
@@ -86,8 +84,7 @@ const Collider::CachedShape& Collider::Shape() const {
     c.shape.bounds = c.shape.finite ? BoundsOf(c.shape.shape) : Aabb{};
     c.valid = cacheable;
     c.depth = depth;
-    c.center = center;
-    c.parameters = ShapeParameters();
+    c.fields = fieldsStamp_;
     c.checkedAt = latest;
     t = &transform();
     for (int i = 0; i < depth; ++i, t = t->parent()) {
