@@ -57,40 +57,15 @@ Vec3 Collider::ClosestPoint(const Vec3& p) const {
 
 const Collider::CachedShape& Collider::Shape() const {
     Cache& c = cache_;
-    const std::uint64_t latest = Transform::LatestStamp();
-    if (c.valid && c.fields == fieldsStamp_) {
-        // No transform anywhere changed since the chain was last found the same.
-        if (c.checkedAt == latest) return c.shape;
-        // A level's stamp also covers its parent link, so equal stamps all the way up mean the
-        // same chain of the same poses.
-        const Transform* t = &transform();
-        int depth = 0;
-        for (; depth < c.depth && t; t = t->parent(), ++depth) {
-            if (c.levels[depth] != t || c.stamps[depth] != t->changeStamp()) break;
-        }
-        if (depth == c.depth && t == nullptr) {
-            c.checkedAt = latest;
-            return c.shape;
-        }
-    }
-    int depth = 0;
-    const Transform* t = &transform();
-    for (; t && depth < kCachedDepth; t = t->parent()) ++depth;
-    const bool cacheable = t == nullptr;
-
+    const std::uint64_t world = transform().worldStamp();
+    if (c.valid && c.world == world && c.fields == fieldsStamp_) return c.shape;
     c.shape.shape = Geometry();
     ++c.shape.version;
     c.shape.finite = IsFinite(c.shape.shape);
     c.shape.bounds = c.shape.finite ? BoundsOf(c.shape.shape) : Aabb{};
-    c.valid = cacheable;
-    c.depth = depth;
+    c.valid = true;
+    c.world = world;
     c.fields = fieldsStamp_;
-    c.checkedAt = latest;
-    t = &transform();
-    for (int i = 0; i < depth; ++i, t = t->parent()) {
-        c.levels[i] = t;
-        c.stamps[i] = t->changeStamp();
-    }
     return c.shape;
 }
 

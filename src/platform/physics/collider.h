@@ -29,8 +29,9 @@ class Collider : public Component {
     virtual WorldShape Geometry() const = 0;
 
     // The same shape with its bounds, remembered between calls. Every call first checks that
-    // nothing the shape is made from changed (the change stamps of the object and of each parent,
-    // and the stamp of the collider's own fields) since last time, so it is never stale.
+    // nothing the shape is made from changed (the world stamp of the object's transform, which
+    // covers every parent, and the stamp of the collider's own fields) since last time, so it is
+    // never stale.
     struct CachedShape {
         WorldShape shape;
         Aabb bounds;
@@ -97,15 +98,11 @@ class Collider : public Component {
     const bool alwaysSolid_ = false;
     std::uint64_t fieldsStamp_ = 0;
 
-    // What the cached shape was made from: the change stamp of the object and of each parent,
-    // and the stamp of the collider's own fields. Objects nested deeper than this are not cached.
-    static constexpr int kCachedDepth = 6;
+    // What the cached shape was made from: the world stamp of the object's transform and the
+    // stamp of the collider's own fields.
     struct Cache {
         bool valid = false;
-        int depth = 0;
-        std::array<const Transform*, kCachedDepth> levels{};
-        std::array<std::uint64_t, kCachedDepth> stamps{};
-        std::uint64_t checkedAt = 0;  // the latest transform stamp when the chain was last checked
+        std::uint64_t world = 0;
         std::uint64_t fields = 0;
         CachedShape shape;
     };
