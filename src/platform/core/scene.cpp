@@ -254,6 +254,9 @@ void Scene::ProcessDestroyQueue() {
         }
         // Free the dead components and objects.
         PruneFrameLists();
+        std::erase_if(firstOfKind_, [](const auto& kv) {
+            return kv.second.found && kv.second.found->destroyed_;
+        });
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
         ++componentsVersion_;
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
@@ -420,10 +423,14 @@ std::vector<Component*> Scene::FindComponentsOfKind(const TypeInfo& type,
 }
 
 Component* Scene::FindFirstComponentOfKind(const TypeInfo& type) const {
+    // Components are only ever added at the end, so a first one found stays the first while it
+    // lives (the destroy pass forgets it before it is freed); none found holds only while
+    // nothing was added.
     auto it = firstOfKind_.find(&type);
-    if (it != firstOfKind_.end() && it->second.version == componentsVersion_ &&
-        (!it->second.found || !it->second.found->destroyed_))
-        return it->second.found;
+    if (it != firstOfKind_.end()) {
+        const KindLookup& k = it->second;
+        if (k.found ? !k.found->destroyed_ : k.version == componentsVersion_) return k.found;
+    }
     Component* found = nullptr;
     for (Component* c : components_) {
         if (!c->destroyed_ && type.isInstance && type.isInstance(*c)) {
