@@ -397,9 +397,20 @@ GameObject* Scene::Find(std::string_view path, std::string* error) const {
     return candidates[0];
 }
 
+namespace {
+
+// Most tags are "Untagged", as long as "Customer": the first letter turns nearly every object
+// away before the string compare.
+bool TagIs(const GameObject& o, std::string_view t) {
+    const std::string& tag = o.tag;
+    return tag.size() == t.size() && (t.empty() || tag[0] == t[0]) && tag == t;
+}
+
+}  // namespace
+
 GameObject* Scene::FindWithTag(std::string_view t) const {
     for (const auto& o : objects_) {
-        if (!o->destroyPending_ && o->tag == t && o->activeInHierarchy()) return o.get();
+        if (!o->destroyPending_ && TagIs(*o, t) && o->activeInHierarchy()) return o.get();
     }
     return nullptr;
 }
@@ -407,7 +418,7 @@ GameObject* Scene::FindWithTag(std::string_view t) const {
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view t) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (!o->destroyPending_ && o->tag == t && o->activeInHierarchy()) out.push_back(o.get());
+        if (!o->destroyPending_ && TagIs(*o, t) && o->activeInHierarchy()) out.push_back(o.get());
     }
     return out;
 }
