@@ -232,8 +232,11 @@ void Scene::ProcessDestroyQueue() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
+        // The objects that lose a component but stay; those that go take theirs with them.
+        std::vector<GameObject*> owners;
         for (Component* c : comps) {
             if (c->destroyed_) continue;
+            owners.push_back(c->owner_);
             if (c->onEnabled_) {
                 c->onEnabled_ = false;
                 c->OnDisable();
@@ -260,11 +263,12 @@ void Scene::ProcessDestroyQueue() {
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
         ++componentsVersion_;
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
-        for (auto& o : objects_) {
+        for (GameObject* o : owners) {
             if (o->destroyPending_) continue;
             std::erase_if(o->components_,
                           [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         }
+        if (objs.empty()) continue;
         std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& o) {
             if (!o->destroyPending_) return false;
             byId_.erase(o->id());
