@@ -404,7 +404,8 @@ GameObject* Scene::Find(std::string_view path, std::string* error) const {
 namespace {
 
 // Most tags are "Untagged", as long as "Customer": the first letter turns nearly every object
-// away before the string compare.
+// away before the string compare. Searches test the tag first, which shares a cache line with
+// the name, so most objects cost one line.
 bool TagIs(const GameObject& o, std::string_view t) {
     const std::string& tag = o.tag;
     return tag.size() == t.size() && (t.empty() || tag[0] == t[0]) && tag == t;
@@ -414,7 +415,7 @@ bool TagIs(const GameObject& o, std::string_view t) {
 
 GameObject* Scene::FindWithTag(std::string_view t) const {
     for (const auto& o : objects_) {
-        if (!o->destroyPending_ && TagIs(*o, t) && o->activeInHierarchy()) return o.get();
+        if (TagIs(*o, t) && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
     }
     return nullptr;
 }
@@ -422,7 +423,7 @@ GameObject* Scene::FindWithTag(std::string_view t) const {
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view t) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (!o->destroyPending_ && TagIs(*o, t) && o->activeInHierarchy()) out.push_back(o.get());
+        if (TagIs(*o, t) && !o->destroyPending_ && o->activeInHierarchy()) out.push_back(o.get());
     }
     return out;
 }
