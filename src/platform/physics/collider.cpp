@@ -55,16 +55,14 @@ Vec3 Collider::ClosestPoint(const Vec3& p) const {
     return vk::ClosestPoint(Shape().shape, p);
 }
 
-const Collider::CachedShape& Collider::Shape() const {
+const Collider::CachedShape& Collider::Remake() const {
     Cache& c = cache_;
-    const std::uint64_t world = transform().worldStamp();
-    if (c.valid && c.world == world && c.fields == fieldsStamp_) return c.shape;
     c.shape.shape = Geometry();
     ++c.shape.version;
     c.shape.finite = IsFinite(c.shape.shape);
     c.shape.bounds = c.shape.finite ? BoundsOf(c.shape.shape) : Aabb{};
     c.valid = true;
-    c.world = world;
+    c.world = gameObject().transform().worldStamp();
     c.fields = fieldsStamp_;
     return c.shape;
 }

@@ -39,7 +39,13 @@ class Collider : public Component {
         // Rises each time the shape is made anew: the same number means the very same shape.
         std::uint64_t version = 0;
     };
-    const CachedShape& Shape() const;
+    const CachedShape& Shape() const {
+        // Every pass asks every collider: the check that nothing changed stays inline.
+        const Cache& c = cache_;
+        if (c.valid && c.fields == fieldsStamp_ && c.world == gameObject().transform().worldStamp())
+            return c.shape;
+        return Remake();
+    }
 
     // Character controllers are solids whatever isTrigger says.
     bool IsTriggerVolume() const { return isTrigger_ && !alwaysSolid_; }
@@ -92,6 +98,7 @@ class Collider : public Component {
   private:
     friend class PhysicsWorld;
     void Unregister();
+    const CachedShape& Remake() const;
     std::uint64_t serial_ = 0;
     Vec3 center_{0.0f};
     bool isTrigger_ = false;
