@@ -41,7 +41,7 @@ class Transform {
 
     // Taken afresh whenever this level's local pose or parent changes, and never given to two
     // changes in the process: the same stamp means this level is as it was. Caches of world
-    // poses compare the stamps up the parent chain instead of the poses themselves.
+    // poses compare the world stamp below instead of the poses themselves.
     std::uint64_t changeStamp() const { return stamp_; }
     // The newest change stamp of this level and of every parent above it: the same number means
     // the world pose is as it was. A change passes its stamp down to the levels below.
