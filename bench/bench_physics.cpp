@@ -77,8 +77,10 @@ struct Bank {
     vk::PhysicsWorld* world = nullptr;
 };
 
+// Arg: 1 to test every collider instead of asking the grid.
 void BM_Raycast10000(benchmark::State& state) {
     Bank bank;
+    bank.world->SetScanAll(state.range(0) != 0);
     std::vector<std::pair<Vec3, Vec3>> rays;
     for (int i = 0; i < 10000; ++i) {
         const Vec3 from(bank.Uniform(-19, 19), bank.Uniform(0.5f, 2.5f), bank.Uniform(-14, 14));
@@ -100,7 +102,7 @@ void BM_Raycast10000(benchmark::State& state) {
     state.counters["rays/s"] =
         benchmark::Counter(10000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Raycast10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raycast10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TriggerFrame(benchmark::State& state) {
     Bank bank;
@@ -157,9 +159,11 @@ void BM_CharacterMove(benchmark::State& state) {
 BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 
 // A frame's queries with a crowd about: the customers all step, then the look ray, twenty
-// other rays, an overlap test and the player's move. Arg: customers.
+// other rays, an overlap test and the player's move. Args: customers, and 1 to test every
+// collider instead of asking the grid (what queries did before it).
 void BM_CrowdQueries(benchmark::State& state) {
     Bank bank;
+    bank.world->SetScanAll(state.range(1) != 0);
     std::vector<vk::Transform*> walkers;
     std::vector<float> phases;
     for (int i = 0; i < state.range(0); ++i) {
@@ -200,7 +204,7 @@ void BM_CrowdQueries(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
     state.counters["colliders"] = static_cast<double>(bank.world->colliders().size());
 }
-BENCHMARK(BM_CrowdQueries)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdQueries)->ArgsProduct({{0, 30, 300}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
