@@ -95,8 +95,7 @@ void ColliderGrid::Unlink(std::uint32_t slot) {
     e.inGrid = false;
 }
 
-// Files the entry by its current shape. False when it lies outside the grid and the grid should
-// grow to take it.
+// Files the entry by its current shape; what lies outside the grid goes with the big ones.
 void ColliderGrid::Place(std::uint32_t slot) {
     Entry& e = entries_[slot];
     const Collider::CachedShape& shape = e.collider->Shape();
@@ -149,7 +148,9 @@ void ColliderGrid::Rebuild() {
     hi += Vec3(kPad);
     const float spanX = hi.x - lo.x;
     const float spanZ = hi.z - lo.z;
-    cell_ = std::max({kCell, spanX / kMostCellsAcross, spanZ / kMostCellsAcross});
+    // One cell short of the most, so rounding never leaves the far edge uncovered.
+    constexpr float kAcross = static_cast<float>(kMostCellsAcross - 1);
+    cell_ = std::max({kCell, spanX / kAcross, spanZ / kAcross});
     nx_ = std::clamp(static_cast<int>(std::ceil(spanX / cell_)), 1, kMostCellsAcross);
     nz_ = std::clamp(static_cast<int>(std::ceil(spanZ / cell_)), 1, kMostCellsAcross);
     origin_ = lo;

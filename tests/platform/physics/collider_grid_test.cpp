@@ -150,6 +150,14 @@ TEST(ColliderGrid, BrokenShapesTakePartInNothingUntilMended) {
     box.transform().SetLocalPosition({300, 0, 5});
     EXPECT_EQ(Name(w.Raycast({0, 0, 0}, {0, 0, 1})), "(none)");
     EXPECT_EQ(Name(w.Raycast({300, 0, 0}, {0, 0, 1})), "box");
+    // Far enough that the grid's cells grow, then too far for the grid to follow at all.
+    s.Sphere("near", {0, 0, 5}, 0.5f);
+    for (const float x : {3000.0f, 2e6f}) {
+        box.transform().SetLocalPosition({x, 0, 5});
+        EXPECT_EQ(Name(w.Raycast({x, 0, 0}, {0, 0, 1})), "box") << x;
+        EXPECT_EQ(Name(w.Raycast({0, 0, 0}, {0, 0, 1})), "near") << x;
+        EXPECT_EQ(w.OverlapSphere({x, 0, 5}, 0.1f).size(), 1u) << x;
+    }
 }
 
 }  // namespace
