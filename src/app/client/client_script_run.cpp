@@ -259,10 +259,12 @@ int RunScript(ClientSession& session) {
         // What the script left on screen, measured as the bench measures the full bank.
         host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
         session.view->stats.SetKeep(static_cast<std::size_t>(o.benchFrames));
+        session.view->hudCost.Clear();
         const BenchClock clock;
         host.Frames(o.benchFrames);
         const InspectorFacts& f = session.view->facts();
         std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+                  << "vaultkeeper bench: " << session.view->hudCost.Summary() << '\n'
                   << "vaultkeeper bench: " << clock.Report(o.benchFrames) << '\n'
                   << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
                   << " looks, " << f.characters << " characters, " << f.instances << " instances, "
@@ -340,10 +342,12 @@ int RunBench(ClientSession& session) {
     session.view->stats.Clear();
     host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
     session.view->stats.SetKeep(static_cast<std::size_t>(o.benchFrames));
+    session.view->hudCost.Clear();
     const BenchClock clock;
     host.Frames(o.benchFrames);
     const InspectorFacts& f = session.view->facts();
     std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+              << "vaultkeeper bench: " << session.view->hudCost.Summary() << '\n'
               << "vaultkeeper bench: " << clock.Report(o.benchFrames) << '\n'
               << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
               << " looks, " << f.characters << " characters, " << f.instances << " instances, "

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #include <imgui.h>
@@ -281,10 +283,73 @@ void MoveDrawn(ImDrawList& d, int from, const WidgetAffine& map) {
 
 }  // namespace
 
+namespace {
+
+template <class T>
+void Put(std::string& made, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    made.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void PutText(std::string& made, const std::string& text) {
+    Put(made, text.size());
+    made += text;
+}
+
+float Luminance(const Vec3& c) {
+    return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
+}
+
+// A filled shape dark and opaque enough that white or coloured text reads on it unshadowed.
+bool DarkBackdrop(const Vec3& colour, float alpha) {
+    return alpha >= 0.6f && Luminance(colour) < 0.35f;
+}
+
+bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
+    constexpr float kSlack = 1.0f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.width <= outer.x + outer.width + kSlack &&
+           inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+}  // namespace
+
+bool HudRenderer::Replay(ImDrawList& draw, const Drawn& drawn) const {
+    // The copy goes into the open command, which must be the one the widget was built into.
+    const ImDrawCmd& open = draw.CmdBuffer.back();
+    if (open.UserCallback || open.TextureId != draw._CmdHeader.TextureId ||
+        open.VtxOffset != draw._CmdHeader.VtxOffset ||
+        std::memcmp(&open.ClipRect, &draw._CmdHeader.ClipRect, sizeof open.ClipRect) != 0)
+        return false;
+    const int vertices = static_cast<int>(drawn.vertices.size());
+    const int indices = static_cast<int>(drawn.indices.size());
+    if (vertices == 0) return true;
+    draw.PrimReserve(indices, vertices);  // may open a command at a new vertex offset
+    const auto base = static_cast<ImDrawIdx>(draw._VtxCurrentIdx);
+    std::copy(drawn.vertices.begin(), drawn.vertices.end(), draw._VtxWritePtr);
+    for (ImDrawIdx i : drawn.indices) *draw._IdxWritePtr++ = static_cast<ImDrawIdx>(base + i);
+    draw._VtxWritePtr += vertices;
+    draw._VtxCurrentIdx += static_cast<unsigned>(vertices);
+    return true;
+}
+
+void HudRenderer::Record(const ImDrawList& draw, int fromVertex, int fromIndex,
+                         Drawn& drawn) const {
+    drawn.vertices.assign(draw.VtxBuffer.Data + fromVertex,
+                          draw.VtxBuffer.Data + draw.VtxBuffer.Size);
+    const auto first = static_cast<unsigned>(fromVertex) - draw._CmdHeader.VtxOffset;
+    drawn.indices.resize(static_cast<std::size_t>(draw.IdxBuffer.Size - fromIndex));
+    for (std::size_t i = 0; i < drawn.indices.size(); ++i)
+        drawn.indices[i] = static_cast<ImDrawIdx>(
+            draw.IdxBuffer.Data[static_cast<std::size_t>(fromIndex) + i] - first);
+}
+
 int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
                       const VirtualStick& stick) {
     const float scale = CanvasScale(width, height);
     int drawn = 0;
+    reused_ = 0;
+    darkBackdrops_.clear();
     ForEachWidgetPlaced(
         scene, width, height, [&](GameObject& o, const ScreenRect& rect, const WidgetAffine& map) {
             ScreenRect r = rect;
@@ -300,9 +365,12 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
             if (text && (!text->enabled() || text->text.empty())) text = nullptr;
             const Slider* slider = o.GetComponent<Slider>();
             if (slider && !slider->enabled()) slider = nullptr;
-            const auto images = o.GetComponents<Image>();
             bool anyImage = false;
-            for (const Image* image : images) anyImage |= image->enabled();
+            for (const auto& c : o.components()) {
+                if (const auto* image = dynamic_cast<const Image*>(c.get());
+                    image && !c->IsDestroyed() && image->enabled())
+                    anyImage = true;
+            }
             // Layout-only objects (anchors, targets of effects) draw nothing.
             if (!panel && !text && !slider && !anyImage) return;
             if (!Visible(r, map, width, height)) return;
@@ -312,13 +380,83 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
                 if (!b->interactable) fade = 0.5f;
                 if (b->IsHeld()) darken = 0.25f;
             }
-            const int from = draw.VtxBuffer.Size;
+
+            // Everything the geometry is made from, and whether it can be kept.
+            bool keep = true;
+            bool dark = false;
+            made_.clear();
+            Put(made_, r);
+            Put(made_, map);
+            Put(made_, scale);
+            Put(made_, fade);
+            Put(made_, darken);
+            Put(made_, draw._CmdHeader.ClipRect);
+            Put(made_, draw._CmdHeader.TextureId);
+            if (panel) {
+                Put(made_, 'P');
+                Put(made_, panel->color);
+                Put(made_, panel->alpha);
+                dark |= DarkBackdrop(panel->color, panel->alpha);
+            }
+            for (const auto& c : o.components()) {
+                const auto* image = dynamic_cast<const Image*>(c.get());
+                if (!image || c->IsDestroyed() || !image->enabled()) continue;
+                if (pictures && pictures(image->sprite)) keep = false;  // another texture
+                Put(made_, 'I');
+                PutText(made_, image->sprite);
+                Put(made_, image->color);
+                Put(made_, image->alpha);
+                Put(made_, image->fillMethod);
+                Put(made_, image->fillAmount());
+                if (image->fillMethod == FillMethod::None) {
+                    const SpriteShape shape = ShapeOf(image->sprite);
+                    if (shape == SpriteShape::Rounded || shape == SpriteShape::Plain)
+                        dark |= DarkBackdrop(image->color * (1.0f - darken), image->alpha * fade);
+                }
+            }
+            if (slider) {
+                Put(made_, 'S');
+                Put(made_, slider->normalizedValue());
+                Put(made_, slider->interactable);
+            }
+            bool shadow = true;
+            if (text) {
+                // Over the 3D view a text needs its shadow; on a dark panel (its own or the
+                // one it lies on) it reads without.
+                shadow = !dark;
+                if (shadow && o.transform().parent()) {
+                    const GameObject* parent = &o.transform().parent()->gameObject();
+                    for (const auto& [owner, backdrop] : darkBackdrops_)
+                        if (owner == parent && Inside(r, backdrop)) shadow = false;
+                }
+                Put(made_, 'T');
+                PutText(made_, text->text);
+                Put(made_, text->fontSize);
+                Put(made_, text->bold);
+                Put(made_, text->alignment);
+                Put(made_, text->color);
+                Put(made_, text->alpha);
+                Put(made_, shadow);
+            }
+            if (dark) darkBackdrops_.emplace_back(&o, r);
+
+            ++drawn;
+            Drawn& kept = drawn_[&o];
+            kept.usedAt = frame_;
+            if (keep && kept.made == made_ && Replay(draw, kept)) {
+                ++reused_;
+                return;
+            }
+            const int fromVertex = draw.VtxBuffer.Size;
+            const int fromIndex = draw.IdxBuffer.Size;
+            const int commands = draw.CmdBuffer.Size;
             if (panel) {
                 draw.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                                    Colour(panel->color, panel->alpha));
             }
-            for (const Image* image : images) {
-                if (!image->enabled()) continue;
+            for (const auto& c : o.components()) {
+                const auto* image = dynamic_cast<const Image*>(c.get());
+                if (!image || c->IsDestroyed() || !image->enabled()) continue;
                 if (const unsigned tex = pictures ? pictures(image->sprite) : 0u) {
                     // Rendered pictures keep their rows bottom-up.
                     draw.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)),
@@ -333,13 +471,24 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
             if (text) {
                 DrawTextBlock(draw, fonts_, text->text,
                               static_cast<float>(std::max(text->fontSize, 1)) * scale, text->bold,
-                              r, text->alignment, Colour(text->color, text->alpha * fade), true,
+                              r, text->alignment, Colour(text->color, text->alpha * fade), shadow,
                               &layouts_);
             }
-            if (!map.IsIdentity()) MoveDrawn(draw, from, map);
-            ++drawn;
+            if (!map.IsIdentity()) MoveDrawn(draw, fromVertex, map);
+            // Clipped fills and pictures open commands of their own: those are built anew.
+            if (keep && draw.CmdBuffer.Size == commands) {
+                kept.made = made_;
+                Record(draw, fromVertex, fromIndex, kept);
+            } else {
+                kept.made.clear();
+            }
         });
     layouts_.EndFrame();
+    ++frame_;
+    constexpr std::int64_t kKeepFrames = 300;
+    if (frame_ % 60 == 0)
+        std::erase_if(drawn_,
+                      [&](const auto& e) { return frame_ - e.second.usedAt > kKeepFrames; });
     return drawn;
 }
 
