@@ -43,29 +43,75 @@ SpriteShape ShapeOf(const std::string& sprite) {
     return SpriteShape::Rounded;  // panel, window, button, hint and anything new
 }
 
-void FillShape(ImDrawList& d, SpriteShape shape, const ImVec2& a, const ImVec2& b, ImU32 col,
-               float scale) {
+// A rounded rectangle from the atlas's disc: nine quads, the corners quarter discs, the edges
+// the disc's edge stretched. Without a disc ImGui's path does it.
+void FillRounded(ImDrawList& d, const HudFonts& fonts, const ImVec2& a, const ImVec2& b, ImU32 col,
+                 float radius) {
+    radius = std::min({radius, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
+    const HudFonts::Disc& disc = fonts.DiscFor(radius);
+    if (!(radius >= 0.5f) || disc.radius <= 0.0f) {
+        d.AddRectFilled(a, b, col, radius);
+        return;
+    }
+    const float um = (disc.uv0.x + disc.uv1.x) * 0.5f;
+    const float vm = (disc.uv0.y + disc.uv1.y) * 0.5f;
+    const float xs[4] = {a.x, a.x + radius, b.x - radius, b.x};
+    const float ys[4] = {a.y, a.y + radius, b.y - radius, b.y};
+    const float us[4] = {disc.uv0.x, um, um, disc.uv1.x};
+    const float vs[4] = {disc.uv0.y, vm, vm, disc.uv1.y};
+    d.PrimReserve(9 * 6, 16);
+    const auto base = static_cast<ImDrawIdx>(d._VtxCurrentIdx);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) d.PrimWriteVtx(ImVec2(xs[x], ys[y]), ImVec2(us[x], vs[y]), col);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const auto i = static_cast<ImDrawIdx>(base + y * 4 + x);
+            d.PrimWriteIdx(i);
+            d.PrimWriteIdx(static_cast<ImDrawIdx>(i + 1));
+            d.PrimWriteIdx(static_cast<ImDrawIdx>(i + 5));
+            d.PrimWriteIdx(i);
+            d.PrimWriteIdx(static_cast<ImDrawIdx>(i + 5));
+            d.PrimWriteIdx(static_cast<ImDrawIdx>(i + 4));
+        }
+    }
+}
+
+// A round shape as one quad of the atlas's disc.
+void FillDisc(ImDrawList& d, const HudFonts& fonts, const ImVec2& centre, float radius, ImU32 col,
+              int segments = 0) {
+    const HudFonts::Disc& disc = fonts.DiscFor(radius);
+    if (!(radius >= 0.5f) || disc.radius <= 0.0f) {
+        d.AddCircleFilled(centre, radius, col, segments);
+        return;
+    }
+    d.PrimReserve(6, 4);
+    d.PrimRectUV(ImVec2(centre.x - radius, centre.y - radius),
+                 ImVec2(centre.x + radius, centre.y + radius), disc.uv0, disc.uv1, col);
+}
+
+void FillShape(ImDrawList& d, const HudFonts& fonts, SpriteShape shape, const ImVec2& a,
+               const ImVec2& b, ImU32 col, float scale) {
     const float w = b.x - a.x;
     const float h = b.y - a.y;
     switch (shape) {
         case SpriteShape::Round:
             if (std::abs(w - h) < 1.0f)
-                d.AddCircleFilled(ImVec2(a.x + w * 0.5f, a.y + h * 0.5f), w * 0.5f, col);
+                FillDisc(d, fonts, ImVec2(a.x + w * 0.5f, a.y + h * 0.5f), w * 0.5f, col);
             else
-                d.AddRectFilled(a, b, col, std::min(w, h) * 0.5f);
+                FillRounded(d, fonts, a, b, col, std::min(w, h) * 0.5f);
             break;
         case SpriteShape::Bar:
-            d.AddRectFilled(a, b, col, std::min(h * 0.5f, 10.0f * scale));
+            FillRounded(d, fonts, a, b, col, std::min(h * 0.5f, 10.0f * scale));
             break;
         case SpriteShape::Rounded:
-            d.AddRectFilled(a, b, col, std::min({14.0f * scale, w * 0.5f, h * 0.5f}));
+            FillRounded(d, fonts, a, b, col, std::min({14.0f * scale, w * 0.5f, h * 0.5f}));
             break;
         case SpriteShape::Plain:
             d.AddRectFilled(a, b, col);
             break;
         case SpriteShape::Cash: {
-            d.AddRectFilled(ImVec2(a.x, a.y + h * 0.2f), ImVec2(b.x, b.y - h * 0.2f), col,
-                            4.0f * scale);
+            FillRounded(d, fonts, ImVec2(a.x, a.y + h * 0.2f), ImVec2(b.x, b.y - h * 0.2f), col,
+                        4.0f * scale);
             d.AddCircle(ImVec2(a.x + w * 0.5f, a.y + h * 0.5f), h * 0.18f,
                         IM_COL32(255, 255, 255, 200), 20, std::max(1.5f, 3.0f * scale));
             break;
@@ -79,17 +125,17 @@ void FillShape(ImDrawList& d, SpriteShape shape, const ImVec2& a, const ImVec2& 
         }
         case SpriteShape::Hand: {
             // A pointing finger: a round palm and a finger towards the top-left.
-            d.AddCircleFilled(ImVec2(a.x + w * 0.6f, a.y + h * 0.65f), std::min(w, h) * 0.3f, col,
-                              24);
-            d.AddRectFilled(ImVec2(a.x + w * 0.3f, a.y + h * 0.05f),
-                            ImVec2(a.x + w * 0.5f, a.y + h * 0.6f), col, w * 0.1f);
+            FillDisc(d, fonts, ImVec2(a.x + w * 0.6f, a.y + h * 0.65f), std::min(w, h) * 0.3f, col,
+                     24);
+            FillRounded(d, fonts, ImVec2(a.x + w * 0.3f, a.y + h * 0.05f),
+                        ImVec2(a.x + w * 0.5f, a.y + h * 0.6f), col, w * 0.1f);
             break;
         }
     }
 }
 
-void DrawImage(ImDrawList& d, const Image& image, const ScreenRect& r, float scale, float fade,
-               float darken) {
+void DrawImage(ImDrawList& d, const HudFonts& fonts, const Image& image, const ScreenRect& r,
+               float scale, float fade, float darken) {
     Vec3 c = image.color * (1.0f - darken);
     const ImU32 col = Colour(c, image.alpha * fade);
     const SpriteShape shape = ShapeOf(image.sprite);
@@ -98,18 +144,18 @@ void DrawImage(ImDrawList& d, const Image& image, const ScreenRect& r, float sca
     ImVec2 b(r.x + r.width, r.y + r.height);
     switch (image.fillMethod) {
         case FillMethod::None:
-            FillShape(d, shape, a, b, col, scale);
+            FillShape(d, fonts, shape, a, b, col, scale);
             return;
         case FillMethod::Horizontal:
             if (fill <= 0.0f) return;
             d.PushClipRect(a, ImVec2(r.x + r.width * fill, b.y), true);
-            FillShape(d, shape, a, b, col, scale);
+            FillShape(d, fonts, shape, a, b, col, scale);
             d.PopClipRect();
             return;
         case FillMethod::Vertical:
             if (fill <= 0.0f) return;
             d.PushClipRect(ImVec2(a.x, b.y - r.height * fill), b, true);
-            FillShape(d, shape, a, b, col, scale);
+            FillShape(d, fonts, shape, a, b, col, scale);
             d.PopClipRect();
             return;
         case FillMethod::Radial360: {
@@ -126,17 +172,18 @@ void DrawImage(ImDrawList& d, const Image& image, const ScreenRect& r, float sca
     }
 }
 
-void DrawSlider(ImDrawList& d, const Slider& slider, const ScreenRect& r, float scale, float fade) {
+void DrawSlider(ImDrawList& d, const HudFonts& fonts, const Slider& slider, const ScreenRect& r,
+                float scale, float fade) {
     const float t = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
     const float h = std::min(r.height, 18.0f * scale);
     const float y = r.y + (r.height - h) * 0.5f;
-    d.AddRectFilled(ImVec2(r.x, y), ImVec2(r.x + r.width, y + h),
-                    IM_COL32(20, 24, 32, static_cast<int>(200 * fade)), h * 0.5f);
-    d.AddRectFilled(ImVec2(r.x, y), ImVec2(r.x + r.width * t, y + h),
-                    IM_COL32(90, 190, 110, static_cast<int>(235 * fade)), h * 0.5f);
+    FillRounded(d, fonts, ImVec2(r.x, y), ImVec2(r.x + r.width, y + h),
+                IM_COL32(20, 24, 32, static_cast<int>(200 * fade)), h * 0.5f);
+    FillRounded(d, fonts, ImVec2(r.x, y), ImVec2(r.x + r.width * t, y + h),
+                IM_COL32(90, 190, 110, static_cast<int>(235 * fade)), h * 0.5f);
     if (slider.interactable)
-        d.AddCircleFilled(ImVec2(r.x + r.width * t, y + h * 0.5f), h * 0.8f,
-                          IM_COL32(240, 240, 240, static_cast<int>(255 * fade)), 20);
+        FillDisc(d, fonts, ImVec2(r.x + r.width * t, y + h * 0.5f), h * 0.8f,
+                 IM_COL32(240, 240, 240, static_cast<int>(255 * fade)), 20);
 }
 
 struct Line {
@@ -465,9 +512,9 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
                                   Colour(image->color, image->alpha * fade));
                     continue;
                 }
-                DrawImage(draw, *image, r, scale, fade, darken);
+                DrawImage(draw, fonts_, *image, r, scale, fade, darken);
             }
-            if (slider) DrawSlider(draw, *slider, r, scale, fade);
+            if (slider) DrawSlider(draw, fonts_, *slider, r, scale, fade);
             if (text) {
                 DrawTextBlock(draw, fonts_, text->text,
                               static_cast<float>(std::max(text->fontSize, 1)) * scale, text->bold,
