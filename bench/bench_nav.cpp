@@ -2,6 +2,7 @@
 // mesh build, and one crowd step with 10 to 1000 agents walking to random points.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,48 +121,117 @@ void BM_NavBuildBank(benchmark::State& state) {
 }
 BENCHMARK(BM_NavBuildBank)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// One frame's crowd step; range(1) is the fast-forward's frames per step (1: every frame, the
-// game), so the time is the average over the frames that step and those that only add up.
-void BM_NavCrowdStep(benchmark::State& state) {
-    World w(static_cast<int>(state.range(1)));
-    if (!w.nav.Build(Bank())) {
-        state.SkipWithError("the bank did not build");
-        return;
+// A bank full of agents walking to random points, each sent on once near its end.
+struct WalkingCrowd {
+    WalkingCrowd(int agents, int framesPerStep, bool fullSteering) : w(framesPerStep) {
+        if (fullSteering) w.nav.settings().largeCrowdAgents = 0;
+        built = w.nav.Build(Bank());
+        if (!built) return;
+        for (int i = 0; i < agents; ++i) {
+            vk::GameObject& o = w.scene.CreateObject("Agent" + std::to_string(i));
+            o.transform().SetPosition(w.RandomPoint());
+            all.push_back(&o.AddComponent<vk::NavMeshAgent>());
+            w.scene.Awaken(o);
+            all.back()->SetDestination(w.RandomPoint());
+        }
+        for (int f = 0; f < 120; ++f) w.nav.Step(vk::Clock::kFixedStep);
     }
-    const int n = static_cast<int>(state.range(0));
-    std::vector<vk::NavMeshAgent*> agents;
-    for (int i = 0; i < n; ++i) {
-        vk::GameObject& o = w.scene.CreateObject("Agent" + std::to_string(i));
-        o.transform().SetPosition(w.RandomPoint());
-        agents.push_back(&o.AddComponent<vk::NavMeshAgent>());
-        w.scene.Awaken(o);
-        agents.back()->SetDestination(w.RandomPoint());
-    }
-    auto retarget = [&] {
-        for (vk::NavMeshAgent* a : agents) {
+
+    void Retarget() {
+        for (vk::NavMeshAgent* a : all) {
             if (!a->pathPending() && a->remainingDistance() < 0.5f)
                 a->SetDestination(w.RandomPoint());
         }
-    };
-    for (int f = 0; f < 120; ++f) w.nav.Step(vk::Clock::kFixedStep);
+    }
+
+    float MeanSpeed() const {
+        float speed = 0.0f;
+        for (const vk::NavMeshAgent* a : all) speed += glm::length(a->velocity());
+        return speed / static_cast<float>(all.size());
+    }
+
+    // Bodies sunk more than 5 cm into each other.
+    int Overlapping() const {
+        int n = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Vec3 p = all[i]->transform().position();
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Vec3 q = all[j]->transform().position();
+                const float reach = all[i]->radius + all[j]->radius - 0.05f;
+                const float dx = p.x - q.x;
+                const float dz = p.z - q.z;
+                if (dx * dx + dz * dz < reach * reach && std::abs(p.y - q.y) < 1.0f) ++n;
+            }
+        }
+        return n;
+    }
+
+    World w;
+    bool built = false;
+    std::vector<vk::NavMeshAgent*> all;
+};
+
+// One frame's crowd step; range(1) is the fast-forward's frames per step (1: every frame, the
+// game), so the time is the average over the frames that step and those that only add up.
+// Crowds above the large-crowd size steer the lighter way unless fullSteering; the counter
+// large_crowd says which way was measured. How well they walk (mean speed, bodies sunk into
+// each other) is sampled on a twin crowd over the same 300 frames every run, so it compares
+// between runs and builds whatever the number of timed frames.
+void CrowdStep(benchmark::State& state, bool fullSteering) {
+    const int n = static_cast<int>(state.range(0));
+    const int framesPerStep = static_cast<int>(state.range(1));
+    double speed = 0.0;
+    double overlapping = 0.0;
+    {
+        WalkingCrowd twin(n, framesPerStep, fullSteering);
+        if (!twin.built) {
+            state.SkipWithError("the bank did not build");
+            return;
+        }
+        for (int f = 1; f <= 300; ++f) {
+            twin.w.nav.Step(vk::Clock::kFixedStep);
+            if (f % 60 == 0) twin.Retarget();
+            if (f % 30 == 0) {
+                speed += twin.MeanSpeed() / 10.0;
+                overlapping += twin.Overlapping() / 10.0;
+            }
+        }
+    }
+    WalkingCrowd c(n, framesPerStep, fullSteering);
     int frame = 0;
     for (auto _ : state) {
-        w.nav.Step(vk::Clock::kFixedStep);
+        c.w.nav.Step(vk::Clock::kFixedStep);
         if (++frame % 60 == 0) {
             state.PauseTiming();
-            retarget();
+            c.Retarget();
             state.ResumeTiming();
         }
     }
-    float speed = 0.0f;
-    for (const vk::NavMeshAgent* a : agents) speed += glm::length(a->velocity());
     // Shows the crowd is walking, not jammed.
-    state.counters["mean_speed"] = static_cast<double>(speed) / n;
+    state.counters["mean_speed"] = speed;
+    state.counters["overlapping_pairs"] = overlapping;
     state.counters["agents"] = static_cast<double>(n);
+    state.counters["large_crowd"] = c.w.nav.steersAsLargeCrowd() ? 1.0 : 0.0;
     state.counters["per_agent"] =
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
+
+void BM_NavCrowdStep(benchmark::State& state) {
+    CrowdStep(state, false);
+}
+
+// The same crowds, every one steered as fully as the bank's.
+void BM_NavCrowdStepFullSteering(benchmark::State& state) {
+    CrowdStep(state, true);
+}
+
+BENCHMARK(BM_NavCrowdStepFullSteering)
+    ->ArgNames({"agents", "frames_per_step"})
+    ->Args({1000, 1})
+    ->Args({1000, 3})
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_NavCrowdStep)
     ->ArgNames({"agents", "frames_per_step"})
     ->Args({10, 1})

@@ -42,7 +42,7 @@ struct Bank {
         return o;
     }
     void Box(Vec3 p, Vec3 size, float yaw = 0.0f) {
-        Place(p, yaw).AddComponent<vk::BoxCollider>().size = size;
+        Place(p, yaw).AddComponent<vk::BoxCollider>().SetSize(size);
     }
 
     Bank() {
@@ -60,14 +60,14 @@ struct Bank {
         for (int i = 0; i < 30; ++i) {
             auto& c = Place({Uniform(-18, 18), 0.5f, Uniform(-13, 13)})
                           .AddComponent<vk::CapsuleCollider>();
-            c.radius = 0.3f;
-            c.height = 1.0f;
+            c.SetRadius(0.3f);
+            c.SetHeight(1.0f);
         }
         for (int i = 0; i < 12; ++i) {
             auto& c = Place({-15.0f + (i % 6) * 6.0f, 2, i < 6 ? -3.0f : 3.0f})
                           .AddComponent<vk::CapsuleCollider>();
-            c.radius = 0.4f;
-            c.height = 4.0f;
+            c.SetRadius(0.4f);
+            c.SetHeight(4.0f);
         }
         for (int i = 0; i < 15; ++i)
             Place({Uniform(-18, 18), 0.5f, Uniform(-13, 13)}).AddComponent<vk::SphereCollider>();
@@ -109,16 +109,16 @@ void BM_TriggerFrame(benchmark::State& state) {
     for (int i = 0; i < volumes; ++i) {
         auto& zone = bank.Place({bank.Uniform(-18, 18), 1, bank.Uniform(-13, 13)})
                          .AddComponent<vk::BoxCollider>();
-        zone.size = {2, 2, 2};
-        zone.isTrigger = true;
+        zone.SetSize({2, 2, 2});
+        zone.SetIsTrigger(true);
     }
     std::vector<vk::Transform*> walkers;
     std::vector<float> phases;
     for (int i = 0; i < customers; ++i) {
         vk::GameObject& o = bank.scene.Spawn("Customer");
         auto& c = o.AddComponent<vk::CapsuleCollider>();
-        c.radius = 0.3f;
-        c.height = 1.8f;
+        c.SetRadius(0.3f);
+        c.SetHeight(1.8f);
         walkers.push_back(&o.transform());
         phases.push_back(bank.Uniform(0, 6.2832f));
     }
@@ -144,7 +144,7 @@ void BM_CharacterMove(benchmark::State& state) {
     vk::GameObject& player = bank.scene.Spawn("Player");
     player.transform().SetLocalPosition({0, 0.1f, 0});
     auto& cc = player.AddComponent<vk::CharacterController>();
-    cc.center = {0, 1, 0};
+    cc.SetCenter({0, 1, 0});
     float t = 0.0f;
     for (auto _ : state) {
         t += vk::Clock::kFixedStep;

@@ -39,6 +39,26 @@ TEST_F(FindKindTest, TheRememberedFirstFollowsComponentsComingAndGoing) {
     scene.Destroy(b);
     Step();
     EXPECT_EQ(scene.FindFirstComponentOfKind(kind), nullptr);
+
+    // The remembered one goes in the same frame as a new one comes; the new one's memory may
+    // be the old one's.
+    GameObject& c = scene.CreateObject("C");
+    Marker& third = c.AddComponent<Marker>();
+    scene.Awaken(c);
+    EXPECT_EQ(scene.FindFirstComponentOfKind(kind), &third);
+    scene.Destroy(c);
+    GameObject& d = scene.CreateObject("D");
+    Marker& fourth = d.AddComponent<Marker>();
+    scene.Awaken(d);
+    Step();
+    EXPECT_EQ(scene.FindFirstComponentOfKind(kind), &fourth) << "a new one after the first went";
+
+    GameObject& e = scene.CreateObject("E");
+    Marker& fifth = e.AddComponent<Marker>();
+    scene.Awaken(e);
+    scene.Destroy(fourth);
+    Step();
+    EXPECT_EQ(scene.FindFirstComponentOfKind(kind), &fifth) << "the component alone destroyed";
 }
 
 }  // namespace

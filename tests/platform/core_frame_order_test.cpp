@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core_fixture.h"
@@ -138,6 +140,41 @@ TEST_F(FrameOrderTest, RegistrationPatterns) {
     // Each scene has its own references.
     test::CoreFixture other;
     EXPECT_EQ(other.scene.Instance<Manager>(), nullptr);
+}
+
+// Destroys another object's component when it goes: a destruction the destroy pass only meets
+// while it runs.
+struct TakesAlong : Component {
+    VK_COMPONENT(TakesAlong)
+  public:
+    Component* other = nullptr;
+    void OnDestroy() override {
+        if (other) scene().Destroy(*other);
+    }
+};
+
+// A component destroyed alone leaves its object's list, even when the destruction comes from
+// another one's OnDestroy in the same pass; the objects themselves stay.
+TEST_F(FrameOrderTest, AComponentDestroyedAloneLeavesItsObjectsListAndTheObjectStays) {
+    GameObject& a = scene.Spawn("A");
+    GameObject& b = scene.Spawn("B");
+    GameObject& c = scene.Spawn("C");
+    Recorder& onA = AddRecorder(a, events, "a");
+    AddRecorder(a, events, "a2");
+    Recorder& onB = AddRecorder(b, events, "b");
+    TakesAlong& along = c.AddComponent<TakesAlong>();
+    along.other = &onB;
+    Step();
+    scene.Destroy(onA);
+    scene.Destroy(along);
+    Step();
+    EXPECT_EQ(a.components().size(), 1u);
+    EXPECT_TRUE(b.components().empty()) << "destroyed from another's OnDestroy";
+    EXPECT_TRUE(c.components().empty());
+    EXPECT_EQ(scene.FindById(a.id()), &a);
+    EXPECT_EQ(scene.FindById(b.id()), &b);
+    EXPECT_EQ(scene.FindById(c.id()), &c);
+    EXPECT_NE(std::find(events.begin(), events.end(), "b.OnDestroy"), events.end());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -115,6 +116,67 @@ TEST(TransformStamp, NoTwoTransformsOrChangesShareAStamp) {
     EXPECT_NE(a.changeStamp(), first);  // back to the old pose, but a new change
     EXPECT_NE(a.changeStamp(), second);
     EXPECT_NE(a.changeStamp(), b.changeStamp());
+}
+
+// The world stamp stands for the whole chain above a transform: a change at any level, or a new
+// parent, must reach every level below it and nothing beside it.
+TEST(TransformStamp, AChangeReachesTheWorldStampOfEveryLevelBelowAndNoOther) {
+    test::CoreFixture f;
+    GameObject& root = f.scene.Spawn("Root");
+    GameObject& mid = f.scene.Spawn("Mid", &root.transform());
+    GameObject& leaf = f.scene.Spawn("Leaf", &mid.transform());
+    GameObject& sibling = f.scene.Spawn("Sibling", &root.transform());
+    GameObject& elsewhere = f.scene.Spawn("Elsewhere");
+    Transform* all[] = {&root.transform(), &mid.transform(), &leaf.transform(),
+                        &sibling.transform(), &elsewhere.transform()};
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        std::array<bool, 5> changed;  // root, mid, leaf, sibling, elsewhere
+    };
+    const Case cases[] = {
+        {"the root moved",
+         [&] {
+             root.transform().SetLocalPosition({1, 0, 0});
+         },
+         {true, true, true, true, false}},
+        {"the same root position",
+         [&] {
+             root.transform().SetLocalPosition({1, 0, 0});
+         },
+         {false, false, false, false, false}},
+        {"the middle turned",
+         [&] {
+             mid.transform().SetLocalEulerAngles({0, 45, 0});
+         },
+         {false, true, true, false, false}},
+        {"the leaf scaled",
+         [&] { leaf.transform().SetLocalScale(Vec3(2.0f)); },
+         {false, false, true, false, false}},
+        {"the middle moved elsewhere, local pose kept",
+         [&] { mid.transform().SetParent(&elsewhere.transform(), false); },
+         {false, true, true, false, false}},
+        {"its new parent moved",
+         [&] {
+             elsewhere.transform().SetLocalPosition({0, 3, 0});
+         },
+         {false, true, true, false, true}},
+        {"the old parent moved",
+         [&] {
+             root.transform().SetLocalPosition({9, 0, 0});
+         },
+         {true, false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        std::array<std::uint64_t, 5> before{};
+        for (std::size_t i = 0; i < 5; ++i) before[i] = all[i]->worldStamp();
+        c.write();
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(all[i]->worldStamp() != before[i], c.changed[i])
+                << c.what << ", " << all[i]->gameObject().name;
+            EXPECT_GE(all[i]->worldStamp(), all[i]->changeStamp()) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -233,9 +233,9 @@ TEST(CameraFollow, WallsGlassAndPeoplePullTheCameraInColumnsAndZonesDoNot) {
                 person.tag = "Customer";
                 person.transform().SetLocalPosition(Vec3(0.45f, 0.0f, -3.0f));
                 auto& body = person.AddComponent<CapsuleCollider>();
-                body.center = Vec3(0.0f, 0.9f, 0.0f);
-                body.radius = 0.3f;
-                body.height = 1.8f;
+                body.SetCenter(Vec3(0.0f, 0.9f, 0.0f));
+                body.SetRadius(0.3f);
+                body.SetHeight(1.8f);
             }
         });
         t.Frames();

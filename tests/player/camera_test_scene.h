@@ -76,8 +76,8 @@ struct CameraScene : testing::EngineHarness {
         o.tag = tag;
         o.transform().SetLocalPosition(position);
         auto& box = o.AddComponent<BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
         return o;
     }
 
@@ -86,9 +86,9 @@ struct CameraScene : testing::EngineHarness {
         GameObject& p = s.CreateObject("Player");
         p.tag = "Player";
         auto& capsule = p.AddComponent<CharacterController>();
-        capsule.center = Vec3(0.0f, 1.0f, 0.0f);
-        capsule.radius = 0.35f;
-        capsule.height = 2.0f;
+        capsule.SetCenter(Vec3(0.0f, 1.0f, 0.0f));
+        capsule.SetRadius(0.35f);
+        capsule.SetHeight(2.0f);
         player = &p;
 
         GameObject& c = s.CreateObject("PlayerCam");

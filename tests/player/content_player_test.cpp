@@ -105,7 +105,7 @@ TEST(BankGeometry, WallsAreSolidAndDoorsOnlyHaveTriggerVolumes) {
             ++walls;
             // The follow camera is pulled in front of what its line cast hits.
             EXPECT_FALSE(colliders.empty()) << o->Path() << " has no collider";
-            for (const Collider* c : colliders) EXPECT_FALSE(c->isTrigger) << o->Path();
+            for (const Collider* c : colliders) EXPECT_FALSE(c->isTrigger()) << o->Path();
             EXPECT_TRUE(o->isStatic) << o->Path();
         }
         const bool door = o->name.size() == 10 &&
@@ -114,7 +114,7 @@ TEST(BankGeometry, WallsAreSolidAndDoorsOnlyHaveTriggerVolumes) {
             ++doors;
             // A door swings open and shut; as a solid it would trap whoever it swings into.
             ASSERT_FALSE(colliders.empty()) << o->Path() << " cannot be looked at";
-            for (const Collider* c : colliders) EXPECT_TRUE(c->isTrigger) << o->Path();
+            for (const Collider* c : colliders) EXPECT_TRUE(c->isTrigger()) << o->Path();
         }
     }
     EXPECT_GE(walls, 20);
@@ -157,9 +157,9 @@ TEST(BankPlayer, StandsOnTheStreetAtItsSpawnPointOnceGravityActs) {
     // Not sunk into the street, nor hanging above it (the street's top lies at -0.01).
     EXPECT_NEAR(feet.y, -0.01f, capsule->skinWidth + 0.01f);
     // A capsule the doorways let through: the employee and vault doors are 2 m wide.
-    EXPECT_LE(capsule->radius, 0.4f);
-    EXPECT_GE(capsule->height, 1.6f);
-    EXPECT_LE(capsule->height, 2.0f);
+    EXPECT_LE(capsule->radius(), 0.4f);
+    EXPECT_GE(capsule->height(), 1.6f);
+    EXPECT_LE(capsule->height(), 2.0f);
 }
 
 // Steers the capsule along the corners as a player holding the stick would, with gravity.
@@ -280,7 +280,7 @@ TEST(BankCamera, AWallBehindThePlayerKeepsTheCameraInsideTheHall) {
         const Vec3 wall = wallObject->transform().position();
         // On the player's side of the wall (across its thin side), and pulled in from the full
         // distance.
-        const bool alongZ = box->size.z < box->size.x;
+        const bool alongZ = box->size().z < box->size().x;
         const float side =
             alongZ ? (eye.z - wall.z) * (look.z - wall.z) : (eye.x - wall.x) * (look.x - wall.x);
         EXPECT_GT(side, 0.0f) << "the camera looks through " << c.wall;

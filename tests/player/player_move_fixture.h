@@ -66,10 +66,10 @@ struct PlayerScene : testing::EngineTest {
     void Build(Scene& s) {
         GameObject& floor = s.CreateObject("Floor");
         floor.transform().SetLocalPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().size = {20, 1, 20};
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
         GameObject& below = s.CreateObject("Below");
         below.transform().SetLocalPosition({0, -40.5f, 0});
-        below.AddComponent<BoxCollider>().size = {200, 1, 200};
+        below.AddComponent<BoxCollider>().SetSize({200, 1, 200});
 
         GameObject& h = s.CreateObject("Hand");
         Image& handHint = h.AddComponent<Image>();
@@ -81,9 +81,9 @@ struct PlayerScene : testing::EngineTest {
         p.transform().SetLocalPosition(start);
         p.transform().SetLocalEulerAngles(startEuler);
         CharacterController& cc = p.AddComponent<CharacterController>();
-        cc.radius = 0.4f;
-        cc.height = 1.8f;
-        cc.center = {0, 0.9f, 0};
+        cc.SetRadius(0.4f);
+        cc.SetHeight(1.8f);
+        cc.SetCenter({0, 0.9f, 0});
         PlayerMove& m = p.AddComponent<PlayerMove>();
         m.Walkspeed = kWalk;
         m.RunSpeed = kRun;

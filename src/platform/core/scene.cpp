@@ -232,8 +232,11 @@ void Scene::ProcessDestroyQueue() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
+        // The objects that lose a component but stay; those that go take theirs with them.
+        std::vector<GameObject*> owners;
         for (Component* c : comps) {
             if (c->destroyed_) continue;
+            owners.push_back(c->owner_);
             if (c->onEnabled_) {
                 c->onEnabled_ = false;
                 c->OnDisable();
@@ -254,14 +257,18 @@ void Scene::ProcessDestroyQueue() {
         }
         // Free the dead components and objects.
         PruneFrameLists();
+        std::erase_if(firstOfKind_, [](const auto& kv) {
+            return kv.second.found && kv.second.found->destroyed_;
+        });
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
         ++componentsVersion_;
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
-        for (auto& o : objects_) {
+        for (GameObject* o : owners) {
             if (o->destroyPending_) continue;
             std::erase_if(o->components_,
                           [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         }
+        if (objs.empty()) continue;
         std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& o) {
             if (!o->destroyPending_) return false;
             byId_.erase(o->id());
@@ -394,9 +401,21 @@ GameObject* Scene::Find(std::string_view path, std::string* error) const {
     return candidates[0];
 }
 
+namespace {
+
+// Most tags are "Untagged", as long as "Customer": the first letter turns nearly every object
+// away before the string compare. Searches test the tag first, which shares a cache line with
+// the name, so most objects cost one line.
+bool TagIs(const GameObject& o, std::string_view t) {
+    const std::string& tag = o.tag;
+    return tag.size() == t.size() && (t.empty() || tag[0] == t[0]) && tag == t;
+}
+
+}  // namespace
+
 GameObject* Scene::FindWithTag(std::string_view t) const {
     for (const auto& o : objects_) {
-        if (!o->destroyPending_ && o->tag == t && o->activeInHierarchy()) return o.get();
+        if (TagIs(*o, t) && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
     }
     return nullptr;
 }
@@ -404,7 +423,7 @@ GameObject* Scene::FindWithTag(std::string_view t) const {
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view t) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (!o->destroyPending_ && o->tag == t && o->activeInHierarchy()) out.push_back(o.get());
+        if (TagIs(*o, t) && !o->destroyPending_ && o->activeInHierarchy()) out.push_back(o.get());
     }
     return out;
 }
@@ -420,10 +439,14 @@ std::vector<Component*> Scene::FindComponentsOfKind(const TypeInfo& type,
 }
 
 Component* Scene::FindFirstComponentOfKind(const TypeInfo& type) const {
+    // Components are only ever added at the end, so a first one found stays the first while it
+    // lives (the destroy pass forgets it before it is freed); none found holds only while
+    // nothing was added.
     auto it = firstOfKind_.find(&type);
-    if (it != firstOfKind_.end() && it->second.version == componentsVersion_ &&
-        (!it->second.found || !it->second.found->destroyed_))
-        return it->second.found;
+    if (it != firstOfKind_.end()) {
+        const KindLookup& k = it->second;
+        if (k.found ? !k.found->destroyed_ : k.version == componentsVersion_) return k.found;
+    }
     Component* found = nullptr;
     for (Component* c : components_) {
         if (!c->destroyed_ && type.isInstance && type.isInstance(*c)) {

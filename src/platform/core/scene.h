@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,8 @@ class Scene {
     std::size_t frameWorkCount() const { return updates_.size() + lateUpdates_.size(); }
     // Changes whenever a component joins or leaves the scene.
     std::uint64_t componentsVersion() const { return componentsVersion_; }
+    // No two scenes of the process share it, even one made where another was freed.
+    std::uint64_t serial() const { return serial_; }
 
     std::size_t AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(std::size_t id);
@@ -225,6 +228,8 @@ class Scene {
     std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;
     std::uint64_t componentsVersion_ = 0;  // bumped whenever components_ changes
+    inline static std::atomic<std::uint64_t> lastSerial_{0};
+    const std::uint64_t serial_ = lastSerial_.fetch_add(1, std::memory_order_relaxed) + 1;
     std::uint64_t nextComponentOrder_ = 1;
     // Only the components with frame work are visited each frame; see TrackFrameWork.
     FrameList updates_;

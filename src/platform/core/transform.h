@@ -41,8 +41,11 @@ class Transform {
 
     // Taken afresh whenever this level's local pose or parent changes, and never given to two
     // changes in the process: the same stamp means this level is as it was. Caches of world
-    // poses compare the stamps up the parent chain instead of the poses themselves.
+    // poses compare the world stamp below instead of the poses themselves.
     std::uint64_t changeStamp() const { return stamp_; }
+    // The newest change stamp of this level and of every parent above it: the same number means
+    // the world pose is as it was. A change passes its stamp down to the levels below.
+    std::uint64_t worldStamp() const { return worldStamp_; }
     // The newest stamp taken by any transform: while it stays the same, no transform changed.
     static std::uint64_t LatestStamp() { return lastStamp_.load(std::memory_order_relaxed); }
 
@@ -82,7 +85,14 @@ class Transform {
     static std::uint64_t NextStamp() {
         return lastStamp_.fetch_add(1, std::memory_order_relaxed) + 1;
     }
-    void Touch() { stamp_ = NextStamp(); }
+    void Touch() {
+        stamp_ = NextStamp();
+        PassDown(stamp_);
+    }
+    void PassDown(std::uint64_t stamp) {
+        worldStamp_ = stamp;
+        for (Transform* c : children_) c->PassDown(stamp);
+    }
     // For the scene tearing objects apart, which sets the links directly.
     void DropParentLink() {
         parent_ = nullptr;
@@ -96,6 +106,7 @@ class Transform {
     Quat localRotation_ = Quat(1.0f, 0.0f, 0.0f, 0.0f);
     Vec3 localScale_ = Vec3(1.0f);
     std::uint64_t stamp_ = NextStamp();
+    std::uint64_t worldStamp_ = stamp_;
 };
 
 }  // namespace vk

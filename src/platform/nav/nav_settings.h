@@ -49,6 +49,12 @@ struct NavBuildSettings {
     // time. Still short enough that nobody walks through anybody.
     float fastForwardMaxStep = 1.0f / 20.0f;
     int fastForwardAvoidanceDepth = 1;
+    // A crowd of more than this many agents on the mesh (0: never) steers with a shallower
+    // avoidance search (one level, as a fast-forward does): about a fifth less work a step for
+    // a thousand. Paths differ from a full crowd's; the bank never comes near it (its queues and
+    // doors hold tens, the 300-customer stress test stays below it).
+    int largeCrowdAgents = 500;
+    int largeCrowdAvoidanceDepth = 1;
 };
 
 }  // namespace vk

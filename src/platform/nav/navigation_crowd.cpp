@@ -121,7 +121,8 @@ AgentNumbers Numbers(NavMeshAgent& a, unsigned& warned) {
     return n;
 }
 
-dtCrowdAgentParams CrowdParams(const AgentNumbers& n, const NavBuildSettings& s, void* user) {
+dtCrowdAgentParams CrowdParams(const AgentNumbers& n, const NavBuildSettings& s, bool large,
+                               void* user) {
     dtCrowdAgentParams p{};
     p.radius = n.radius;
     p.height = n.height;
@@ -132,7 +133,7 @@ dtCrowdAgentParams CrowdParams(const AgentNumbers& n, const NavBuildSettings& s,
     p.separationWeight = s.separationWeight;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 0;
+    p.obstacleAvoidanceType = large ? NavigationWorld::kLargeCrowdAvoidance : 0;
     p.queryFilterType = 0;
     p.userData = user;
     return p;
@@ -168,7 +169,7 @@ bool NavigationWorld::Place(NavMeshAgent& agent, const Vec3& where) {
         return false;
     }
     const dtCrowdAgentParams params =
-        CrowdParams(Numbers(agent, agent.badFieldsWarned_), settings_, &agent);
+        CrowdParams(Numbers(agent, agent.badFieldsWarned_), settings_, largeCrowd_, &agent);
     const float pos[3] = {nearest.x, nearest.y, nearest.z};
     int idx = crowd_->addAgent(pos, &params);
     if (idx < 0 && GrowCrowd()) idx = crowd_->addAgent(pos, &params);
@@ -332,7 +333,7 @@ bool NavigationWorld::AgentRemainingBelow(const NavMeshAgent& agent, float limit
 void NavigationWorld::SyncParameters(NavMeshAgent& agent) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
     const AgentNumbers n = Numbers(agent, agent.badFieldsWarned_);
-    dtCrowdAgentParams params = CrowdParams(n, settings_, &agent);
+    dtCrowdAgentParams params = CrowdParams(n, settings_, largeCrowd_, &agent);
     float maxSpeed = agent.stopped_ ? 0.0f : n.speed;
     bool avoid = true;
     if (maxSpeed > 0.0f && agent.hasDestination_ && !agent.pathFailed_ && FollowsPath(*ag)) {
@@ -426,6 +427,12 @@ void NavigationWorld::Step(float dt) {
     const float slack = stride > 1 ? 1e-3f : 0.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxStep - slack)), 1, 64);
     const float h = dt / static_cast<float>(steps);
+    largeCrowd_ = false;
+    if (settings_.largeCrowdAgents > 0) {
+        int onMesh = 0;
+        for (const NavMeshAgent* a : agents_) onMesh += a->crowdIndex_ >= 0 ? 1 : 0;
+        largeCrowd_ = onMesh > settings_.largeCrowdAgents;
+    }
     for (int s = 0; s < steps; ++s) {
         for (NavMeshAgent* a : agents_) {
             if (a->crowdIndex_ >= 0) SyncParameters(*a);

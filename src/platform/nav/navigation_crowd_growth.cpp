@@ -108,6 +108,11 @@ CrowdPtr NavigationWorld::NewCrowd(dtNavMesh* mesh, int capacity) const {
     if (scene_.services().crowdStepFrames > 1)
         avoidance.adaptiveDepth = std::clamp(settings_.fastForwardAvoidanceDepth, 1, 3);
     crowd->setObstacleAvoidanceParams(0, &avoidance);
+    // A large crowd searches no deeper than the others (a fast-forward's is shallower still).
+    avoidance.adaptiveDepth =
+        static_cast<unsigned char>(std::min(static_cast<int>(avoidance.adaptiveDepth),
+                                            std::clamp(settings_.largeCrowdAvoidanceDepth, 1, 3)));
+    crowd->setObstacleAvoidanceParams(kLargeCrowdAvoidance, &avoidance);
     return crowd;
 }
 

@@ -58,6 +58,11 @@ class NavigationWorld : public SceneSystem {
 
     // Moves the agents by dt seconds of game time. The Navigation phase calls this.
     void Step(float dt);
+    // Whether the last step steered the lighter way of a crowd above largeCrowdAgents.
+    bool steersAsLargeCrowd() const { return largeCrowd_; }
+
+    // The crowd's avoidance settings for a large crowd.
+    static constexpr unsigned char kLargeCrowdAvoidance = 1;
 
   private:
     friend class NavMeshAgent;
@@ -103,6 +108,7 @@ class NavigationWorld : public SceneSystem {
     // Fast-forward's time and frames not yet stepped.
     float heldTime_ = 0.0f;
     int heldFrames_ = 0;
+    bool largeCrowd_ = false;
     // Reused by the path queries agents ask every frame, so asking allocates nothing.
     mutable std::vector<float> straightScratch_;
     mutable std::vector<unsigned int> pathScratch_;

@@ -5,8 +5,8 @@
 namespace vk {
 
 OrientedBox BoxCollider::WorldBox() const {
-    const WorldPose pose = PoseOf(transform(), center);
-    return {pose.point, glm::normalize(pose.rotation), glm::abs(size * pose.scale) * 0.5f};
+    const WorldPose pose = PoseOf(transform(), center());
+    return {pose.point, glm::normalize(pose.rotation), glm::abs(size_ * pose.scale) * 0.5f};
 }
 
 }  // namespace vk

@@ -7,19 +7,21 @@ namespace vk {
 class BoxCollider : public Collider {
     VK_COMPONENT(BoxCollider)
   public:
-    Vec3 size{1.0f};  // local, before the object's scale
+    const Vec3& size() const { return size_; }  // local, before the object's scale
+    void SetSize(const Vec3& s) { Assign(size_, s); }
 
     OrientedBox WorldBox() const;
     WorldShape Geometry() const override { return WorldShape::Of(WorldBox()); }
 
-  protected:
-    Parameters ShapeParameters() const override { return {size.x, size.y, size.z, 0.0f, 0.0f}; }
-
-  public:
     static void Reflect(TypeBuilder<BoxCollider>& t) {
         ReflectCollider(t);
-        t.field("size", &BoxCollider::size);
+        t.property(
+            "size", [](const BoxCollider& c) { return c.size(); },
+            [](BoxCollider& c, const Vec3& v) { c.SetSize(v); });
     }
+
+  private:
+    Vec3 size_{1.0f};
 };
 
 }  // namespace vk

@@ -19,8 +19,8 @@ CapsuleShape MakeCapsule(const Vec3& center, const Quat& rotation, const Vec3& s
 }
 
 CapsuleShape CapsuleCollider::WorldCapsule() const {
-    const WorldPose pose = PoseOf(transform(), center);
-    return MakeCapsule(pose.point, pose.rotation, pose.scale, radius, height, direction);
+    const WorldPose pose = PoseOf(transform(), center());
+    return MakeCapsule(pose.point, pose.rotation, pose.scale, radius_, height_, direction_);
 }
 
 }  // namespace vk

@@ -12,8 +12,8 @@
 namespace vk {
 
 CapsuleShape CharacterController::WorldCapsule() const {
-    const WorldPose pose = PoseOf(transform(), center);
-    return MakeCapsule(pose.point, QuatIdentity(), pose.scale, radius, height, 1);
+    const WorldPose pose = PoseOf(transform(), center());
+    return MakeCapsule(pose.point, QuatIdentity(), pose.scale, radius_, height_, 1);
 }
 
 CollisionFlags CharacterController::Move(Vec3 displacement) {

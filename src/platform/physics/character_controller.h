@@ -10,8 +10,12 @@ namespace vk {
 class CharacterController : public Collider {
     VK_COMPONENT(CharacterController)
   public:
-    float radius = 0.5f;
-    float height = 2.0f;  // end caps included
+    CharacterController() : Collider(true) {}
+
+    float radius() const { return radius_; }
+    void SetRadius(float r) { Assign(radius_, r); }
+    float height() const { return height_; }  // end caps included
+    void SetHeight(float h) { Assign(height_, h); }
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;  // degrees
     float skinWidth = 0.08f;
@@ -28,18 +32,17 @@ class CharacterController : public Collider {
 
     CapsuleShape WorldCapsule() const;
     WorldShape Geometry() const override { return WorldShape::Of(WorldCapsule()); }
-    bool IsTriggerVolume() const override { return false; }
 
-  protected:
-    Parameters ShapeParameters() const override { return {radius, height, 0.0f, 0.0f, 0.0f}; }
-
-  public:
     static void Reflect(TypeBuilder<CharacterController>& t) {
         RegisterEnum<CollisionFlags>("CollisionFlags",
                                      {{"None", 0}, {"Sides", 1}, {"Above", 2}, {"Below", 4}});
-        t.field("center", static_cast<Vec3 CharacterController::*>(&Collider::center))
-            .field("radius", &CharacterController::radius)
-            .field("height", &CharacterController::height)
+        ReflectCenter(t);
+        t.property(
+             "radius", [](const CharacterController& c) { return c.radius(); },
+             [](CharacterController& c, float v) { c.SetRadius(v); })
+            .property(
+                "height", [](const CharacterController& c) { return c.height(); },
+                [](CharacterController& c, float v) { c.SetHeight(v); })
             .field("stepOffset", &CharacterController::stepOffset)
             .field("slopeLimit", &CharacterController::slopeLimit)
             .field("skinWidth", &CharacterController::skinWidth)
@@ -51,6 +54,8 @@ class CharacterController : public Collider {
     }
 
   private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
     bool grounded_ = false;
     Vec3 velocity_{0.0f};
     CollisionFlags flags_ = CollisionFlags::None;

@@ -1,11 +1,9 @@
 #include "platform/physics/collider.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/core/same_bits.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ray_tests.h"
@@ -57,43 +55,15 @@ Vec3 Collider::ClosestPoint(const Vec3& p) const {
     return vk::ClosestPoint(Shape().shape, p);
 }
 
-const Collider::CachedShape& Collider::Shape() const {
+const Collider::CachedShape& Collider::Remake() const {
     Cache& c = cache_;
-    const std::uint64_t latest = Transform::LatestStamp();
-    if (c.valid && SameBits(c.center, center) && SameBits(c.parameters, ShapeParameters())) {
-        // No transform anywhere changed since the chain was last found the same.
-        if (c.checkedAt == latest) return c.shape;
-        // A level's stamp also covers its parent link, so equal stamps all the way up mean the
-        // same chain of the same poses.
-        const Transform* t = &transform();
-        int depth = 0;
-        for (; depth < c.depth && t; t = t->parent(), ++depth) {
-            if (c.levels[depth] != t || c.stamps[depth] != t->changeStamp()) break;
-        }
-        if (depth == c.depth && t == nullptr) {
-            c.checkedAt = latest;
-            return c.shape;
-        }
-    }
-    int depth = 0;
-    const Transform* t = &transform();
-    for (; t && depth < kCachedDepth; t = t->parent()) ++depth;
-    const bool cacheable = t == nullptr;
-
     c.shape.shape = Geometry();
     ++c.shape.version;
     c.shape.finite = IsFinite(c.shape.shape);
     c.shape.bounds = c.shape.finite ? BoundsOf(c.shape.shape) : Aabb{};
-    c.valid = cacheable;
-    c.depth = depth;
-    c.center = center;
-    c.parameters = ShapeParameters();
-    c.checkedAt = latest;
-    t = &transform();
-    for (int i = 0; i < depth; ++i, t = t->parent()) {
-        c.levels[i] = t;
-        c.stamps[i] = t->changeStamp();
-    }
+    c.valid = true;
+    c.world = gameObject().transform().worldStamp();
+    c.fields = fieldsStamp_;
     return c.shape;
 }
 

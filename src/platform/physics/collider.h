@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/reflect.h"
+#include "platform/core/same_bits.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/shapes.h"
 
@@ -15,17 +16,22 @@ class PhysicsWorld;
 // A solid or trigger volume on an object. While the collider is enabled on an active object it is
 // registered with its scene's PhysicsWorld; only registered colliders are hit or report triggers.
 // The shape follows the object's transform (position, rotation, lossy scale) at every query.
+// The collider's own fields are written through setters only, so caches of its shape (and the
+// world's index of them) learn of every change.
 class Collider : public Component {
   public:
-    Vec3 center{0.0f};  // local
-    bool isTrigger = false;
+    const Vec3& center() const { return center_; }  // local
+    void SetCenter(const Vec3& c) { Assign(center_, c); }
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool t) { Assign(isTrigger_, t); }
 
     // The world-space shape now.
     virtual WorldShape Geometry() const = 0;
 
     // The same shape with its bounds, remembered between calls. Every call first checks that
-    // nothing the shape is made from changed (the change stamps of the object and of each parent,
-    // and the collider's own fields) since last time, so it is never stale.
+    // nothing the shape is made from changed (the world stamp of the object's transform, which
+    // covers every parent, and the stamp of the collider's own fields) since last time, so it is
+    // never stale.
     struct CachedShape {
         WorldShape shape;
         Aabb bounds;
@@ -33,10 +39,18 @@ class Collider : public Component {
         // Rises each time the shape is made anew: the same number means the very same shape.
         std::uint64_t version = 0;
     };
-    const CachedShape& Shape() const;
+    const CachedShape& Shape() const {
+        // Every pass asks every collider: the check that nothing changed stays inline.
+        const Cache& c = cache_;
+        if (c.valid && c.fields == fieldsStamp_ && c.world == gameObject().transform().worldStamp())
+            return c.shape;
+        return Remake();
+    }
 
     // Character controllers are solids whatever isTrigger says.
-    virtual bool IsTriggerVolume() const { return isTrigger; }
+    bool IsTriggerVolume() const { return isTrigger_ && !alwaysSolid_; }
+    // Rises on every change of the collider's own fields (same-bits writes keep it).
+    std::uint64_t fieldsStamp() const { return fieldsStamp_; }
 
     Aabb bounds() const { return Shape().bounds; }
     // This collider alone; a ray from inside does not hit it.
@@ -53,33 +67,50 @@ class Collider : public Component {
 
   protected:
     Collider() = default;
+    explicit Collider(bool alwaysSolid) : alwaysSolid_(alwaysSolid) {}
 
-    // The collider's own fields that its shape is made from, besides `center`.
-    using Parameters = std::array<float, 5>;
-    virtual Parameters ShapeParameters() const = 0;
+    // Every write of a field the shape is made from comes through here.
+    template <class F>
+    void Assign(F& field, const F& value) {
+        if constexpr (std::is_same_v<F, bool> || std::is_same_v<F, int>) {
+            if (field == value) return;
+        } else {
+            if (SameBits(field, value)) return;
+        }
+        field = value;
+        ++fieldsStamp_;
+    }
 
     template <class T>
+    static void ReflectCenter(TypeBuilder<T>& t) {
+        t.property(
+            "center", [](const T& c) { return c.center(); },
+            [](T& c, const Vec3& v) { c.SetCenter(v); });
+    }
+    template <class T>
     static void ReflectCollider(TypeBuilder<T>& t) {
-        t.field("center", static_cast<Vec3 T::*>(&Collider::center))
-            .field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
+        ReflectCenter(t);
+        t.property(
+            "isTrigger", [](const T& c) { return c.isTrigger(); },
+            [](T& c, bool v) { c.SetIsTrigger(v); });
     }
 
   private:
     friend class PhysicsWorld;
     void Unregister();
+    const CachedShape& Remake() const;
     std::uint64_t serial_ = 0;
+    Vec3 center_{0.0f};
+    bool isTrigger_ = false;
+    const bool alwaysSolid_ = false;
+    std::uint64_t fieldsStamp_ = 0;
 
-    // What the cached shape was made from: the change stamp of the object and of each parent,
-    // and the collider's own fields. Objects nested deeper than this are not cached.
-    static constexpr int kCachedDepth = 6;
+    // What the cached shape was made from: the world stamp of the object's transform and the
+    // stamp of the collider's own fields.
     struct Cache {
         bool valid = false;
-        int depth = 0;
-        std::array<const Transform*, kCachedDepth> levels{};
-        std::array<std::uint64_t, kCachedDepth> stamps{};
-        std::uint64_t checkedAt = 0;  // the latest transform stamp when the chain was last checked
-        Vec3 center{0.0f};
-        Parameters parameters{};
+        std::uint64_t world = 0;
+        std::uint64_t fields = 0;
         CachedShape shape;
     };
     mutable Cache cache_;

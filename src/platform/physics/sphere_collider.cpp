@@ -8,9 +8,9 @@
 namespace vk {
 
 SphereShape SphereCollider::WorldSphere() const {
-    const WorldPose pose = PoseOf(transform(), center);
+    const WorldPose pose = PoseOf(transform(), center());
     const Vec3 s = glm::abs(pose.scale);
-    return {pose.point, std::abs(radius) * std::max({s.x, s.y, s.z})};
+    return {pose.point, std::abs(radius_) * std::max({s.x, s.y, s.z})};
 }
 
 }  // namespace vk

@@ -44,11 +44,15 @@ void TestSolid(Collider& solid, std::size_t solidAt, const Collider::CachedShape
     }
 }
 
+bool OverlapBefore(const TriggerOverlap& a, const TriggerOverlap& b) {
+    return std::tie(a.firstId, a.secondId, a.triggerSerial, a.otherSerial) <
+           std::tie(b.firstId, b.secondId, b.triggerSerial, b.otherSerial);
+}
+
 void SortOverlaps(std::vector<TriggerOverlap>& out) {
-    std::sort(out.begin(), out.end(), [](const TriggerOverlap& a, const TriggerOverlap& b) {
-        return std::tie(a.firstId, a.secondId, a.triggerSerial, a.otherSerial) <
-               std::tie(b.firstId, b.secondId, b.triggerSerial, b.otherSerial);
-    });
+    // Most frames keep last frame's pairs, already in order, and find nothing new.
+    if (std::is_sorted(out.begin(), out.end(), OverlapBefore)) return;
+    std::sort(out.begin(), out.end(), OverlapBefore);
 }
 
 // The index of `serial` in a list ordered by serial, or -1; `hint` is looked at first.

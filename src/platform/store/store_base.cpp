@@ -27,12 +27,14 @@ void SaveStore::Store(const std::string& key, StoreValue value) {
     if (it == entries_.end()) {
         entries_.emplace(key, std::move(value));
         dirty_.insert(key);
+        ++changes_;
         return;
     }
     // Games store the same value over and over; that is not a change worth a disk write.
     if (SameStoredValue(it->second, value)) return;
     it->second = std::move(value);
     dirty_.insert(key);
+    ++changes_;
 }
 
 std::int32_t SaveStore::LoadInt(const std::string& key, std::int32_t def) const {
@@ -65,6 +67,7 @@ bool SaveStore::DeleteKey(const std::string& key) {
     if (it == entries_.end()) return false;
     entries_.erase(it);
     dirty_.insert(key);
+    ++changes_;
     return true;
 }
 
@@ -75,6 +78,7 @@ void SaveStore::ClearAll() {
     entries_.clear();
     dirty_.clear();
     cleared_ = true;
+    ++changes_;
 }
 
 bool SaveStore::Flush() {
@@ -127,6 +131,7 @@ void SaveStore::LoadPersisted(std::map<std::string, StoreValue> entries) {
     entries_ = std::move(entries);
     dirty_.clear();
     cleared_ = false;
+    ++changes_;
 }
 
 }  // namespace vk

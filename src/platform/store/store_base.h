@@ -56,6 +56,9 @@ class SaveStore {
     bool HasPendingChanges() const { return cleared_ || !dirty_.empty(); }
 
     const std::map<std::string, StoreValue>& Entries() const { return entries_; }
+    // Rises on every change of what reads see (a write of the value held is none): while it
+    // stays the same, every read gives what it gave before.
+    std::uint64_t changeCount() const { return changes_; }
     std::optional<StoreValue> Get(const std::string& key) const;
 
     // Where flush failures are reported; the default prints one line to stderr.
@@ -75,6 +78,7 @@ class SaveStore {
     std::map<std::string, StoreValue> entries_;
     std::set<std::string> dirty_;  // written or deleted since the last flush
     bool cleared_ = false;
+    std::uint64_t changes_ = 0;
     ErrorSink error_sink_;
     std::vector<std::weak_ptr<const ErrorSink>> listeners_;
 };

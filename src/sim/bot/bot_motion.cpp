@@ -334,6 +334,8 @@ bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) con
             const std::optional<Vec3>& snapped =
                 ring.snapped[static_cast<std::size_t>(ri * kStandAngles + k)];
             if (!snapped || Planar(*snapped, point) > r + 0.3f) continue;
+            // The cheap test first: a place among the customers needs no ray.
+            if (NearCustomer(*snapped)) continue;
             // Nothing solid between the eyes and the thing (a desk's body, a wall): no use at
             // the customers' side of a desk. People do not count; they move.
             const Vec3 eyes = *snapped + Vec3(0.0f, kStandHeight, 0.0f);
@@ -345,7 +347,7 @@ bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) con
                 blocked = true;
                 break;
             }
-            if (blocked || NearCustomer(*snapped)) continue;
+            if (blocked) continue;
             std::vector<Vec3> corners;
             if (!nav->FindPath(from, *snapped, corners)) continue;
             float length = 0.0f;

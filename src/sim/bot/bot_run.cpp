@@ -42,22 +42,62 @@ struct Reading {
     int atmFees = 0;
 };
 
-Reading Read(SimHost& host, const BotParts& parts) {
+// The numbers read from the save. They change only with the store, so they are read again
+// only when it changed, or in another scene (which warns afresh of a clamped value).
+struct SavedReading {
+    int day = 1;
+    std::int64_t fees = 0;
+    int billsDue = 0;
+    int billDebt = 0;
+    int goldBars = 0;
+    int atmFees = 0;
+};
+
+class SavedReader {
+  public:
+    const SavedReading& Read(SimHost& host) {
+        Scene* scene = host.scene();
+        const SaveStore& store = host.store();
+        const std::uint64_t sceneSerial = scene ? scene->serial() : 0;
+        if (valid_ && changes_ == store.changeCount() && scene_ == sceneSerial) return last_;
+        // Through the game's own checked path: a hand-edited save is clamped, never overflowed.
+        auto load = [&](const char* key, std::int32_t def) {
+            if (scene) return LoadSavedInt(*scene, store, key, def);
+            const SavedIntRange* range = FindSavedIntRange(key);
+            return LoadCheckedInt(store, key, def, range ? *range : SavedIntRange{}, nullptr);
+        };
+        SavedReading r;
+        r.day = load("DayCount", 1);
+        for (const char* key : kFeeKeys) r.fees += load(key, 0);
+        r.billsDue = load("TBillAmount", 0);
+        r.billDebt = load("billpayfirst", 0);
+        r.goldBars = load("money", 0) / CashToGoldConversion::kBarValue;
+        r.atmFees = load("AtmFee", 0);
+        last_ = r;
+        valid_ = true;
+        // A read in the scene may put a clamped value back: the count after the reads.
+        changes_ = store.changeCount();
+        scene_ = sceneSerial;
+        return last_;
+    }
+
+  private:
+    bool valid_ = false;
+    std::uint64_t changes_ = 0;
+    std::uint64_t scene_ = 0;
+    SavedReading last_;
+};
+
+Reading Read(SimHost& host, const BotParts& parts, SavedReader& saved) {
     Reading r;
     Scene* scene = host.scene();
-    const SaveStore& store = host.store();
-    // Through the game's own checked path: a hand-edited save is clamped, never overflowed.
-    auto load = [&](const char* key, std::int32_t def) {
-        if (scene) return LoadSavedInt(*scene, store, key, def);
-        const SavedIntRange* range = FindSavedIntRange(key);
-        return LoadCheckedInt(store, key, def, range ? *range : SavedIntRange{}, nullptr);
-    };
-    r.day = load("DayCount", 1);
-    for (const char* key : kFeeKeys) r.fees += load(key, 0);
-    r.billsDue = load("TBillAmount", 0);
-    r.billDebt = load("billpayfirst", 0);
-    r.goldBars = load("money", 0) / CashToGoldConversion::kBarValue;
-    r.atmFees = load("AtmFee", 0);
+    const SavedReading& s = saved.Read(host);
+    r.day = s.day;
+    r.fees = s.fees;
+    r.billsDue = s.billsDue;
+    r.billDebt = s.billDebt;
+    r.goldBars = s.goldBars;
+    r.atmFees = s.atmFees;
     if (!scene) return r;
     if (parts.clock) r.day = parts.clock->dayCount;
     if (parts.levels) r.level = parts.levels->currentLevel;
@@ -114,7 +154,8 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
     }
     bot.AfterFrame();
     report.frames = 1;
-    const Reading first = Read(host, BotParts::Find(*host.scene()));
+    SavedReader saved;
+    const Reading first = Read(host, BotParts::Find(*host.scene()), saved);
     report.startDay = first.day;
     report.startLevel = first.level;
     report.startCash = first.cash;
@@ -148,7 +189,8 @@ BotRunReport PlayBotDays(SimHost& host, const BotRunOptions& options,
         ++dayFrames;
         const BotParts* parts = bot.parts();
         SeeStep(host, parts, host.engine().clock().time() - gameStart, report);
-        const Reading now = parts ? Read(host, *parts) : Read(host, BotParts::Find(*host.scene()));
+        const Reading now =
+            parts ? Read(host, *parts, saved) : Read(host, BotParts::Find(*host.scene()), saved);
         if (now.day != before.day) {
             // The settlement of the day just played: it paid the bills or left a debt.
             BotDay d;

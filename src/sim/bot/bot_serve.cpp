@@ -46,7 +46,7 @@ bool ScreenPointOf(Scene& scene, const GameObject& customer, Vec2& out) {
         todo.pop_back();
         for (const auto& c : o->components()) {
             const auto* collider = dynamic_cast<const Collider*>(c.get());
-            if (!collider || c->IsDestroyed() || !collider->enabled() || collider->isTrigger)
+            if (!collider || c->IsDestroyed() || !collider->enabled() || collider->isTrigger())
                 continue;
             const Aabb b = collider->bounds();
             const Input* input = scene.services().input;

@@ -1,8 +1,9 @@
 #include "sim/invariants/customer_watch.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
-#include <unordered_set>
 
 #include "cash/departments.h"
 #include "customers/customer_ai.h"
@@ -45,19 +46,35 @@ bool WalkingState(CustomerState s) {
 }  // namespace
 
 std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
-    std::unordered_map<const CustomerAI*, Seen> now;
-    std::unordered_set<const CustomerAI*> live;
     // Customers carry their tag; finding them by it is far cheaper than asking every
     // component of the bank whether it is one.
+    std::size_t count = 0;
     for (GameObject* o : scene.FindGameObjectsWithTag(kCustomerTag)) {
         CustomerAI* c = o->GetComponent<CustomerAI>();
         if (!c) continue;
-        live.insert(c);
-        now[c] = Seen{c->currentState, c->transform().position(), o->name};
+        if (count == now_.size()) now_.emplace_back();
+        Seen& seen = now_[count++];
+        seen.customer = c;
+        seen.state = c->currentState;
+        seen.position = c->transform().position();
+        seen.name = o->name;
     }
+    now_.resize(count);
+    live_.clear();
+    for (const Seen& seen : now_) live_.push_back(seen.customer);
+    std::sort(live_.begin(), live_.end(), std::less<const CustomerAI*>());
+    auto isLive = [this](const CustomerAI* c) {
+        return std::binary_search(live_.begin(), live_.end(), c, std::less<const CustomerAI*>());
+    };
+    queuedIn_.clear();
+    auto queuedIn = [this](const CustomerAI* c) -> const Countertype* {
+        for (const auto& [q, d] : queuedIn_) {
+            if (q == c) return &d;
+        }
+        return nullptr;
+    };
 
     CustomerManager* manager = scene.Instance<CustomerManager>();
-    std::unordered_map<const CustomerAI*, Countertype> queuedIn;
     if (manager) {
         for (Countertype d : kCustomerDepartments) {
             const CustomerManager::Queue* q = manager->QueueOf(d);
@@ -73,14 +90,15 @@ std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
                 const CustomerAI* c = (*q)[i];
                 const std::string where =
                     "place " + std::to_string(i) + " of the " + DepartmentName(d) + " queue";
-                if (!live.count(c)) {
+                if (!isLive(c)) {
                     return RuleBreak{"queue.dangling", where + " holds a customer that is gone"};
                 }
-                if (auto [it, fresh] = queuedIn.emplace(c, d); !fresh) {
+                if (const Countertype* first = queuedIn(c)) {
                     return RuleBreak{"queue.single", c->gameObject().name + " is in the " +
-                                                         DepartmentName(it->second) + " and at " +
+                                                         DepartmentName(*first) + " and at " +
                                                          where};
                 }
+                queuedIn_.emplace_back(c, d);
                 if (c->Department() != d) {
                     return RuleBreak{"queue.department", c->gameObject().name + " of the " +
                                                              DepartmentName(c->Department()) +
@@ -100,15 +118,15 @@ std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
         }
     }
 
-    for (const auto& [c, seen] : now) {
-        if (queuedIn.count(c) || WalkingState(seen.state)) continue;
+    for (const Seen& seen : now_) {
+        if (queuedIn(seen.customer) || WalkingState(seen.state)) continue;
         return RuleBreak{"customer.state", seen.name + " is in state " + StateName(seen.state) +
                                                " but in no queue: it would wait for ever"};
     }
 
     const GameObject* exit = manager ? manager->Endpoint : nullptr;
-    for (const auto& [c, seen] : last_) {
-        if (now.count(c)) continue;
+    for (const Seen& seen : last_) {
+        if (isLive(seen.customer)) continue;
         if (seen.state != CustomerState::Finished) {
             return RuleBreak{"customer.exit", seen.name + " vanished in state " +
                                                   StateName(seen.state) +
@@ -122,7 +140,7 @@ std::optional<RuleBreak> CustomerWatch::Check(Scene& scene) {
             }
         }
     }
-    last_ = std::move(now);
+    std::swap(last_, now_);
     return std::nullopt;
 }
 

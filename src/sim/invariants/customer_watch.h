@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "cash/countertype.h"
 #include "customers/customer_state.h"
 #include "platform/core/space.h"
 #include "sim/invariants/rule_break.h"
@@ -24,11 +26,15 @@ class CustomerWatch {
 
   private:
     struct Seen {
+        const CustomerAI* customer = nullptr;
         CustomerState state = CustomerState::GetToken;
         Vec3 position{0.0f};
         std::string name;
     };
-    std::unordered_map<const CustomerAI*, Seen> last_;
+    // In the scene's order of objects; the lists are kept from frame to frame for their room.
+    std::vector<Seen> last_, now_;
+    std::vector<const CustomerAI*> live_;  // sorted, for lookups
+    std::vector<std::pair<const CustomerAI*, Countertype>> queuedIn_;
 };
 
 }  // namespace vk

@@ -35,7 +35,7 @@ Vec3 AimPoint(const GameObject& object) {
         todo.pop_back();
         for (const auto& c : o->components()) {
             const auto* collider = dynamic_cast<const Collider*>(c.get());
-            if (!collider || c->IsDestroyed() || !collider->enabled() || collider->isTrigger)
+            if (!collider || c->IsDestroyed() || !collider->enabled() || collider->isTrigger())
                 continue;
             const Aabb b = collider->bounds();
             return (b.min + b.max) * 0.5f;

@@ -59,9 +59,9 @@ TEST(BankDoors, NoDoorBlocksTheWayOrTheNavigationMesh) {
         EXPECT_FALSE(o.isStatic) << "static colliders are baked into the navigation mesh";
         auto* box = o.GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr) << "the look ray needs something to hit";
-        EXPECT_TRUE(box->isTrigger);
+        EXPECT_TRUE(box->isTrigger());
         // Where the closed panel stands is floor the customers walk on.
-        const Vec3 panel = o.transform().TransformPoint(box->center);
+        const Vec3 panel = o.transform().TransformPoint(box->center());
         EXPECT_TRUE(nav.NearestPoint(Vec3(panel.x, 0.0f, panel.z), 0.2f).has_value());
     }
 

@@ -38,9 +38,9 @@ struct DoorScene : test::BareScene {
         o.tag = tag;
         o.transform().SetLocalPosition(position);
         auto& c = o.AddComponent<CapsuleCollider>();
-        c.radius = 0.3f;
-        c.height = 1.8f;
-        c.center = Vec3(0.0f, 0.9f, 0.0f);
+        c.SetRadius(0.3f);
+        c.SetHeight(1.8f);
+        c.SetCenter(Vec3(0.0f, 0.9f, 0.0f));
         return o;
     }
 
@@ -48,9 +48,9 @@ struct DoorScene : test::BareScene {
         GameObject& o = scene.CreateObject(name);
         o.transform().SetLocalPosition(position);
         auto& box = o.AddComponent<BoxCollider>();
-        box.size = size;
-        box.center = Vec3(0.0f, 1.0f, 0.0f);
-        box.isTrigger = true;
+        box.SetSize(size);
+        box.SetCenter(Vec3(0.0f, 1.0f, 0.0f));
+        box.SetIsTrigger(true);
         return o;
     }
 

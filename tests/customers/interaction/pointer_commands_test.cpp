@@ -17,8 +17,8 @@ class PointerCommands : public InteractionGame {
         c.tag = "Customer";
         c.transform().SetPosition(object("DepositDesk/ServingZone").transform().position());
         auto& body = c.AddComponent<CapsuleCollider>();
-        body.center = Vec3(0.0f, 1.0f, 0.0f);
-        body.radius = 0.3f;
+        body.SetCenter(Vec3(0.0f, 1.0f, 0.0f));
+        body.SetRadius(0.3f);
         if (const TypeInfo* dealWith = TypeRegistry::Get().Find("DealWith"))
             c.Attach(dealWith->create());
         scene().Awaken(c);

@@ -16,8 +16,8 @@ class ServingZone : public InteractionGame {
         c.tag = "Customer";
         c.transform().SetPosition(at);
         auto& body = c.AddComponent<CapsuleCollider>();
-        body.center = Vec3(0.0f, 1.0f, 0.0f);
-        body.radius = 0.3f;
+        body.SetCenter(Vec3(0.0f, 1.0f, 0.0f));
+        body.SetRadius(0.3f);
         c.AddComponent<Outline>().SetEnabled(false);
         const TypeInfo* dealWith = TypeRegistry::Get().Find("DealWith");
         if (dealWith) c.Attach(dealWith->create());

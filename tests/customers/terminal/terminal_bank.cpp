@@ -80,8 +80,8 @@ CustomerAI& TerminalBank::Queue(Countertype department, const CustomerSpec& spec
     GameObject& cash = scene().CreateObject("Cash", &body.transform());
     cash.SetActive(department != Countertype::WithDraw && department != Countertype::GiveLoan);
     BoxCollider& box = root.AddComponent<BoxCollider>();
-    box.center = Vec3(0.0f, 0.9f, 0.0f);
-    box.size = Vec3(0.6f, 1.8f, 0.6f);
+    box.SetCenter(Vec3(0.0f, 0.9f, 0.0f));
+    box.SetSize(Vec3(0.6f, 1.8f, 0.6f));
 
     CustomerAI& ai = root.AddComponent<CustomerAI>();
     ai.animator = &animator;

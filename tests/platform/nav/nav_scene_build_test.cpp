@@ -38,36 +38,36 @@ struct ColliderRoom : NavScene {
         floor.transform().SetPosition({0, -0.25f, 0});
         // Scaled: 10 x 0.5 x 10 local, twice that in the world.
         floor.transform().SetLocalScale({2, 1, 2});
-        floor.AddComponent<BoxCollider>().size = {10, 0.5f, 10};
+        floor.AddComponent<BoxCollider>().SetSize({10, 0.5f, 10});
         floor.AddComponent<NavMeshSurface>();
         scene.Awaken(floor);
 
         Spawn<BoxCollider>(*this, "Wall", {0, 1, 0}, true, [](BoxCollider& b) {
-            b.size = {1, 2, 8};
+            b.SetSize({1, 2, 8});
         });
         // A wall turned to lie along x.
         Spawn<BoxCollider>(
             *this, "TurnedWall", {0, 1, 7}, true,
             [](BoxCollider& b) {
-                b.size = {1, 2, 6};
+                b.SetSize({1, 2, 6});
             },
             90.0f);
         Spawn<SphereCollider>(*this, "Pot", {-6, 0.5f, -6}, true,
-                              [](SphereCollider& c) { c.radius = 0.8f; });
+                              [](SphereCollider& c) { c.SetRadius(0.8f); });
         Spawn<CapsuleCollider>(*this, "Pillar", {6, 1, -6}, true, [](CapsuleCollider& c) {
-            c.radius = 0.5f;
-            c.height = 2.0f;
+            c.SetRadius(0.5f);
+            c.SetHeight(2.0f);
         });
         // None of these is baked: a moving crate, a trigger zone and a switched-off collider.
         Spawn<BoxCollider>(*this, "Crate", {6, 0.5f, 6}, false, [](BoxCollider& b) {
-            b.size = {2, 1, 2};
+            b.SetSize({2, 1, 2});
         });
         Spawn<BoxCollider>(*this, "Zone", {-6, 0.5f, 6}, true, [](BoxCollider& b) {
-            b.size = {2, 1, 2};
-            b.isTrigger = true;
+            b.SetSize({2, 1, 2});
+            b.SetIsTrigger(true);
         });
         Made off = Spawn<BoxCollider>(*this, "Off", {-6, 0.5f, 0}, true, [](BoxCollider& b) {
-            b.size = {2, 1, 2};
+            b.SetSize({2, 1, 2});
         });
         off.collider->SetEnabled(false);
     }
@@ -121,7 +121,7 @@ TEST(NavSceneBuild, AgentsWalkTheSceneMeshAroundItsWall) {
 
 TEST(NavSceneBuild, NoWalkableFloorIsReported) {
     NavScene s;
-    Spawn<BoxCollider>(s, "Wall", {0, 1, 0}, true, [](BoxCollider& b) { b.size = {1, 2, 8}; });
+    Spawn<BoxCollider>(s, "Wall", {0, 1, 0}, true, [](BoxCollider& b) { b.SetSize({1, 2, 8}); });
     // A surface without a box gives no floor either.
     GameObject& bare = s.scene.CreateObject("Bare");
     bare.isStatic = true;

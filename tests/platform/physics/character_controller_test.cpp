@@ -19,9 +19,9 @@ struct CharacterScene : PhysicsScene {
         GameObject& o = Place("Player", feet);
         o.tag = "Player";
         CharacterController& c = o.AddComponent<CharacterController>();
-        c.radius = radius;
-        c.height = height;
-        c.center = {0, height * 0.5f, 0};
+        c.SetRadius(radius);
+        c.SetHeight(height);
+        c.SetCenter({0, height * 0.5f, 0});
         return c;
     }
     // Moves with a steady push downwards, as gravity does, and steps the frame.
@@ -274,7 +274,7 @@ TEST_F(CharacterTest, BrokenInputsNeverMakeNaN) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CharacterController& cc = Character(c.start, c.radius, c.height);
-        cc.center = {0, 1, 0};
+        cc.SetCenter({0, 1, 0});
         cc.skinWidth = c.skin;
         cc.slopeLimit = c.slope;
         clock.AdvanceFixed();
@@ -309,12 +309,12 @@ TEST_F(CharacterTest, CarriedThingsDoNotBlockButOtherCharactersAndTriggersDoNot)
     CharacterController& cc = Character({0, kSkin, 0});
     GameObject& tray = Place("Tray", {0.8f, 1, 0});
     tray.transform().SetParent(&cc.transform());
-    tray.AddComponent<BoxCollider>().size = {0.6f, 0.1f,
-                                             0.6f};  // held in front, inside the way ahead
-    Box("Zone", {2, 1, 0}, Vec3(2.0f)).isTrigger = true;
+    // Held in front, inside the way ahead.
+    tray.AddComponent<BoxCollider>().SetSize({0.6f, 0.1f, 0.6f});
+    Box("Zone", {2, 1, 0}, Vec3(2.0f)).SetIsTrigger(true);
     GameObject& other = Place("Customer", {5, kSkin, 0});
     auto& otherCc = other.AddComponent<CharacterController>();
-    otherCc.center = {0, 1, 0};
+    otherCc.SetCenter({0, 1, 0});
     Walk(cc, {0.1f, 0, 0}, 60);
     // Stopped by the other character's capsule, a skin away; the tray and the trigger never held
     // it.

@@ -31,20 +31,20 @@ struct PhysicsScene : test::BareScene {
     BoxCollider& Box(const std::string& name, Vec3 position, Vec3 size, Vec3 euler = Vec3(0.0f),
                      Vec3 scale = Vec3(1.0f)) {
         BoxCollider& b = Place(name, position, euler, scale).AddComponent<BoxCollider>();
-        b.size = size;
+        b.SetSize(size);
         return b;
     }
     SphereCollider& Sphere(const std::string& name, Vec3 position, float radius) {
         SphereCollider& s = Place(name, position).AddComponent<SphereCollider>();
-        s.radius = radius;
+        s.SetRadius(radius);
         return s;
     }
     CapsuleCollider& Capsule(const std::string& name, Vec3 position, float radius, float height,
                              int direction = 1, Vec3 euler = Vec3(0.0f)) {
         CapsuleCollider& c = Place(name, position, euler).AddComponent<CapsuleCollider>();
-        c.radius = radius;
-        c.height = height;
-        c.direction = direction;
+        c.SetRadius(radius);
+        c.SetHeight(height);
+        c.SetDirection(direction);
         return c;
     }
 };

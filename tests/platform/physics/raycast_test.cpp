@@ -207,7 +207,7 @@ TEST_F(RaycastTest, RotatedAndScaledBoxesAreHitExactly) {
         o.transform().SetLocalEulerAngles(c.euler);
         o.transform().SetLocalScale(c.scale);
         BoxCollider& box = o.AddComponent<BoxCollider>();
-        box.size = c.size;
+        box.SetSize(c.size);
 
         auto hit = world().Raycast({0, 0, -10}, kForward);
         ASSERT_TRUE(hit);
@@ -327,10 +327,10 @@ TEST_F(RaycastTest, ShapesFollowTheirObjectsBetweenQueries) {
              door.transform().SetLocalPosition(p);
          },
          7.5f},
-        {"resized", [&] { box.size = Vec3(3.0f); }, 6.5f},
+        {"resized", [&] { box.SetSize(Vec3(3.0f)); }, 6.5f},
         {"centre shifted",
          [&] {
-             box.center = {0, 0, -1};
+             box.SetCenter({0, 0, -1});
          },
          5.5f},
         {"parent moved",
@@ -378,19 +378,19 @@ TEST_F(RaycastTest, ShapesFollowTheirObjectsBetweenQueries) {
     CapsuleCollider& pole = Capsule("Pole", {0, -10, 5}, 0.5f, 4.0f, 2);
     const Vec3 up(0, 10, 0);
     EXPECT_NEAR(world().Raycast(up, kForward)->distance, 4.5f, 1e-5f);
-    ball.radius = 1.0f;
+    ball.SetRadius(1.0f);
     EXPECT_NEAR(world().Raycast(up, kForward)->distance, 4.0f, 1e-5f);
     const Vec3 down(0, -10, 0);
     EXPECT_NEAR(world().Raycast(down, kForward)->distance, 3.0f, 1e-5f) << "lying along z";
-    pole.direction = 1;
+    pole.SetDirection(1);
     EXPECT_NEAR(world().Raycast(down, kForward)->distance, 4.5f, 1e-5f) << "stood up";
-    pole.height = 10.0f;
-    pole.radius = 0.25f;
+    pole.SetHeight(10.0f);
+    pole.SetRadius(0.25f);
     EXPECT_NEAR(world().Raycast(down, kForward)->distance, 4.75f, 1e-5f);
 }
 
 TEST_F(RaycastTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
-    Box("Zone", {0, 0, 3}, Vec3(1.0f)).isTrigger = true;
+    Box("Zone", {0, 0, 3}, Vec3(1.0f)).SetIsTrigger(true);
     Box("Solid", {0, 0, 6}, Vec3(1.0f));
     EXPECT_EQ(Name(world().Raycast(Vec3(0.0f), kForward)), "Zone");
     EXPECT_EQ(Name(world().Raycast(Vec3(0.0f), kForward, kInfiniteDistance, kAllLayers,
@@ -424,7 +424,7 @@ TEST_F(RaycastTest, OverlapSphereFindsWhatItTouches) {
     Box("Box", {2, 0, 0}, Vec3(1.0f));                    // nearest face at x = 1.5
     Sphere("Ball", {0, 0, 2.5f}, 0.5f);                   // surface at 2 from the origin
     Capsule("Pole", {0, 0, -3}, 0.5f, 4.0f);              // side at 2.5
-    Box("Zone", {0, 3, 0}, Vec3(2.0f)).isTrigger = true;  // face at y = 2
+    Box("Zone", {0, 3, 0}, Vec3(2.0f)).SetIsTrigger(true);  // face at y = 2
     auto names = [&](float r, QueryTriggers q = QueryTriggers::Collide) {
         std::vector<std::string> out;
         for (Collider* c : world().OverlapSphere(Vec3(0.0f), r, kAllLayers, q))

@@ -1,4 +1,5 @@
 #include "physics_scene.h"
+#include "platform/core/same_bits.h"
 #include "platform/physics/camera.h"
 #include "platform/physics/character_controller.h"
 
@@ -51,14 +52,59 @@ TEST_F(RegistryTest, ContentCanSetEveryFieldByName) {
     }
 }
 
+// Content and scenarios write the shape's fields by name; the shape the world caches must follow
+// each write, and a write of the very same value must not count as a change.
+TEST_F(RegistryTest, AWriteByNameReachesTheCachedShape) {
+    struct Case {
+        const char* field;
+        Value value;
+    };
+    struct Kind {
+        Collider* collider;
+        std::vector<Case> writes;
+    };
+    const Kind kinds[] = {
+        {&Box("Box", {0, 0, 0}, Vec3(1.0f)),
+         {{"center", Vec3(0, 1, 0)}, {"size", Vec3(2, 3, 4)}, {"isTrigger", true}}},
+        {&Sphere("Ball", {5, 0, 0}, 0.5f), {{"center", Vec3(1, 0, 0)}, {"radius", 2.0f}}},
+        {&Capsule("Pole", {10, 0, 0}, 0.25f, 2.0f),
+         {{"center", Vec3(0, 0, 1)}, {"radius", 0.5f}, {"height", 4.0f}, {"direction", 2}}},
+        {&Place("Walker", {15, 0, 0}).AddComponent<CharacterController>(),
+         {{"center", Vec3(0, 1, 0)}, {"radius", 0.3f}, {"height", 1.5f}}},
+    };
+    for (const Kind& k : kinds) {
+        Collider& c = *k.collider;
+        const TypeInfo& type = c.Type();
+        for (const Case& w : k.writes) {
+            SCOPED_TRACE(type.name + "." + w.field);
+            const FieldInfo* f = type.FindField(w.field);
+            ASSERT_NE(f, nullptr);
+            const std::uint64_t version = c.Shape().version;
+            const std::uint64_t stamp = c.fieldsStamp();
+            ASSERT_TRUE(f->set(c, w.value));
+            EXPECT_GT(c.fieldsStamp(), stamp);
+            const Collider::CachedShape& after = c.Shape();
+            EXPECT_GT(after.version, version);
+            EXPECT_TRUE(SameBits(BoundsOf(c.Geometry()).min, after.bounds.min));
+            EXPECT_TRUE(SameBits(BoundsOf(c.Geometry()).max, after.bounds.max));
+
+            ASSERT_TRUE(f->set(c, w.value));
+            EXPECT_EQ(c.Shape().version, after.version) << "the same value again is no change";
+        }
+    }
+    EXPECT_TRUE(kinds[0].collider->IsTriggerVolume());
+    kinds[3].collider->SetIsTrigger(true);
+    EXPECT_FALSE(kinds[3].collider->IsTriggerVolume()) << "a character is always a solid";
+}
+
 TEST_F(RegistryTest, ACopiedObjectCollidesLikeTheOriginal) {
     BoxCollider& box = Box("Counter", {0, 0, 5}, {2, 1, 1});
-    box.center = {0, 0, 1};
-    box.isTrigger = true;
+    box.SetCenter({0, 0, 1});
+    box.SetIsTrigger(true);
     GameObject& copy = scene.Instantiate(box.gameObject(), {0, 0, 20}, QuatIdentity());
     const auto* copied = copy.GetComponent<BoxCollider>();
     ASSERT_NE(copied, nullptr);
-    EXPECT_TRUE(copied->isTrigger);
+    EXPECT_TRUE(copied->isTrigger());
     auto hit = world().Raycast({0, 0, 10}, kForward);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &copy);

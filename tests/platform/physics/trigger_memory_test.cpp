@@ -30,7 +30,7 @@ void PlayAgainstAPassFromScratch(int carriedEvery) {
     for (int i = 0; i < 12; ++i) {
         BoxCollider& zone = s.Box("zone" + std::to_string(i), {static_cast<float>(i) * 1.5f, 0, 0},
                                   {1.2f, 2, 1.2f});
-        zone.isTrigger = true;
+        zone.SetIsTrigger(true);
         zone.gameObject().isStatic = i % 3 == 0;
         all.push_back(&zone);
         BoxCollider& wall = s.Box("wall" + std::to_string(i),
@@ -47,7 +47,7 @@ void PlayAgainstAPassFromScratch(int carriedEvery) {
         all.push_back(&c);
     }
     SphereCollider& carried = s.Sphere("carried", {0, 0, 1}, 0.4f);
-    carried.isTrigger = true;
+    carried.SetIsTrigger(true);
     movers.push_back(&carried);
     all.push_back(&carried);
     s.Step(1);
@@ -84,7 +84,7 @@ void PlayAgainstAPassFromScratch(int carriedEvery) {
                     c->transform().SetLocalPosition(p);
                 } break;
                 case 1:
-                    c->isTrigger = !c->isTrigger;
+                    c->SetIsTrigger(!c->isTrigger());
                     break;
                 case 2:
                     c->gameObject().isStatic = !c->gameObject().isStatic;
@@ -93,7 +93,7 @@ void PlayAgainstAPassFromScratch(int carriedEvery) {
                     c->SetEnabled(!c->enabled());
                     break;
                 default:
-                    c->center += Vec3(0, 0, 0.2f);
+                    c->SetCenter(c->center() + Vec3(0, 0, 0.2f));
                     break;
             }
         }

@@ -34,7 +34,7 @@ struct TriggerTest : ::testing::Test, PhysicsScene {
     // A trigger box at the origin and a customer capsule far away, both listening.
     std::pair<GameObject*, GameObject*> ZoneAndCustomer() {
         BoxCollider& zone = Box("Zone", Vec3(0.0f), Vec3(2.0f));
-        zone.isTrigger = true;
+        zone.SetIsTrigger(true);
         Listen(zone.gameObject(), "zone");
         GameObject& customer = Capsule("Customer", {10, 0, 0}, 0.3f, 1.8f).gameObject();
         customer.tag = "Customer";
@@ -65,7 +65,7 @@ TEST_F(TriggerTest, EnterAndExitEachComeOnceAsAnObjectPassesThrough) {
         {"capsule zone, sphere walker",
          [](PhysicsScene&, GameObject& o) -> Collider& {
              auto& c = o.AddComponent<CapsuleCollider>();
-             c.direction = 2;
+             c.SetDirection(2);
              return c;
          },
          [](PhysicsScene&, GameObject& o) -> Collider& {
@@ -75,14 +75,14 @@ TEST_F(TriggerTest, EnterAndExitEachComeOnceAsAnObjectPassesThrough) {
          [](PhysicsScene&, GameObject& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
          [](PhysicsScene&, GameObject& o) -> Collider& {
              auto& c = o.AddComponent<CharacterController>();
-             c.isTrigger = true;  // does not apply to a character
+             c.SetIsTrigger(true);  // does not apply to a character
              return c;
          }},
     };
     for (const Pairing& p : pairings) {
         SCOPED_TRACE(p.name);
         GameObject& zone = Place(std::string("Zone"), Vec3(0.0f));
-        p.addTrigger(*this, zone).isTrigger = true;
+        p.addTrigger(*this, zone).SetIsTrigger(true);
         Listen(zone, "zone");
         GameObject& walker = Place("Walker", {-5, 0, 0});
         p.addSolid(*this, walker);
@@ -222,8 +222,8 @@ TEST_F(TriggerTest, CallsComeInObjectIdOrderWhateverTheRegistrationOrder) {
             const bool zone = o->name.starts_with("Zone");
             if (zone) {
                 auto& b = o->AddComponent<BoxCollider>();
-                b.size = Vec3(2.0f);
-                b.isTrigger = true;
+                b.SetSize(Vec3(2.0f));
+                b.SetIsTrigger(true);
             } else {
                 o->AddComponent<SphereCollider>();
             }
@@ -248,10 +248,10 @@ TEST_F(TriggerTest, CallsComeInObjectIdOrderWhateverTheRegistrationOrder) {
 TEST_F(TriggerTest, SeveralOverlappingCollidersMakeOnePair) {
     auto [zone, customer] = ZoneAndCustomer();
     auto& secondZone = zone->AddComponent<SphereCollider>();
-    secondZone.isTrigger = true;
-    secondZone.radius = 1.0f;
-    secondZone.center = {1.5f, 0, 0};
-    customer->AddComponent<SphereCollider>().radius = 0.3f;
+    secondZone.SetIsTrigger(true);
+    secondZone.SetRadius(1.0f);
+    secondZone.SetCenter({1.5f, 0, 0});
+    customer->AddComponent<SphereCollider>().SetRadius(0.3f);
     customer->transform().SetLocalPosition({0.5f, 0, 0});
     Step();
     EXPECT_EQ(Take(), (Events{"zone enter Customer", "customer enter Zone"}));
@@ -286,7 +286,7 @@ TEST_F(TriggerTest, AHandlerThatEndsThePairDuringItsEnterStopsTheRemainingCalls)
     TriggerLog& collector = Listen(player, "collector");
     Listen(player, "last");
     BoxCollider& coin = Box("Coin", Vec3(0.0f), Vec3(0.5f));
-    coin.isTrigger = true;
+    coin.SetIsTrigger(true);
     Listen(coin.gameObject(), "coin");
     collector.onEnter = [](GameObject& other) { other.SetActive(false); };
     Step();
@@ -301,10 +301,10 @@ TEST_F(TriggerTest, AHandlerThatEndsThePairDuringItsEnterStopsTheRemainingCalls)
 
 TEST_F(TriggerTest, OnlyTriggersAgainstSolidsOfOtherObjectsPair) {
     BoxCollider& a = Box("A", Vec3(0.0f), Vec3(2.0f));
-    a.isTrigger = true;
+    a.SetIsTrigger(true);
     Listen(a.gameObject(), "a");
     BoxCollider& b = Box("B", Vec3(0.5f), Vec3(2.0f));
-    b.isTrigger = true;
+    b.SetIsTrigger(true);
     Listen(b.gameObject(), "b");
     a.gameObject().AddComponent<SphereCollider>();  // a solid on the trigger's own object
     Box("Wall", Vec3(-0.5f), Vec3(1.0f));           // two solids overlapping each other and A
@@ -319,7 +319,7 @@ TEST_F(TriggerTest, OnlyTriggersAgainstSolidsOfOtherObjectsPair) {
 TEST_F(TriggerTest, TwoStaticObjectsNeverPair) {
     // Static objects never move, so a static volume over a static desk has nothing to report.
     BoxCollider& zone = Box("Zone", Vec3(0.0f), Vec3(2.0f));
-    zone.isTrigger = true;
+    zone.SetIsTrigger(true);
     zone.gameObject().isStatic = true;
     Listen(zone.gameObject(), "zone");
     Box("Desk", {0.5f, 0, 0}, Vec3(1.0f)).gameObject().isStatic = true;

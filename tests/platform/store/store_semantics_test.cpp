@@ -194,6 +194,33 @@ INSTANTIATE_TEST_SUITE_P(Backends, StoreSemantics,
                          BackendName);
 
 // Flush must reach the backend exactly when something changed since the last flush.
+// Readers keep what they read until the change count moves: every change of what a read sees
+// must move it, and a flush or a write of the value held must not.
+TEST_P(StoreSemantics, TheChangeCountMovesWithEveryChangeOfWhatReadsSee) {
+    struct Case {
+        const char* what;
+        std::function<void(SaveStore&)> run;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a new key", [](SaveStore& s) { s.StoreInt("a", 1); }, true},
+        {"the same value", [](SaveStore& s) { s.StoreInt("a", 1); }, false},
+        {"a flush", [](SaveStore& s) { s.Flush(); }, false},
+        {"another value", [](SaveStore& s) { s.StoreInt("a", 2); }, true},
+        {"another kind", [](SaveStore& s) { s.StoreFloat("a", 2.0f); }, true},
+        {"a text", [](SaveStore& s) { s.StoreString("b", "x"); }, true},
+        {"a missing key deleted", [](SaveStore& s) { s.DeleteKey("none"); }, false},
+        {"a key deleted", [](SaveStore& s) { s.DeleteKey("b"); }, true},
+        {"everything cleared", [](SaveStore& s) { s.ClearAll(); }, true},
+        {"an empty store cleared", [](SaveStore& s) { s.ClearAll(); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = store().changeCount();
+        c.run(store());
+        EXPECT_EQ(store().changeCount() != before, c.changes) << c.what;
+    }
+}
+
 TEST(MemoryStoreFlush, WritesOnlyWhenSomethingChanged) {
     struct Case {
         const char* name;
