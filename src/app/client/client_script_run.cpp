@@ -278,10 +278,12 @@ int RunScript(ClientSession& session) {
         frames.drawEvery = 1;
         host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
         session.view->stats.SetKeep(static_cast<std::size_t>(o.benchFrames));
+        session.view->hudCost.Clear();
         const BenchClock clock;
         host.Frames(o.benchFrames);
         const InspectorFacts& f = session.view->facts();
         std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+                  << "vaultkeeper bench: " << session.view->hudCost.Summary() << '\n'
                   << "vaultkeeper bench: " << clock.Report(o.benchFrames) << '\n'
                   << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
                   << " looks, " << f.characters << " characters, " << f.instances << " instances, "
@@ -359,10 +361,12 @@ int RunBench(ClientSession& session) {
     session.view->stats.Clear();
     host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
     session.view->stats.SetKeep(static_cast<std::size_t>(o.benchFrames));
+    session.view->hudCost.Clear();
     const BenchClock clock;
     host.Frames(o.benchFrames);
     const InspectorFacts& f = session.view->facts();
     std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+              << "vaultkeeper bench: " << session.view->hudCost.Summary() << '\n'
               << "vaultkeeper bench: " << clock.Report(o.benchFrames) << '\n'
               << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
               << " looks, " << f.characters << " characters, " << f.instances << " instances, "
