@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_paths.h"
 #include "platform/base/analytics.h"
 #include "platform/core/kind_lookup.h"
 #include "platform/core/scene.h"

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_paths.h"
 #include "platform/base/analytics.h"
 #include "platform/store/memory_store.h"
 #include "platform/video/local_sponsor_service.h"

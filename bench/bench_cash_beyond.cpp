@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_bank.h"
+#include "bench_paths.h"
 #include "cash/atm_customer_manager.h"
 #include "cash/cash_generator.h"
 #include "customers/customer_ai.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_bank.h"
+#include "bench_paths.h"
 #include "customers/customer_ai.h"
 #include "customers/customer_manager.h"
 #include "platform/base/analytics.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_bank.h"
+#include "bench_paths.h"
 #include "core/timer_and_health_manager.h"
 #include "platform/base/analytics.h"
 #include "platform/core/kind_lookup.h"

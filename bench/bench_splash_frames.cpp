@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_paths.h"
 #include "platform/base/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_bank.h"
+#include "bench_paths.h"
 #include "platform/base/analytics.h"
 #include "platform/core/scene.h"
 #include "platform/store/memory_store.h"

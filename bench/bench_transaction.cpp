@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_bank.h"
+#include "bench_paths.h"
 #include "cash/counter.h"
 #include "core/game_manager.h"
 #include "customers/customer_ai.h"

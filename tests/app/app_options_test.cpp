@@ -7,10 +7,10 @@ namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
     std::string error;
-    auto o =
-        ParseAppOptions({"--script", "a.vks", "--screenshot", "out.png", "--frames", "5", "--size",
-                         "800x600", "--seed", "9", "--scene", "MainMenu", "--quality", "high"},
-                        error);
+    auto o = ParseAppOptions(
+        {"--script", "a.vks", "--screenshot", "out.png", "--frames", "5", "--size", "800x600",
+         "--seed", "9", "--scene", "MainMenu", "--quality", "high", "--draw-every", "4"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->script, "a.vks");
     EXPECT_EQ(o->screenshot, "out.png");
@@ -20,6 +20,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o->seed, 9u);
     EXPECT_EQ(o->quality, RenderQuality::High);
     EXPECT_EQ(o->scene, "MainMenu");
+    EXPECT_EQ(o->drawEvery, 4);
     auto plain = ParseAppOptions({}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->width, 1280);
@@ -32,6 +33,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(both->benchFrames, 120);
     EXPECT_EQ(plain->scene, "Splash") << "play opens on the splash";
     EXPECT_EQ(plain->quality, RenderQuality::Default);
+    EXPECT_EQ(plain->drawEvery, 1) << "play and scripts draw every frame unless told";
 }
 
 TEST(RenderQualities, EachStepUpSpendsAtLeastAsMuch) {
@@ -64,6 +66,9 @@ TEST(AppOptions, RefusesBadCommandLines) {
         {"--quality"},
         {"--scene", "Vault"},
         {"--scene", "../MainScene"},
+        {"--script", "a", "--draw-every", "0"},
+        {"--script", "a", "--draw-every", "1001"},
+        {"--draw-every", "4"},  // play draws every frame it shows
     };
     for (const auto& args : bad) {
         std::string error;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace vk {
@@ -64,6 +65,49 @@ TEST(FrameStats, SummaryNamesEveryPartAndTheMedian) {
     EXPECT_EQ(stats.Summary(),
               "update 1.25 ms, 3D 9.50 ms, HUD 0.75 ms, other 0.50 ms, frame 12.00 ms (median "
               "11.00 ms, p95 13.00 ms)");
+}
+
+TEST(FrameStats, DrawingIsSharedBetweenTheViewAndTheHud) {
+    struct Case {
+        const char* what;
+        DrawClock clock;
+        double world;
+        double hud;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        // The HUD: its processor time and its own rasterising; the 3D view the rest.
+        {"a measured frame", {20.0, 0.5, 0.25, 8.0, 0.5}, 18.75, 1.25},
+        // Play does not wait: the rasterising lands under the swap.
+        {"no wait", {6.0, 0.5, 0.25, 0.0, 0.0}, 5.25, 0.75},
+        // A timer query can only have run within the wait it is part of.
+        {"query longer than the wait", {10.0, 0.5, 0.5, 2.0, 5.0}, 7.0, 3.0},
+        // The HUD's share never exceeds the whole drawing (clocks of different resolution).
+        {"hud beyond the drawing", {1.0, 1.0, 0.5, 0.0, 0.0}, 0.0, 1.0},
+        {"broken readings count as nothing", {4.0, nan, -1.0, nan, 3.0}, 4.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        const DrawShare share = ShareDrawing(c.clock);
+        EXPECT_NEAR(share.worldMs, c.world, 1e-9) << c.what;
+        EXPECT_NEAR(share.hudMs, c.hud, 1e-9) << c.what;
+        EXPECT_GE(share.worldMs, 0.0) << c.what;
+    }
+}
+
+TEST(FrameStats, HudCostSummaryAveragesTheMeasuredFrames) {
+    HudCostStats cost;
+    EXPECT_EQ(cost.Summary(),
+              "HUD: building 0.00 ms, handing over 0.00 ms, rasterising 0.00 ms; 0 vertices, 0.0 "
+              "of 0 widgets built anew");
+    cost.Add({20.0, 0.5, 0.25, 8.0, 0.5}, 2000, 56, 0);
+    // The query is held to the wait; more widgets built than drawn counts as all of them.
+    cost.Add({20.0, 0.25, 0.75, 0.1, 0.5}, 3000, 56, 60);
+    EXPECT_EQ(cost.count(), 2u);
+    EXPECT_EQ(cost.Summary(),
+              "HUD: building 0.38 ms, handing over 0.50 ms, rasterising 0.30 ms; 2500 vertices, "
+              "28.0 of 56 widgets built anew");
+    cost.Clear();
+    EXPECT_EQ(cost.count(), 0u);
 }
 
 }  // namespace

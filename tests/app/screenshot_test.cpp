@@ -27,7 +27,7 @@ TEST(ClientWindow, DrawsTheBankAndTakesClicksUnderXvfb) {
     const std::string source = VK_SOURCE_DIR;
     const ProgramRun run =
         RunOnXServer(x, {VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks",
-                         "--screenshot", shot.string(), "--frames", "3"});
+                         "--screenshot", shot.string(), "--frames", "3", "--draw-every", "4"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
     std::string error;
@@ -61,9 +61,12 @@ TEST(ClientWindow, TheFirstGuidedStepsPlayThroughTheWindowWithAPictureEach) {
     }
     ASSERT_GE(shots.size(), 8u);
     WriteTextFile(dir / "first_steps.vks", script);
-    const ProgramRun run = RunOnXServer(
-        x, {VK_CLIENT_PATH, "--script", (dir / "first_steps.vks").string(), "--save",
-            (dir / "save.sqlite3").string(), "--screenshot", (dir / "last.png").string()});
+    // A small window, drawn one frame in four: the software renderer spends minutes on the
+    // game time this script plays otherwise; every picture is still drawn in full.
+    const ProgramRun run =
+        RunOnXServer(x, {VK_CLIENT_PATH, "--script", (dir / "first_steps.vks").string(), "--save",
+                         (dir / "save.sqlite3").string(), "--screenshot",
+                         (dir / "last.png").string(), "--size", "480x270", "--draw-every", "4"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
     for (const std::string& name : shots) {
@@ -91,7 +94,8 @@ TEST(ClientWindow, ShowsASponsorBreakOfTheScriptsLengthAndClosesItEarlyOnAClick)
     // its close button ends it without the reward, and the bank runs on afterwards.
     const ProgramRun run =
         RunOnXServer(x, {VK_CLIENT_PATH, "--script", source + "/tests/app/sponsor_close_early.vks",
-                         "--screenshot", shot.string(), "--frames", "2"});
+                         "--screenshot", shot.string(), "--frames", "2", "--size", "480x270",
+                         "--draw-every", "4"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
 #endif
@@ -107,7 +111,7 @@ TEST(ClientWindow, MeasuresTheFramesAScriptLeavesOnScreen) {
     const std::string source = VK_SOURCE_DIR;
     const ProgramRun run =
         RunOnXServer(x, {VK_CLIENT_PATH, "--script", source + "/tests/app/client_smoke.vks",
-                         "--bench-frames", "5"});
+                         "--bench-frames", "5", "--size", "480x270", "--draw-every", "4"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("script passed"), std::string::npos) << run.out;
     // The split of the measured frames, and what was drawn in them.

@@ -25,6 +25,9 @@ Outcome Scenario(const std::uint8_t* data, std::size_t size);
 // value may be anything (see fuzz_save.cpp), opened as the game opens a save.
 Outcome Save(const std::uint8_t* data, std::size_t size);
 
+// The content folder of the checkout the fuzz programs were built in (fuzz builds only).
+const char* DefaultContentDir();
+
 // Stops the run as a finding (a check here failed).
 [[noreturn]] void Finding(const char* what);
 

@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* env = std::getenv("VAULTKEEPER_CONTENT");
     vk::fuzz::InitContent(env && *env ? std::filesystem::path(env)
-                                      : std::filesystem::path(VK_CONTENT_DIR));
+                                      : std::filesystem::path(vk::fuzz::DefaultContentDir()));
     return 0;
 }
 

@@ -247,6 +247,35 @@ TEST(UILayout, WidgetsAreVisitedBackToFront) {
                                                "Dialog", "Ok"}));
 }
 
+TEST(UILayout, WalkKeepsItsOrderThroughNestedWalksAndObjectsWithoutARect) {
+    HudRig rig;
+    // Siblings out of order with ties: by sortOrder, ties in child order.
+    rig.back.GetComponent<UIRect>()->sortOrder = 1;
+    rig.right.GetComponent<UIRect>()->sortOrder = 1;
+    // A widget below an object with no rectangle (a 3D object) is placed on the screen.
+    GameObject& desk = rig.s.scene.CreateObject("Desk");
+    GameObject& sign = rig.s.scene.CreateObject("Sign", &desk.transform());
+    AddRect(sign, UIAnchor::TopLeft, 10, 20, 30, 40);
+    rig.s.scene.Awaken(desk);
+    std::vector<std::string> order;
+    std::vector<std::string> inner;
+    ScreenRect signRect{};
+    ForEachWidgetPlaced(
+        rig.s.scene, 1920, 1080, [&](GameObject& o, const ScreenRect& r, const WidgetAffine&) {
+            order.push_back(o.name);
+            if (o.name == "Sign") signRect = r;
+            // A visit may walk the scene itself; the outer walk carries on.
+            if (o.name == "Left" && inner.empty()) {
+                ForEachWidget(rig.s.scene, 1920, 1080,
+                              [&](GameObject& in, const ScreenRect&) { inner.push_back(in.name); });
+            }
+        });
+    const std::vector<std::string> want{"Hud", "Left", "Badge", "Label", "Back", "Right", "Sign"};
+    EXPECT_EQ(order, want);
+    EXPECT_EQ(inner, want);
+    ExpectRect(signRect, {10, 20, 30, 40});
+}
+
 TEST(UIRegistry, ContentSetsWidgetsByName) {
     RegisterUIComponents();
     UiScene s;

@@ -81,10 +81,26 @@ struct ScriptFrames {
     std::string pendingShot;
     std::string shotError;
     double lastEnd = 0.0;
+    int drawEvery = 1;  // the game steps every frame; one in this many is drawn
+    int undrawn = 0;    // frames stepped since the last drawn one
+    float undrawnDt = 0.0f;
 
     bool After(Scene& scene) {
         const double updateMs = lastEnd > 0.0 ? NowMs() - lastEnd : 0.0;
         if (!session.engine) session.Attach(host->engine());
+        undrawnDt += kFrame;
+        if (pendingShot.empty() && ++undrawn < drawEvery) {
+            // Not drawn, but the window's events still reach the game this frame.
+            session.window->PollEvents();
+            session.UpdateScreen();
+            session.router->Apply(&scene);
+            lastEnd = NowMs();
+            return !session.window->ShouldClose();
+        }
+        // The drawn frame animates over every frame since the last one.
+        const float dt = undrawnDt;
+        undrawn = 0;
+        undrawnDt = 0.0f;
         std::function<void()> capture;
         if (!pendingShot.empty()) {
             capture = [this] {
@@ -95,7 +111,7 @@ struct ScriptFrames {
         }
         // Scripts are not about speed: each frame waits for its drawing, so the split it
         // reports puts the drawing under 3D and HUD rather than under the swap.
-        session.Present(scene, kFrame, updateMs, true, capture);
+        session.Present(scene, dt, updateMs, true, capture);
         session.window->PollEvents();
         session.UpdateScreen();
         session.router->Apply(&scene);
@@ -203,6 +219,7 @@ int RunScript(ClientSession& session) {
     ScriptedVideoService video;
     MemoryAnalytics analytics;
     ScriptFrames frames(session);
+    frames.drawEvery = o.drawEvery;
     SimHost::Options hostOptions;
     hostOptions.seed = o.seed.value_or(1);
     hostOptions.echo = &std::cerr;
@@ -256,13 +273,17 @@ int RunScript(ClientSession& session) {
         }
     }
     if (code == kScenarioPassed && o.benchFrames > 0 && host.scene()) {
-        // What the script left on screen, measured as the bench measures the full bank.
+        // What the script left on screen, measured as the bench measures the full bank:
+        // every frame drawn.
+        frames.drawEvery = 1;
         host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
         session.view->stats.SetKeep(static_cast<std::size_t>(o.benchFrames));
+        session.view->hudCost.Clear();
         const BenchClock clock;
         host.Frames(o.benchFrames);
         const InspectorFacts& f = session.view->facts();
         std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+                  << "vaultkeeper bench: " << session.view->hudCost.Summary() << '\n'
                   << "vaultkeeper bench: " << clock.Report(o.benchFrames) << '\n'
                   << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
                   << " looks, " << f.characters << " characters, " << f.instances << " instances, "
@@ -340,10 +361,12 @@ int RunBench(ClientSession& session) {
     session.view->stats.Clear();
     host.Frames(std::min(o.benchFrames, 30));  // warm the driver's caches
     session.view->stats.SetKeep(static_cast<std::size_t>(o.benchFrames));
+    session.view->hudCost.Clear();
     const BenchClock clock;
     host.Frames(o.benchFrames);
     const InspectorFacts& f = session.view->facts();
     std::cout << "vaultkeeper bench: " << session.view->stats.Summary() << '\n'
+              << "vaultkeeper bench: " << session.view->hudCost.Summary() << '\n'
               << "vaultkeeper bench: " << clock.Report(o.benchFrames) << '\n'
               << "vaultkeeper bench: " << CountAgents(*host.scene()) << " agents, " << f.looks
               << " looks, " << f.characters << " characters, " << f.instances << " instances, "

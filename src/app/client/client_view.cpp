@@ -16,8 +16,6 @@
 #include "platform/video/rewarded_video_service.h"
 
 namespace vk {
-namespace {}  // namespace
-
 ClientView::ClientView(ClientWindow& window)
     : window_(window), world_(window.boldFontPath(), window.quality()), hud_(window.fonts()) {
     hud_.pictures = [this](const std::string& sprite) { return pictures_.Texture(sprite); };
@@ -28,9 +26,13 @@ bool ClientView::MakeBankPictures(const std::filesystem::path& contentRoot, std:
     return CaptureBankPictures(pictures_, world_, contentRoot, error);
 }
 
+ClientView::~ClientView() {
+    if (hudQuery_) glDeleteQueries(1, &hudQuery_);
+}
+
 ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, float dt,
                                     bool finish) {
-    Timing timing;
+    DrawClock clock;
     const double start = NowMs();
     const int fbW = window_.framebufferWidth();
     const int fbH = window_.framebufferHeight();
@@ -50,9 +52,9 @@ ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, f
     facts_.looks = list_.looks;
     facts_.characters = list_.characters;
     facts_.audio = audioStatus;
-    if (finish) glFinish();
-    const double worldDone = NowMs();
-    timing.worldMs = worldDone - start;
+    // The rasteriser's threads start on the 3D view while the HUD is built.
+    glFlush();
+    const double hudStart = ThreadCpuMs();
 
     window_.BeginUi();
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
@@ -61,17 +63,35 @@ ClientView::Timing ClientView::Draw(Scene& scene, const ControlRouter& router, f
         DrawIndicators(*camera, list_, background, w, h, time);
     }
     facts_.widgets = hud_.Draw(scene, background, w, h, router.stick());
+    int reused = hud_.reused();
     if (keptScenes) {
         for (Scene* kept : keptScenes())
-            if (kept != &scene)
+            if (kept != &scene) {
                 facts_.widgets += hud_.Draw(*kept, background, w, h, router.stick());
+                reused += hud_.reused();
+            }
     }
     sponsorShowing_ = sponsor && DrawSponsorBreak(*sponsor, window_.fonts(), w, h, time);
     if (inspectorOpen) DrawInspector(scene, stats, facts_, w, h);
-    window_.EndUi();
-    if (finish) glFinish();
-    timing.hudMs = NowMs() - worldDone;
-    return timing;
+    const double built = ThreadCpuMs();
+    clock.hudBuildMs = built - hudStart;
+    if (finish && !hudQuery_) glGenQueries(1, &hudQuery_);
+    if (finish) glBeginQuery(GL_TIME_ELAPSED, hudQuery_);
+    const int vertices = window_.EndUi();
+    if (finish) glEndQuery(GL_TIME_ELAPSED);
+    clock.hudSubmitMs = ThreadCpuMs() - built;
+    if (finish) {
+        const double submitted = NowMs();
+        glFinish();
+        clock.waitMs = NowMs() - submitted;
+        GLuint64 ns = 0;
+        glGetQueryObjectui64v(hudQuery_, GL_QUERY_RESULT, &ns);
+        clock.hudRasterMs = static_cast<double>(ns) * 1e-6;
+    }
+    clock.drawMs = NowMs() - start;
+    if (finish) hudCost.Add(clock, vertices, facts_.widgets, facts_.widgets - reused);
+    const DrawShare share = ShareDrawing(clock);
+    return Timing{share.worldMs, share.hudMs};
 }
 
 void ClientView::PressDuringBreak(float x, float y) {

@@ -26,13 +26,17 @@ struct RgbImage;
 class ClientView {
   public:
     explicit ClientView(ClientWindow& window);
+    ~ClientView();
+    ClientView(const ClientView&) = delete;
+    ClientView& operator=(const ClientView&) = delete;
 
     struct Timing {
         double worldMs = 0.0;
         double hudMs = 0.0;
     };
-    // `finish` waits for the drawing to end before each clock reading, so the split is true
-    // (the bench and the open inspector want that; plain play does not wait).
+    // `finish` waits for the drawing to end and asks the driver how long the HUD's rasterising
+    // took, so the split is true (the bench and the open inspector want that; plain play does
+    // not wait, and its rasterising lands under the swap).
     Timing Draw(Scene& scene, const ControlRouter& router, float dt, bool finish);
 
     // What the last Draw left in the back buffer.
@@ -50,6 +54,7 @@ class ClientView {
     void PressDuringBreak(float x, float y);
     std::string audioStatus;
     FrameStats stats;
+    HudCostStats hudCost;  // the measured frames' HUD in its pieces
 
     const InspectorFacts& facts() const { return facts_; }
     bool sponsorShowing() const { return sponsorShowing_; }
@@ -63,6 +68,7 @@ class ClientView {
     RenderList list_;
     InspectorFacts facts_;
     bool sponsorShowing_ = false;
+    unsigned hudQuery_ = 0;  // the timer query around the HUD's draws
 };
 
 }  // namespace vk

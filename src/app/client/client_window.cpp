@@ -1,6 +1,7 @@
 #include "app/client/client_window.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdlib>
 #include <optional>
 
@@ -108,6 +109,13 @@ std::unique_ptr<ClientWindow> ClientWindow::Open(const Settings& settings, std::
     glfwSetKeyCallback(w, OnKey);
     glfwSetWindowFocusCallback(w, OnFocus);
     glfwSetWindowIconifyCallback(w, OnIconify);
+    glfwSetCursorEnterCallback(w, OnCursorEnter);
+    glfwSetWindowSizeCallback(w, OnWindowSize);
+    glfwSetFramebufferSizeCallback(w, OnFramebufferSize);
+    glfwGetWindowSize(w, &window->width_, &window->height_);
+    glfwGetFramebufferSize(w, &window->fbWidth_, &window->fbHeight_);
+    glfwGetCursorPos(w, &window->cursorX_, &window->cursorY_);
+    window->cursorInside_ = glfwGetWindowAttrib(w, GLFW_HOVERED) == GLFW_TRUE;
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -133,6 +141,8 @@ std::unique_ptr<ClientWindow> ClientWindow::Open(const Settings& settings, std::
 }
 
 ClientWindow::~ClientWindow() {
+    for (GLFWcursor* c : cursors_)
+        if (c) glfwDestroyCursor(c);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
@@ -146,6 +156,10 @@ ClientWindow* ClientWindow::From(GLFWwindow* w) {
 
 void ClientWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     ClientWindow* self = From(w);
+    if (self && button >= 0 && button < kUiButtons) {
+        self->buttonHeld_[button] = action == GLFW_PRESS;
+        if (action == GLFW_PRESS) self->buttonPressed_[button] = true;
+    }
     if (!self || !self->router_ || button != GLFW_MOUSE_BUTTON_LEFT) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
@@ -166,6 +180,11 @@ void ClientWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
 
 void ClientWindow::OnCursor(GLFWwindow* w, double x, double y) {
     ClientWindow* self = From(w);
+    if (self) {
+        self->cursorX_ = x;
+        self->cursorY_ = y;
+        self->cursorInside_ = true;
+    }
     if (!self || !self->router_ || !self->mouseDown_) return;
     self->router_->QueuePointer(Input::kMousePointer,
                                 Vec2(static_cast<float>(x), static_cast<float>(y)), true);
@@ -202,6 +221,24 @@ void ClientWindow::OnIconify(GLFWwindow* w, int iconified) {
     if (self && self->onIconify) self->onIconify(iconified == GLFW_TRUE);
 }
 
+void ClientWindow::OnCursorEnter(GLFWwindow* w, int entered) {
+    if (ClientWindow* self = From(w)) self->cursorInside_ = entered == GLFW_TRUE;
+}
+
+void ClientWindow::OnWindowSize(GLFWwindow* w, int width, int height) {
+    if (ClientWindow* self = From(w)) {
+        self->width_ = width;
+        self->height_ = height;
+    }
+}
+
+void ClientWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {
+    if (ClientWindow* self = From(w)) {
+        self->fbWidth_ = width;
+        self->fbHeight_ = height;
+    }
+}
+
 bool ClientWindow::ShouldClose() const {
     return glfwWindowShouldClose(window_);
 }
@@ -229,39 +266,61 @@ void ClientWindow::ToggleFullscreen() {
     }
 }
 
-int ClientWindow::width() const {
-    int w = 0, h = 0;
-    glfwGetWindowSize(window_, &w, &h);
-    return w;
-}
-
-int ClientWindow::height() const {
-    int w = 0, h = 0;
-    glfwGetWindowSize(window_, &w, &h);
-    return h;
-}
-
-int ClientWindow::framebufferWidth() const {
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window_, &w, &h);
-    return w;
-}
-
-int ClientWindow::framebufferHeight() const {
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window_, &w, &h);
-    return h;
-}
-
 void ClientWindow::BeginUi() {
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
+    // What ImGui's GLFW frame would ask the X server for (sizes, focus, the pointer: a round
+    // trip each, several a frame), taken from the events instead.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    if (width_ > 0 && height_ > 0)
+        io.DisplayFramebufferScale =
+            ImVec2(static_cast<float>(fbWidth_) / static_cast<float>(width_),
+                   static_cast<float>(fbHeight_) / static_cast<float>(height_));
+    const double now = glfwGetTime();
+    io.DeltaTime =
+        uiTime_ > 0.0 && now > uiTime_ ? static_cast<float>(now - uiTime_) : 1.0f / 60.0f;
+    uiTime_ = now;
+    io.MousePos = cursorInside_ ? ImVec2(static_cast<float>(cursorX_), static_cast<float>(cursorY_))
+                                : ImVec2(-FLT_MAX, -FLT_MAX);
+    for (int i = 0; i < kUiButtons; ++i) {
+        io.MouseDown[i] = buttonPressed_[i] || buttonHeld_[i];
+        buttonPressed_[i] = false;
+    }
     ImGui::NewFrame();
 }
 
-void ClientWindow::EndUi() {
+void ClientWindow::ShowCursorShape(int shape) {
+    if (shape == cursorShape_) return;  // setting it every frame flushes the X connection
+    cursorShape_ = shape;
+    int standard = GLFW_ARROW_CURSOR;
+    switch (shape) {
+        case ImGuiMouseCursor_TextInput:
+            standard = GLFW_IBEAM_CURSOR;
+            break;
+        case ImGuiMouseCursor_ResizeNS:
+            standard = GLFW_VRESIZE_CURSOR;
+            break;
+        case ImGuiMouseCursor_ResizeEW:
+            standard = GLFW_HRESIZE_CURSOR;
+            break;
+        case ImGuiMouseCursor_Hand:
+            standard = GLFW_HAND_CURSOR;
+            break;
+        default:
+            break;
+    }
+    const std::size_t slot =
+        static_cast<std::size_t>(std::clamp(standard - GLFW_ARROW_CURSOR, 0, 7));
+    if (!cursors_[slot]) cursors_[slot] = glfwCreateStandardCursor(standard);
+    glfwSetCursor(window_, cursors_[slot]);
+}
+
+int ClientWindow::EndUi() {
+    ShowCursorShape(ImGui::GetMouseCursor());
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    return data ? data->TotalVtxCount : 0;
 }
 
 }  // namespace vk

@@ -46,10 +46,11 @@ class ClientWindow {
     void PollEvents();
     void Swap();
     void ToggleFullscreen();
-    int width() const;  // window units: what pointers and the HUD use
-    int height() const;
-    int framebufferWidth() const;  // pixels: what OpenGL draws
-    int framebufferHeight() const;
+    // Kept from the window's size events: asking the X server costs a round trip each time.
+    int width() const { return width_; }  // window units: what pointers and the HUD use
+    int height() const { return height_; }
+    int framebufferWidth() const { return fbWidth_; }  // pixels: what OpenGL draws
+    int framebufferHeight() const { return fbHeight_; }
     double time() const { return glfwGetTime(); }
     const HudFonts& fonts() const { return fonts_; }
     const std::string& renderer() const { return renderer_; }
@@ -58,9 +59,10 @@ class ClientWindow {
     // What the 3D view may spend; the window was opened with its multisampling.
     const QualitySettings& quality() const { return quality_; }
 
-    // ImGui's frame around the HUD and overlay drawing.
+    // ImGui's frame around the HUD and overlay drawing. EndUi hands the frame to OpenGL and
+    // returns the number of vertices it drew.
     void BeginUi();
-    void EndUi();
+    int EndUi();
 
   private:
     explicit ClientWindow(GLFWwindow* window) : window_(window) {}
@@ -70,11 +72,25 @@ class ClientWindow {
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void OnFocus(GLFWwindow* w, int focused);
     static void OnIconify(GLFWwindow* w, int iconified);
+    static void OnCursorEnter(GLFWwindow* w, int entered);
+    static void OnWindowSize(GLFWwindow* w, int width, int height);
+    static void OnFramebufferSize(GLFWwindow* w, int width, int height);
+    void ShowCursorShape(int imguiCursor);
 
     GLFWwindow* window_;
     ControlRouter* router_ = nullptr;
     HudFonts fonts_;
     bool mouseDown_ = false;
+    int width_ = 0, height_ = 0, fbWidth_ = 0, fbHeight_ = 0;
+    // The pointer as the events left it, for ImGui (the inspector).
+    double cursorX_ = 0.0, cursorY_ = 0.0;
+    bool cursorInside_ = false;
+    static constexpr int kUiButtons = 3;
+    bool buttonHeld_[kUiButtons] = {};
+    bool buttonPressed_[kUiButtons] = {};  // since the last UI frame, so a quick tap counts
+    double uiTime_ = 0.0;
+    int cursorShape_ = -1;
+    GLFWcursor* cursors_[8] = {};
     bool fullscreen_ = false;
     int windowedX_ = 100, windowedY_ = 100, windowedW_ = 1280, windowedH_ = 720;
     std::string renderer_;

@@ -4,16 +4,17 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/space.h"
 #include "platform/ui/ui_layout.h"
 
-struct ImDrawList;
-struct ImFont;
+#include <imgui.h>
 
 namespace vk {
 
+class GameObject;
 class HudFonts;
 class Scene;
 class VirtualStick;
@@ -63,9 +64,29 @@ class HudRenderer {
     // texture, or 0 to draw the sprite as usual.
     std::function<unsigned(const std::string& sprite)> pictures;
 
+    // Widgets whose geometry was copied from the last frame's instead of built.
+    int reused() const { return reused_; }
+
   private:
+    // A widget's geometry as last built, and what it was built from: drawn again by copying
+    // while nothing it depends on has changed.
+    struct Drawn {
+        std::string made;  // the widget's state, byte for byte
+        std::vector<ImDrawVert> vertices;
+        std::vector<ImDrawIdx> indices;  // counted from the widget's first vertex
+        std::int64_t usedAt = 0;
+    };
+    bool Replay(ImDrawList& draw, const Drawn& drawn) const;
+    void Record(const ImDrawList& draw, int fromVertex, int fromIndex, Drawn& drawn) const;
+
     const HudFonts& fonts_;
     TextLayoutCache layouts_;
+    std::unordered_map<const GameObject*, Drawn> drawn_;
+    std::string made_;  // the widget being drawn's state, reused to spare allocations
+    // This frame's widgets with a dark, mostly opaque backdrop: texts on them need no shadow.
+    std::vector<std::pair<const GameObject*, ScreenRect>> darkBackdrops_;
+    std::int64_t frame_ = 0;
+    int reused_ = 0;
 };
 
 // A block of text inside a rectangle: wrapped at the rectangle's width, aligned, centred

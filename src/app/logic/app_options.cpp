@@ -23,6 +23,7 @@ std::string AppUsage() {
            "                  [--quality low|default|high]\n"
            "       vaultkeeper --script FILE.vks [--screenshot OUT.png] [--frames N] [--size WxH]\n"
            "                   [--bench-frames N]  (after the script, N frames measured)\n"
+           "                   [--draw-every N]  (the game steps every frame, one in N is drawn)\n"
            "       vaultkeeper --bench-frames N [--size WxH]\n"
            "Keys: WASD/arrows walk, mouse drag looks, E/Space action, Q pick, F drop, Shift "
            "sprint,\n"
@@ -46,7 +47,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         }
         const bool valued = a == "--script" || a == "--screenshot" || a == "--frames" ||
                             a == "--bench-frames" || a == "--size" || a == "--save" ||
-                            a == "--seed" || a == "--scene" || a == "--quality";
+                            a == "--seed" || a == "--scene" || a == "--quality" ||
+                            a == "--draw-every";
         if (!valued) {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
@@ -87,6 +89,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
                     "--bench-frames must be a whole number from 1 to 1000000, got \"" + v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--draw-every") {
+            if (!Whole(v, o.drawEvery, 1, 1000)) {
+                error = "--draw-every must be a whole number from 1 to 1000, got \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             std::uint64_t seed = 0;
             if (!Whole<std::uint64_t>(v, seed, 0, UINT64_MAX)) {
@@ -112,6 +119,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
     }
     if (!o.screenshot.empty() && o.script.empty()) {
         error = "--screenshot needs --script";
+        return std::nullopt;
+    }
+    if (o.drawEvery > 1 && o.script.empty()) {
+        error = "--draw-every needs --script";
         return std::nullopt;
     }
     return o;

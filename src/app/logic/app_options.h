@@ -16,6 +16,7 @@ struct AppOptions {
     int frames = 1;            // --frames N: frames drawn after the script, before the picture
     bool framesGiven = false;  // in play, --frames N ends the run after N frames
     int benchFrames = 0;       // --bench-frames N: measure N frames with the bank full
+    int drawEvery = 1;         // --draw-every N: a script draws one frame in N (and each picture)
     int width = 1280;          // --size WxH
     int height = 720;
     bool fullscreen = false;                         // --fullscreen

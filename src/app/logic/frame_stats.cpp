@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace vk {
 
@@ -70,6 +71,47 @@ std::string FrameStats::Summary() const {
                   "%.2f ms, p95 %.2f ms)",
                   m.ms[0], m.ms[1], m.ms[2], m.ms[3], m.total(), TotalPercentile(0.5),
                   TotalPercentile(0.95));
+    return buf;
+}
+
+namespace {
+
+// A clock reading as a duration: a broken one (negative, not a number) counts as nothing.
+double Ms(double v) {
+    return std::isfinite(v) ? std::max(v, 0.0) : 0.0;
+}
+
+}  // namespace
+
+DrawShare ShareDrawing(const DrawClock& c) {
+    const auto ms = Ms;
+    const double wait = ms(c.waitMs);
+    const double hudRaster = std::min(ms(c.hudRasterMs), wait);
+    DrawShare share;
+    const double draw = ms(c.drawMs);
+    share.hudMs = std::min(ms(c.hudBuildMs) + ms(c.hudSubmitMs) + hudRaster, draw);
+    share.worldMs = draw - share.hudMs;
+    return share;
+}
+
+void HudCostStats::Add(const DrawClock& c, int vertices, int widgets, int built) {
+    ++frames_;
+    buildMs_ += Ms(c.hudBuildMs);
+    submitMs_ += Ms(c.hudSubmitMs);
+    rasterMs_ += std::min(Ms(c.hudRasterMs), Ms(c.waitMs));
+    vertices_ += std::max(vertices, 0);
+    widgets_ += std::max(widgets, 0);
+    built_ += std::clamp(built, 0, std::max(widgets, 0));
+}
+
+std::string HudCostStats::Summary() const {
+    const double n = frames_ > 0 ? static_cast<double>(frames_) : 1.0;
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "HUD: building %.2f ms, handing over %.2f ms, rasterising %.2f ms; %.0f "
+                  "vertices, %.1f of %.0f widgets built anew",
+                  buildMs_ / n, submitMs_ / n, rasterMs_ / n, vertices_ / n, built_ / n,
+                  widgets_ / n);
     return buf;
 }
 

@@ -45,4 +45,46 @@ class FrameStats {
 
 const char* FramePartName(FramePart part);
 
+// A measured frame's drawing as the clocks saw it. The 3D view is flushed to the rasteriser's
+// threads as soon as it is handed over and the HUD is built while they draw it; one wait at the
+// end covers both (a wait between them would cost the threads an extra wake-up that play never
+// pays). The HUD's pieces are the main thread's processor time, so the time the rasteriser's
+// threads take the processor from it stays with the 3D view.
+struct DrawClock {
+    double drawMs = 0.0;       // wall clock from the 3D view's start to the end of the wait
+    double hudBuildMs = 0.0;   // laying out and building the HUD's geometry
+    double hudSubmitMs = 0.0;  // handing it to the driver
+    double waitMs = 0.0;       // the wait for the rasteriser at the end
+    double hudRasterMs = 0.0;  // the HUD's own rasterising, by the driver's timer query
+};
+
+// The 3D and HUD parts of the frame: the HUD its pieces (its rasterising happens within the
+// wait, being drawn last), the 3D view the rest of the drawing.
+struct DrawShare {
+    double worldMs = 0.0;
+    double hudMs = 0.0;
+};
+DrawShare ShareDrawing(const DrawClock& clock);
+
+// The HUD's part of the measured frames, in its pieces, for the bench's report.
+class HudCostStats {
+  public:
+    // `built` of the frame's `widgets` had their geometry made anew, the others copied.
+    void Add(const DrawClock& clock, int vertices, int widgets, int built);
+    void Clear() { *this = HudCostStats{}; }
+    std::size_t count() const { return frames_; }
+    // "HUD: building 0.40 ms, handing over 0.30 ms, rasterising 0.20 ms; 2100 vertices, 4.0 of
+    // 56 widgets built anew"
+    std::string Summary() const;
+
+  private:
+    std::size_t frames_ = 0;
+    double buildMs_ = 0.0;
+    double submitMs_ = 0.0;
+    double rasterMs_ = 0.0;
+    double vertices_ = 0.0;
+    double widgets_ = 0.0;
+    double built_ = 0.0;
+};
+
 }  // namespace vk

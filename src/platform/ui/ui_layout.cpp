@@ -48,39 +48,62 @@ ScreenRect Screen(float w, float h) {
     return {0.0f, 0.0f, std::max(w, 0.0f), std::max(h, 0.0f)};
 }
 
-// Children in drawing order: by sortOrder, equal ones in child order.
-std::vector<GameObject*> SortedChildren(const GameObject& object) {
-    std::vector<GameObject*> out;
-    for (Transform* child : object.transform().children()) {
-        if (!child->gameObject().IsDestroyed()) out.push_back(&child->gameObject());
+// The walk looks at every object of the scene each frame, 3D ones included, so it finds the
+// widget's rectangle by its type (UIRect is final) rather than by a cast per component.
+const UIRect* RectOf(const GameObject& object) {
+    const TypeInfo& rectType = TypeOf<UIRect>();
+    for (const auto& c : object.components()) {
+        if (&c->Type() == &rectType && !c->IsDestroyed())
+            return static_cast<const UIRect*>(c.get());
     }
-    auto order = [](const GameObject* o) {
-        const UIRect* r = o->GetComponent<UIRect>();
-        return r ? r->sortOrder : 0;
-    };
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
-    return out;
+    return nullptr;
 }
 
-void Visit(GameObject& object, const ScreenRect& parent, float scale,
-           const std::function<void(GameObject&, const ScreenRect&)>& visit) {
-    if (!object.activeSelf()) return;
-    ScreenRect rect = parent;
-    if (const UIRect* r = object.GetComponent<UIRect>()) {
-        rect = PlaceRect(*r, parent, scale);
-        visit(object, rect);
+struct Child {
+    GameObject* object;
+    const UIRect* rect;
+};
+
+// Appends `objects` in drawing order: by sortOrder, equal ones in the order given. Most lists
+// are in order already and are left as they are.
+template <class Objects, class ObjectOf>
+void AppendInOrder(const Objects& objects, ObjectOf objectOf, std::vector<Child>& out) {
+    const std::size_t from = out.size();
+    bool inOrder = true;
+    int last = 0;
+    for (const auto& item : objects) {
+        GameObject* o = objectOf(item);
+        if (!o || o->IsDestroyed()) continue;
+        const UIRect* r = RectOf(*o);
+        const int order = r ? r->sortOrder : 0;
+        if (out.size() > from && order < last) inOrder = false;
+        last = order;
+        out.push_back({o, r});
     }
-    for (GameObject* child : SortedChildren(object)) Visit(*child, rect, scale, visit);
+    if (!inOrder) {
+        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                         [](const Child& a, const Child& b) {
+                             return (a.rect ? a.rect->sortOrder : 0) <
+                                    (b.rect ? b.rect->sortOrder : 0);
+                         });
+    }
 }
 
-void VisitPlaced(
-    GameObject& object, const ScreenRect& parent, const WidgetAffine& parentMap, float scale,
-    const std::function<void(GameObject&, const ScreenRect&, const WidgetAffine&)>& visit) {
+// The objects waiting to be walked, shared by every walk on this thread (a visit may start one
+// of its own): each level appends its children and takes them off again.
+std::vector<Child>& Pending() {
+    thread_local std::vector<Child> pending;
+    return pending;
+}
+
+template <class Visit>
+void Walk(const Child& child, const ScreenRect& parent, const WidgetAffine& parentMap, float scale,
+          const Visit& visit) {
+    GameObject& object = *child.object;
     if (!object.activeSelf()) return;
     ScreenRect rect = parent;
     WidgetAffine map = parentMap;
-    if (const UIRect* r = object.GetComponent<UIRect>()) {
+    if (const UIRect* r = child.rect) {
         rect = PlaceRect(*r, parent, scale);
         const Transform& t = object.transform();
         const float roll = t.localEulerAngles().z;
@@ -93,7 +116,33 @@ void VisitPlaced(
         }
         visit(object, rect, map);
     }
-    for (GameObject* child : SortedChildren(object)) VisitPlaced(*child, rect, map, scale, visit);
+    std::vector<Child>& pending = Pending();
+    const std::size_t from = pending.size();
+    AppendInOrder(
+        object.transform().children(), [](Transform* t) { return &t->gameObject(); }, pending);
+    const std::size_t to = pending.size();
+    // By index: the walks below append to the same list and may move it.
+    for (std::size_t i = from; i < to; ++i) {
+        const Child next = pending[i];
+        Walk(next, rect, map, scale, visit);
+    }
+    pending.resize(from);
+}
+
+template <class Visit>
+void WalkScene(Scene& scene, float screenW, float screenH, const Visit& visit) {
+    std::vector<Child>& pending = Pending();
+    const std::size_t from = pending.size();
+    AppendInOrder(
+        scene.Roots(), [](GameObject* o) { return o; }, pending);
+    const std::size_t to = pending.size();
+    const float scale = CanvasScale(screenW, screenH);
+    const ScreenRect screen = Screen(screenW, screenH);
+    for (std::size_t i = from; i < to; ++i) {
+        const Child next = pending[i];
+        Walk(next, screen, WidgetAffine{}, scale, visit);
+    }
+    pending.resize(from);
 }
 
 }  // namespace
@@ -148,16 +197,7 @@ void PivotOf(const UIRect& r, const ScreenRect& rect, float& x, float& y) {
 void ForEachWidgetPlaced(
     Scene& scene, float screenW, float screenH,
     const std::function<void(GameObject&, const ScreenRect&, const WidgetAffine&)>& visit) {
-    std::vector<GameObject*> roots = scene.Roots();
-    auto order = [](const GameObject* o) {
-        const UIRect* r = o->GetComponent<UIRect>();
-        return r ? r->sortOrder : 0;
-    };
-    std::stable_sort(roots.begin(), roots.end(),
-                     [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
-    const float scale = CanvasScale(screenW, screenH);
-    const ScreenRect screen = Screen(screenW, screenH);
-    for (GameObject* root : roots) VisitPlaced(*root, screen, WidgetAffine{}, scale, visit);
+    WalkScene(scene, screenW, screenH, visit);
 }
 
 float CanvasScale(float screenW, float screenH) {
@@ -194,16 +234,8 @@ ScreenRect ResolveRect(const GameObject& object, float screenW, float screenH) {
 
 void ForEachWidget(Scene& scene, float screenW, float screenH,
                    const std::function<void(GameObject&, const ScreenRect&)>& visit) {
-    std::vector<GameObject*> roots = scene.Roots();
-    auto order = [](const GameObject* o) {
-        const UIRect* r = o->GetComponent<UIRect>();
-        return r ? r->sortOrder : 0;
-    };
-    std::stable_sort(roots.begin(), roots.end(),
-                     [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
-    const float scale = CanvasScale(screenW, screenH);
-    const ScreenRect screen = Screen(screenW, screenH);
-    for (GameObject* root : roots) Visit(*root, screen, scale, visit);
+    WalkScene(scene, screenW, screenH,
+              [&](GameObject& o, const ScreenRect& r, const WidgetAffine&) { visit(o, r); });
 }
 
 bool IsRaycastTarget(const GameObject& object) {

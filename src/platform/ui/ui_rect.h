@@ -10,7 +10,7 @@ namespace vk {
 // point, y down. With Stretch the widget covers its parent, centred on the parent's centre
 // moved by (x, y), its size the parent's plus (width, height): 0, 0 covers the parent and
 // -40, -40 leaves a 20-unit margin all round.
-class UIRect : public Component {
+class UIRect final : public Component {
     VK_COMPONENT(UIRect)
   public:
     float x = 0.0f;
