@@ -77,8 +77,10 @@ struct Bank {
     vk::PhysicsWorld* world = nullptr;
 };
 
+// Arg: 1 to test every collider instead of asking the grid.
 void BM_Raycast10000(benchmark::State& state) {
     Bank bank;
+    bank.world->SetScanAll(state.range(0) != 0);
     std::vector<std::pair<Vec3, Vec3>> rays;
     for (int i = 0; i < 10000; ++i) {
         const Vec3 from(bank.Uniform(-19, 19), bank.Uniform(0.5f, 2.5f), bank.Uniform(-14, 14));
@@ -100,7 +102,7 @@ void BM_Raycast10000(benchmark::State& state) {
     state.counters["rays/s"] =
         benchmark::Counter(10000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Raycast10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raycast10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TriggerFrame(benchmark::State& state) {
     Bank bank;
@@ -155,6 +157,54 @@ void BM_CharacterMove(benchmark::State& state) {
     benchmark::DoNotOptimize(player.transform().localPosition());
 }
 BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
+
+// A frame's queries with a crowd about: the customers all step, then the look ray, twenty
+// other rays, an overlap test and the player's move. Args: customers, and 1 to test every
+// collider instead of asking the grid (what queries did before it).
+void BM_CrowdQueries(benchmark::State& state) {
+    Bank bank;
+    bank.world->SetScanAll(state.range(1) != 0);
+    std::vector<vk::Transform*> walkers;
+    std::vector<float> phases;
+    for (int i = 0; i < state.range(0); ++i) {
+        vk::GameObject& o = bank.scene.Spawn("Customer");
+        auto& c = o.AddComponent<vk::CapsuleCollider>();
+        c.SetRadius(0.3f);
+        c.SetHeight(1.8f);
+        o.transform().SetLocalPosition({bank.Uniform(-18, 18), 0.9f, bank.Uniform(-13, 13)});
+        walkers.push_back(&o.transform());
+        phases.push_back(bank.Uniform(0, 6.2832f));
+    }
+    vk::GameObject& player = bank.scene.Spawn("Player");
+    player.transform().SetLocalPosition({0, 0.1f, 0});
+    auto& cc = player.AddComponent<vk::CharacterController>();
+    cc.SetCenter({0, 1, 0});
+    std::vector<std::pair<Vec3, Vec3>> rays;
+    for (int i = 0; i < 21; ++i) {
+        const float yaw = bank.Uniform(0, 6.2832f);
+        rays.emplace_back(Vec3(bank.Uniform(-18, 18), 1.6f, bank.Uniform(-13, 13)),
+                          Vec3(std::sin(yaw), -0.2f, std::cos(yaw)));
+    }
+    float t = 0.0f;
+    int hits = 0;
+    for (auto _ : state) {
+        t += vk::Clock::kFixedStep;
+        bank.clock.AdvanceFixed();
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            const float a = t * 0.2f + phases[i];
+            walkers[i]->SetLocalPosition(walkers[i]->localPosition() +
+                                         Vec3(std::sin(a), 0, std::cos(a)) * 0.02f);
+        }
+        for (const auto& [from, dir] : rays) {
+            if (bank.world->Raycast(from, dir, 12.0f)) ++hits;
+        }
+        hits += static_cast<int>(bank.world->OverlapSphere(rays[0].first, 1.5f).size());
+        cc.Move(Vec3(std::sin(t * 0.3f), 0, std::cos(t * 0.3f)) * 0.09f + Vec3(0, -0.06f, 0));
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["colliders"] = static_cast<double>(bank.world->colliders().size());
+}
+BENCHMARK(BM_CrowdQueries)->ArgsProduct({{0, 30, 300}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

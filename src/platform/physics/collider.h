@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -51,6 +52,10 @@ class Collider : public Component {
     bool IsTriggerVolume() const { return isTrigger_ && !alwaysSolid_; }
     // Rises on every change of the collider's own fields (same-bits writes keep it).
     std::uint64_t fieldsStamp() const { return fieldsStamp_; }
+    // Rises on every change of any collider's fields: while it stays the same, none changed.
+    static std::uint64_t LatestFieldStamp() {
+        return latestFieldStamp_.load(std::memory_order_relaxed);
+    }
 
     Aabb bounds() const { return Shape().bounds; }
     // This collider alone; a ray from inside does not hit it.
@@ -79,6 +84,7 @@ class Collider : public Component {
         }
         field = value;
         ++fieldsStamp_;
+        latestFieldStamp_.fetch_add(1, std::memory_order_relaxed);
     }
 
     template <class T>
@@ -97,6 +103,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    inline static std::atomic<std::uint64_t> latestFieldStamp_{0};
     void Unregister();
     const CachedShape& Remake() const;
     std::uint64_t serial_ = 0;

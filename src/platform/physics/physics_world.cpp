@@ -27,6 +27,7 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.serial_ != 0) return;
     c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
+    grid_.Add(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -35,6 +36,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     auto it = std::lower_bound(colliders_.begin(), colliders_.end(), serial,
                                [](const Collider* x, std::uint64_t s) { return x->serial_ < s; });
     if (it != colliders_.end() && *it == &c) colliders_.erase(it);
+    grid_.Remove(c);
     c.serial_ = 0;
     triggers_.Drop(serial);
 }
@@ -62,11 +64,23 @@ RaycastHit MakeHit(Collider* c, const Ray& ray, const ShapeHit& h) {
 
 }  // namespace
 
+const std::vector<Collider*>& PhysicsWorld::NearRay(const Ray& ray, float maxDistance) const {
+    if (scanAll_) return colliders_;
+    grid_.AlongRay(ray, maxDistance, near_);
+    return near_;
+}
+
+const std::vector<Collider*>& PhysicsWorld::NearRegion(const Aabb& region) const {
+    if (scanAll_) return colliders_;
+    grid_.Within(region, near_);
+    return near_;
+}
+
 template <class F>
 void PhysicsWorld::CastEach(const Ray& ray, float maxDistance, int layerMask, QueryTriggers q,
                             F&& onHit) const {
     const Vec3 inv = InverseDirection(ray.direction);
-    for (Collider* c : colliders_) {
+    for (Collider* c : NearRay(ray, maxDistance)) {
         if (q == QueryTriggers::Ignore && c->IsTriggerVolume()) continue;
         if (!LayerInMask(c->gameObject().layer, layerMask)) continue;
         const Collider::CachedShape& shape = c->Shape();
@@ -131,7 +145,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
     if (!IsFinite(center) || !std::isfinite(radius) || radius < 0.0f) return out;
     const WorldShape probe = WorldShape::Of(SphereShape{center, radius});
     const Aabb probeBounds = BoundsOf(probe);
-    for (Collider* c : colliders_) {
+    for (Collider* c : NearRegion(probeBounds)) {
         if (q == QueryTriggers::Ignore && c->IsTriggerVolume()) continue;
         if (!LayerInMask(c->gameObject().layer, layerMask)) continue;
         const Collider::CachedShape& shape = c->Shape();
@@ -144,7 +158,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
 std::vector<PhysicsWorld::Solid> PhysicsWorld::SolidsNear(const Aabb& region,
                                                           const GameObject& self) const {
     std::vector<Solid> out;
-    for (Collider* c : colliders_) {
+    for (Collider* c : NearRegion(region)) {
         if (c->IsTriggerVolume()) continue;
         const Collider::CachedShape& shape = c->Shape();
         // The hierarchy walk only for what is near.

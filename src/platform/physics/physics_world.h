@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/physics/collider_grid.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/shapes.h"
 #include "platform/physics/trigger_pairs.h"
@@ -15,9 +16,10 @@ namespace vk {
 class Collider;
 
 // The scene's colliders and the queries against them. Colliders register while they are enabled
-// on active objects, so nothing else is ever hit. Queries look at every registered collider's
-// shape as it is at that moment (a bank holds a couple of hundred; bench_physics measures it).
-// Ties in distance go to the collider registered first.
+// on active objects, so nothing else is ever hit. Queries see every registered collider's shape as
+// it is at that moment; a grid picks the ones near enough to test, which are then tested in
+// registration order, so the answers are those of testing every collider. Ties in distance go to
+// the collider registered first.
 //
 // A ray that starts inside a collider does not hit that collider: it finds what lies beyond.
 class PhysicsWorld : public SceneSystem {
@@ -47,6 +49,11 @@ class PhysicsWorld : public SceneSystem {
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = kAllLayers,
                                          QueryTriggers q = QueryTriggers::Collide) const;
 
+    // Test every collider instead of asking the grid (to check the grid against).
+    void SetScanAll(bool all) { scanAll_ = all; }
+    bool scanAll() const { return scanAll_; }
+    std::size_t gridRebuilds() const { return grid_.rebuilds(); }
+
     // The enabled colliders of active objects, in registration order.
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
@@ -72,6 +79,9 @@ class PhysicsWorld : public SceneSystem {
     friend class Collider;
     void Register(Collider& c);
     void Unregister(Collider& c);
+    // The colliders a query has to test, in registration order.
+    const std::vector<Collider*>& NearRay(const Ray& ray, float maxDistance) const;
+    const std::vector<Collider*>& NearRegion(const Aabb& region) const;
     template <class F>
     void CastEach(const Ray& ray, float maxDistance, int layerMask, QueryTriggers q,
                   F&& onHit) const;
@@ -81,6 +91,9 @@ class PhysicsWorld : public SceneSystem {
     std::vector<Collider*> colliders_;  // ordered by serial
     std::uint64_t nextSerial_ = 1;
     TriggerPairs triggers_;
+    mutable ColliderGrid grid_;
+    mutable std::vector<Collider*> near_;
+    bool scanAll_ = false;
 };
 
 }  // namespace vk
