@@ -412,14 +412,14 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
             if (text && (!text->enabled() || text->text.empty())) text = nullptr;
             const Slider* slider = o.GetComponent<Slider>();
             if (slider && !slider->enabled()) slider = nullptr;
-            bool anyImage = false;
+            images_.clear();
             for (const auto& c : o.components()) {
                 if (const auto* image = dynamic_cast<const Image*>(c.get());
                     image && !c->IsDestroyed() && image->enabled())
-                    anyImage = true;
+                    images_.push_back(image);
             }
             // Layout-only objects (anchors, targets of effects) draw nothing.
-            if (!panel && !text && !slider && !anyImage) return;
+            if (!panel && !text && !slider && images_.empty()) return;
             if (!Visible(r, map, width, height)) return;
             float fade = 1.0f;
             float darken = 0.0f;
@@ -445,9 +445,7 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
                 Put(made_, panel->alpha);
                 dark |= DarkBackdrop(panel->color, panel->alpha);
             }
-            for (const auto& c : o.components()) {
-                const auto* image = dynamic_cast<const Image*>(c.get());
-                if (!image || c->IsDestroyed() || !image->enabled()) continue;
+            for (const Image* image : images_) {
                 if (pictures && pictures(image->sprite)) keep = false;  // another texture
                 Put(made_, 'I');
                 PutText(made_, image->sprite);
@@ -501,9 +499,7 @@ int HudRenderer::Draw(Scene& scene, ImDrawList& draw, float width, float height,
                 draw.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                                    Colour(panel->color, panel->alpha));
             }
-            for (const auto& c : o.components()) {
-                const auto* image = dynamic_cast<const Image*>(c.get());
-                if (!image || c->IsDestroyed() || !image->enabled()) continue;
+            for (const Image* image : images_) {
                 if (const unsigned tex = pictures ? pictures(image->sprite) : 0u) {
                     // Rendered pictures keep their rows bottom-up.
                     draw.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)),

@@ -16,6 +16,7 @@ namespace vk {
 
 class GameObject;
 class HudFonts;
+class Image;
 class Scene;
 class VirtualStick;
 enum class TextAlign;
@@ -83,6 +84,7 @@ class HudRenderer {
     TextLayoutCache layouts_;
     std::unordered_map<const GameObject*, Drawn> drawn_;
     std::string made_;  // the widget being drawn's state, reused to spare allocations
+    std::vector<const Image*> images_;  // the widget being drawn's enabled images
     // This frame's widgets with a dark, mostly opaque backdrop: texts on them need no shadow.
     std::vector<std::pair<const GameObject*, ScreenRect>> darkBackdrops_;
     std::int64_t frame_ = 0;

@@ -29,19 +29,6 @@ using WallClock = std::chrono::steady_clock;
 // The fees of the ledger's keys: withdrawal, loan recovery, bills and the ATM.
 constexpr const char* kFeeKeys[] = {"WidraFee", "LoanFee", "BT", "AtmFee"};
 
-struct Reading {
-    int day = 0;
-    int level = 1;
-    double cash = 0.0;
-    int vault = 0;
-    std::int64_t fees = 0;
-    int billsDue = 0;
-    int billDebt = 0;
-    int goldBars = 0;
-    int goldIncome = 0;  // since the scene started
-    int atmFees = 0;
-};
-
 // The numbers read from the save. They change only with the store, so they are read again
 // only when it changed, or in another scene (which warns afresh of a clamped value).
 struct SavedReading {
@@ -51,6 +38,14 @@ struct SavedReading {
     int billDebt = 0;
     int goldBars = 0;
     int atmFees = 0;
+};
+
+// What the bot sees of the bank each frame: the saved numbers and the scene's own.
+struct Reading : SavedReading {
+    int level = 1;
+    double cash = 0.0;
+    int vault = 0;
+    int goldIncome = 0;  // since the scene started
 };
 
 class SavedReader {
@@ -91,13 +86,7 @@ class SavedReader {
 Reading Read(SimHost& host, const BotParts& parts, SavedReader& saved) {
     Reading r;
     Scene* scene = host.scene();
-    const SavedReading& s = saved.Read(host);
-    r.day = s.day;
-    r.fees = s.fees;
-    r.billsDue = s.billsDue;
-    r.billDebt = s.billDebt;
-    r.goldBars = s.goldBars;
-    r.atmFees = s.atmFees;
+    static_cast<SavedReading&>(r) = saved.Read(host);
     if (!scene) return r;
     if (parts.clock) r.day = parts.clock->dayCount;
     if (parts.levels) r.level = parts.levels->currentLevel;
