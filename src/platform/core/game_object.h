@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,29 @@ namespace vk {
 
 class Scene;
 
+// An object's static mark. It reads and writes as a bool; every write that changes it is counted
+// (in the whole process), so caches that lean on the marks know when to look at them again.
+class StaticMark {
+  public:
+    StaticMark() = default;
+    StaticMark(const StaticMark&) = delete;
+    StaticMark& operator=(bool on) {
+        if (on != on_) {
+            on_ = on;
+            changes_.fetch_add(1, std::memory_order_relaxed);
+        }
+        return *this;
+    }
+    StaticMark& operator=(const StaticMark& other) { return *this = other.on_; }
+    operator bool() const { return on_; }
+    // While this stays the same, no object's mark changed.
+    static std::uint64_t Changes() { return changes_.load(std::memory_order_relaxed); }
+
+  private:
+    bool on_ = false;
+    inline static std::atomic<std::uint64_t> changes_{0};
+};
+
 class GameObject {
   public:
     GameObject(Scene& scene, std::uint64_t id, std::string name);
@@ -23,7 +47,7 @@ class GameObject {
     std::string tag = "Untagged";
     int layer = 0;
     // Static objects never move once the scene is built; navigation bakes their colliders.
-    bool isStatic = false;
+    StaticMark isStatic;
 
     std::uint64_t id() const { return id_; }
     Scene& scene() const { return scene_; }

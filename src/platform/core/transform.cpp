@@ -29,6 +29,11 @@ void Transform::SetLocalScale(const Vec3& s) {
     Touch();
 }
 
+void Transform::RemoveWatcher(PoseWatcher& w) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), &w);
+    if (it != watchers_.end()) watchers_.erase(it);
+}
+
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* c : children_) {
         if (c->gameObject().name == childName) return c;

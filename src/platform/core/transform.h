@@ -11,6 +11,17 @@ namespace vk {
 
 class GameObject;
 
+// Hears, while the change is being made, that a transform's world pose changed (its own level or
+// a parent's), so a cache of something placed by it can note that it is stale. It must only take
+// note: the transforms are part way through the change.
+class PoseWatcher {
+  public:
+    virtual void OnWorldPoseChanged() = 0;
+
+  protected:
+    ~PoseWatcher() = default;
+};
+
 // Position, rotation and scale of an object relative to its parent.
 class Transform {
   public:
@@ -48,6 +59,11 @@ class Transform {
     std::uint64_t worldStamp() const { return worldStamp_; }
     // The newest stamp taken by any transform: while it stays the same, no transform changed.
     static std::uint64_t LatestStamp() { return lastStamp_.load(std::memory_order_relaxed); }
+
+    // A watcher hears every change of the world pose until it is taken off again; it must be
+    // taken off before it goes away.
+    void AddWatcher(PoseWatcher& w) { watchers_.push_back(&w); }
+    void RemoveWatcher(PoseWatcher& w);
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);
@@ -91,6 +107,7 @@ class Transform {
     }
     void PassDown(std::uint64_t stamp) {
         worldStamp_ = stamp;
+        for (PoseWatcher* w : watchers_) w->OnWorldPoseChanged();
         for (Transform* c : children_) c->PassDown(stamp);
     }
     // For the scene tearing objects apart, which sets the links directly.
@@ -102,6 +119,7 @@ class Transform {
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::vector<PoseWatcher*> watchers_;
     Vec3 localPosition_ = Vec3(0.0f);
     Quat localRotation_ = Quat(1.0f, 0.0f, 0.0f, 0.0f);
     Vec3 localScale_ = Vec3(1.0f);

@@ -10,6 +10,15 @@
 
 namespace vk {
 
+Collider::~Collider() {
+    // A scene torn down without the hooks: never leave the transform a dangling watcher.
+    if (world_) transform().RemoveWatcher(*this);
+}
+
+void Collider::TellWorld() {
+    world_->ColliderChanged(*this);
+}
+
 void Collider::OnEnable() {
     scene().System<PhysicsWorld>().Register(*this);
 }

@@ -12,15 +12,21 @@
 
 namespace vk {
 
+class ColliderGrid;
 class PhysicsWorld;
+class TriggerOverlapFinder;
 
 // A solid or trigger volume on an object. While the collider is enabled on an active object it is
 // registered with its scene's PhysicsWorld; only registered colliders are hit or report triggers.
 // The shape follows the object's transform (position, rotation, lossy scale) at every query.
 // The collider's own fields are written through setters only, so caches of its shape (and the
-// world's index of them) learn of every change.
-class Collider : public Component {
+// world's index of them) learn of every change; while registered, the collider tells its world
+// of every change of those fields and of its world pose, so the world's indexes look only at what
+// changed.
+class Collider : public Component, private PoseWatcher {
   public:
+    ~Collider() override;
+
     const Vec3& center() const { return center_; }  // local
     void SetCenter(const Vec3& c) { Assign(center_, c); }
     bool isTrigger() const { return isTrigger_; }
@@ -85,6 +91,7 @@ class Collider : public Component {
         field = value;
         ++fieldsStamp_;
         latestFieldStamp_.fetch_add(1, std::memory_order_relaxed);
+        if (world_) TellWorld();
     }
 
     template <class T>
@@ -102,11 +109,24 @@ class Collider : public Component {
     }
 
   private:
+    friend class ColliderGrid;
     friend class PhysicsWorld;
+    friend class TriggerOverlapFinder;
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    void OnWorldPoseChanged() override {
+        if (world_) TellWorld();
+    }
+    void TellWorld();
     inline static std::atomic<std::uint64_t> latestFieldStamp_{0};
     void Unregister();
     const CachedShape& Remake() const;
     std::uint64_t serial_ = 0;
+    // Set while registered (and watching the transform).
+    PhysicsWorld* world_ = nullptr;
+    // Kept by the world's grid and trigger pass: where the grid files it, and whether a change
+    // waits for the trigger pass.
+    std::uint32_t gridSlot_ = kNoSlot;
+    bool triggerPending_ = false;
     Vec3 center_{0.0f};
     bool isTrigger_ = false;
     const bool alwaysSolid_ = false;

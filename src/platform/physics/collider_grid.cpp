@@ -41,7 +41,8 @@ void ColliderGrid::Add(Collider& c) {
     entries_[slot].collider = &c;
     entries_[slot].serial = c.registrationSerial();
     slots_.emplace(&c, slot);
-    dirty_ = true;
+    c.gridSlot_ = slot;
+    Changed(c);
 }
 
 void ColliderGrid::Remove(Collider& c) {
@@ -50,8 +51,19 @@ void ColliderGrid::Remove(Collider& c) {
     const std::uint32_t slot = it->second;
     slots_.erase(it);
     Unlink(slot);
+    if (entries_[slot].pending) std::erase(pending_, slot);
     entries_[slot] = Entry{};
     free_.push_back(slot);
+    c.gridSlot_ = Collider::kNoSlot;
+}
+
+void ColliderGrid::Changed(Collider& c) {
+    const std::uint32_t slot = c.gridSlot_;
+    if (slot >= entries_.size() || entries_[slot].collider != &c) return;
+    Entry& e = entries_[slot];
+    if (e.pending) return;
+    e.pending = true;
+    pending_.push_back(slot);
 }
 
 int ColliderGrid::CellX(float x) const {
@@ -125,10 +137,13 @@ void ColliderGrid::Place(std::uint32_t slot) {
 
 void ColliderGrid::Rebuild() {
     ++rebuilds_;
+    // Every entry is filed anew below.
     for (Entry& e : entries_) {
         e.big = false;
         e.inGrid = false;
+        e.pending = false;
     }
+    pending_.clear();
     big_.clear();
     bool any = false;
     Vec3 lo(0.0f), hi(0.0f);
@@ -162,19 +177,15 @@ void ColliderGrid::Rebuild() {
 }
 
 void ColliderGrid::Refresh() {
-    const std::uint64_t transforms = Transform::LatestStamp();
-    const std::uint64_t fields = Collider::LatestFieldStamp();
-    if (!dirty_ && transforms == seenTransforms_ && fields == seenFields_) return;
-    seenTransforms_ = transforms;
-    seenFields_ = fields;
-    dirty_ = false;
+    if (pending_.empty()) return;
     if (!built_) {
         Rebuild();
         return;
     }
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const std::uint32_t slot = pending_[i];
         Entry& e = entries_[slot];
-        if (!e.collider) continue;
+        e.pending = false;
         const Collider::CachedShape& shape = e.collider->Shape();
         if (shape.version == e.version) continue;
         Unlink(slot);
@@ -185,6 +196,7 @@ void ColliderGrid::Refresh() {
         }
         Place(slot);
     }
+    pending_.clear();
 }
 
 void ColliderGrid::Take(std::uint32_t slot) {

@@ -14,14 +14,16 @@ class Collider;
 
 // A uniform grid over the ground plane holding each collider in the cells its world bounds cover,
 // so a query looks only at what is near. Before every query the entries whose shape changed
-// (anything moved or a collider's field was written) are moved to their new cells; when nothing
-// changed at all no entry is looked at. Colliders too large for a few cells, and what lies far
+// (the world passes on each collider that moved or had a field written) are moved to their new
+// cells; nothing else is looked at. Colliders too large for a few cells, and what lies far
 // outside the grid, sit in a list every query takes. Candidates come back in registration order
 // so callers visit them exactly as a scan of every collider would.
 class ColliderGrid {
   public:
     void Add(Collider& c);
     void Remove(Collider& c);
+    // `c`'s shape may have changed: it is filed again before the next query.
+    void Changed(Collider& c);
 
     // Every collider whose bounds may meet the ray before `maxDistance` (more is allowed).
     void AlongRay(const Ray& ray, float maxDistance, std::vector<Collider*>& out);
@@ -38,6 +40,7 @@ class ColliderGrid {
         std::uint64_t version = 0;  // of the shape it was placed with
         std::uint64_t mark = 0;
         bool inGrid = false;
+        bool pending = false;
         bool big = false;
         int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
     };
@@ -62,9 +65,7 @@ class ColliderGrid {
     float cell_ = 2.0f;
     int nx_ = 0, nz_ = 0;
     bool built_ = false;
-    bool dirty_ = true;
-    std::uint64_t seenTransforms_ = 0;
-    std::uint64_t seenFields_ = 0;
+    std::vector<std::uint32_t> pending_;  // slots of entries to file again
     std::uint64_t mark_ = 0;
     std::size_t rebuilds_ = 0;
     std::vector<std::uint32_t> picked_;

@@ -20,14 +20,26 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), triggers_(scene) {
 
 PhysicsWorld::~PhysicsWorld() {
     scene_.RemovePhaseHook(hook_);
-    for (Collider* c : colliders_) c->serial_ = 0;
+    for (Collider* c : colliders_) {
+        c->serial_ = 0;
+        c->world_ = nullptr;
+        c->transform().RemoveWatcher(*c);
+    }
 }
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.serial_ != 0) return;
     c.serial_ = nextSerial_++;
+    c.world_ = this;
+    c.transform().AddWatcher(c);
     colliders_.push_back(&c);
     grid_.Add(c);
+    triggers_.Changed(c);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    grid_.Changed(c);
+    triggers_.Changed(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -37,12 +49,15 @@ void PhysicsWorld::Unregister(Collider& c) {
                                [](const Collider* x, std::uint64_t s) { return x->serial_ < s; });
     if (it != colliders_.end() && *it == &c) colliders_.erase(it);
     grid_.Remove(c);
+    c.world_ = nullptr;
+    c.transform().RemoveWatcher(c);
+    triggers_.Forget(c);
     c.serial_ = 0;
     triggers_.Drop(serial);
 }
 
 void PhysicsWorld::UpdateTriggers() {
-    triggers_.Update(colliders_);
+    triggers_.Update(colliders_, grid_);
 }
 
 namespace {

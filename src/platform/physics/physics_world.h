@@ -71,6 +71,8 @@ class PhysicsWorld : public SceneSystem {
     // overlapping since the last time.
     void UpdateTriggers();
     std::size_t triggerPairCount() const { return triggers_.size(); }
+    // The trigger volumes and solids that overlapped at the last trigger phase.
+    const std::vector<TriggerOverlap>& triggerOverlaps() const { return triggers_.overlaps(); }
     bool AreTouching(const GameObject& a, const GameObject& b) const {
         return triggers_.Touching(a, b);
     }
@@ -79,6 +81,8 @@ class PhysicsWorld : public SceneSystem {
     friend class Collider;
     void Register(Collider& c);
     void Unregister(Collider& c);
+    // A registered collider's shape may have changed (it moved or a field was written).
+    void ColliderChanged(Collider& c);
     // The colliders a query has to test, in registration order.
     const std::vector<Collider*>& NearRay(const Ray& ray, float maxDistance) const;
     const std::vector<Collider*>& NearRegion(const Aabb& region) const;

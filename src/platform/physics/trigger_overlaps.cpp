@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collider_grid.h"
 #include "platform/physics/overlap_tests.h"
 
 namespace vk {
@@ -14,6 +15,26 @@ using Volume = TriggerVolume;
 
 bool ByX(const Volume& a, const Volume& b) {
     return std::tie(a.minX, a.serial) < std::tie(b.minX, b.serial);
+}
+
+TriggerOverlap MakeOverlap(const Collider& volume, const Collider& solid) {
+    GameObject& to = volume.gameObject();
+    GameObject& so = solid.gameObject();
+    const bool triggerFirst = to.id() < so.id();
+    TriggerOverlap o;
+    o.first = triggerFirst ? &to : &so;
+    o.second = triggerFirst ? &so : &to;
+    o.firstId = o.first->id();
+    o.secondId = o.second->id();
+    o.triggerSerial = volume.registrationSerial();
+    o.otherSerial = solid.registrationSerial();
+    return o;
+}
+
+// Whether a volume starting at `minX` is one the search along x takes for solid bounds `s`
+// (the very test of the search below, so both find the same pairs).
+bool WithinReach(float minX, const Aabb& s, float widest) {
+    return !(minX < s.min.x - widest) && minX <= s.max.x;
 }
 
 // The volumes of `candidates` (sorted along x) that overlap `solid`, added to `out`.
@@ -30,14 +51,7 @@ void TestSolid(Collider& solid, std::size_t solidAt, const Collider::CachedShape
         if (&to == &so) continue;
         if (!it->shape->bounds.Overlaps(s.bounds) || !ShapesOverlap(it->shape->shape, s.shape))
             continue;
-        const bool triggerFirst = to.id() < so.id();
-        TriggerOverlap o;
-        o.first = triggerFirst ? &to : &so;
-        o.second = triggerFirst ? &so : &to;
-        o.firstId = o.first->id();
-        o.secondId = o.second->id();
-        o.triggerSerial = it->serial;
-        o.otherSerial = solid.registrationSerial();
+        TriggerOverlap o = MakeOverlap(*it->collider, solid);
         o.triggerAt = it->at;
         o.otherAt = solidAt;
         out.push_back(o);
@@ -183,6 +197,122 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::Find(
             moved_[i] ? (isStatic ? onMovers_ : sorted_) : (isStatic ? changedOnMovers_ : changed_);
         TestSolid(*solid, i, s, candidates, widest, out);
     }
+    SortOverlaps(out);
+    std::swap(overlaps_, out);
+    return overlaps_;
+}
+
+void TriggerOverlapFinder::Changed(Collider& c) {
+    if (c.triggerPending_) return;
+    c.triggerPending_ = true;
+    named_.push_back(&c);
+}
+
+void TriggerOverlapFinder::Forget(Collider& c) {
+    if (c.triggerPending_) {
+        std::erase(named_, &c);
+        c.triggerPending_ = false;
+    }
+    if (c.registrationSerial() != 0) gone_.push_back(c.registrationSerial());
+}
+
+void TriggerOverlapFinder::ClearChanges() {
+    for (Collider* c : named_) c->triggerPending_ = false;
+    named_.clear();
+    gone_.clear();
+}
+
+// Every registered trigger volume, sorted along x, and those of them not on static objects.
+void TriggerOverlapFinder::TakeVolumes(const std::vector<Collider*>& colliders) {
+    live_.clear();
+    liveWidest_ = 0.0f;
+    for (const Collider* c : colliders) {
+        if (!c->IsTriggerVolume()) continue;
+        const Collider::CachedShape& s = c->Shape();
+        if (!s.finite) continue;
+        live_.push_back({s.bounds.min.x, c->registrationSerial(), c, &s, 0});
+    }
+    std::sort(live_.begin(), live_.end(), ByX);
+    liveOnMovers_.clear();
+    for (const Volume& v : live_) {
+        liveWidest_ = std::max(liveWidest_, v.shape->bounds.max.x - v.shape->bounds.min.x);
+        if (!v.collider->gameObject().isStatic) liveOnMovers_.push_back(v);
+    }
+    liveValid_ = true;
+}
+
+const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
+    const std::vector<Collider*>& colliders, ColliderGrid& grid) {
+    const std::uint64_t staticChanges = StaticMark::Changes();
+    if (!liveValid_ || staticChanges != staticChanges_) {
+        staticChanges_ = staticChanges;
+        ClearChanges();
+        Find(colliders);
+        TakeVolumes(colliders);
+        return overlaps_;
+    }
+    if (named_.empty() && gone_.empty()) return overlaps_;
+
+    changedSerials_.assign(gone_.begin(), gone_.end());
+    bool volumesChanged = false;
+    for (const Collider* c : named_) {
+        changedSerials_.push_back(c->registrationSerial());
+        if (c->IsTriggerVolume()) volumesChanged = true;
+    }
+    std::sort(changedSerials_.begin(), changedSerials_.end());
+    auto isChanged = [this](std::uint64_t serial) {
+        return std::binary_search(changedSerials_.begin(), changedSerials_.end(), serial);
+    };
+    // A volume that left, or stopped being one, is in the list under its serial.
+    for (const Volume& v : live_) {
+        if (volumesChanged) break;
+        if (isChanged(v.serial)) volumesChanged = true;
+    }
+    if (volumesChanged) {
+        std::erase_if(live_, [&](const Volume& v) { return isChanged(v.serial); });
+        for (const Collider* c : named_) {
+            if (!c->IsTriggerVolume()) continue;
+            const Collider::CachedShape& s = c->Shape();
+            if (s.finite) live_.push_back({s.bounds.min.x, c->registrationSerial(), c, &s, 0});
+        }
+        std::sort(live_.begin(), live_.end(), ByX);
+        liveWidest_ = 0.0f;
+        liveOnMovers_.clear();
+        for (const Volume& v : live_) {
+            liveWidest_ = std::max(liveWidest_, v.shape->bounds.max.x - v.shape->bounds.min.x);
+            if (!v.collider->gameObject().isStatic) liveOnMovers_.push_back(v);
+        }
+    }
+
+    // Pairs where neither side changed overlap exactly as they did.
+    std::vector<TriggerOverlap>& out = out_;
+    out.clear();
+    for (const TriggerOverlap& o : overlaps_) {
+        if (!isChanged(o.triggerSerial) && !isChanged(o.otherSerial)) out.push_back(o);
+    }
+    for (Collider* c : named_) {
+        const Collider::CachedShape& s = c->Shape();
+        if (!s.finite) continue;
+        if (!c->IsTriggerVolume()) {
+            // A changed solid against every volume (those on movers only, for a static one).
+            TestSolid(*c, 0, s, c->gameObject().isStatic ? liveOnMovers_ : live_, liveWidest_, out);
+            continue;
+        }
+        // A changed volume against the solids near it that did not change (those that did were
+        // tested just above or will be).
+        const bool volumeStatic = c->gameObject().isStatic;
+        grid.Within(s.bounds, near_);
+        for (Collider* solid : near_) {
+            if (solid->IsTriggerVolume() || isChanged(solid->registrationSerial())) continue;
+            if (&solid->gameObject() == &c->gameObject()) continue;
+            if (volumeStatic && solid->gameObject().isStatic) continue;
+            const Collider::CachedShape& o = solid->Shape();
+            if (!o.finite || !WithinReach(s.bounds.min.x, o.bounds, liveWidest_)) continue;
+            if (!s.bounds.Overlaps(o.bounds) || !ShapesOverlap(s.shape, o.shape)) continue;
+            out.push_back(MakeOverlap(*c, *solid));
+        }
+    }
+    ClearChanges();
     SortOverlaps(out);
     std::swap(overlaps_, out);
     return overlaps_;

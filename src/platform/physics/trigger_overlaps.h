@@ -8,6 +8,7 @@
 
 namespace vk {
 
+class ColliderGrid;
 class GameObject;
 
 // One trigger volume overlapping one solid of another object.
@@ -48,7 +49,24 @@ class TriggerOverlapFinder {
     // `colliders` in registration order, as the physics world keeps them.
     const std::vector<TriggerOverlap>& Find(const std::vector<Collider*>& colliders);
 
+    // The same answer, looking only at the colliders the world named through Changed and Forget
+    // since the last call: what moved or changed is tested again, every other pair keeps its
+    // answer. `grid` holds the same colliders and finds the solids near a volume that changed.
+    // Falls back to Find (which checks every collider) on the first call and after any object's
+    // static mark changed.
+    const std::vector<TriggerOverlap>& FindChanged(const std::vector<Collider*>& colliders,
+                                                   ColliderGrid& grid);
+    // The answer of the last call.
+    const std::vector<TriggerOverlap>& last() const { return overlaps_; }
+    // A registered collider's shape may have changed, or it was just registered.
+    void Changed(Collider& c);
+    // A collider is no longer registered.
+    void Forget(Collider& c);
+
   private:
+    void TakeVolumes(const std::vector<Collider*>& colliders);
+    void ClearChanges();
+
     struct Seen {
         std::uint64_t serial;
         std::uint64_t version;
@@ -66,6 +84,18 @@ class TriggerOverlapFinder {
     std::vector<const Collider::CachedShape*> shapes_;
     std::vector<TriggerVolume> volumes_, sorted_, onMovers_, changed_, changedOnMovers_;
     std::vector<TriggerOverlap> out_;
+
+    // What FindChanged keeps: the colliders named since the last call, the serials of those that
+    // left, every registered trigger volume sorted along x (and those not on static objects),
+    // and the static marks' change count it was built under.
+    std::vector<Collider*> named_;
+    std::vector<std::uint64_t> gone_;
+    std::vector<std::uint64_t> changedSerials_;  // both of the above, sorted
+    std::vector<TriggerVolume> live_, liveOnMovers_;
+    float liveWidest_ = 0.0f;
+    bool liveValid_ = false;
+    std::uint64_t staticChanges_ = 0;
+    std::vector<Collider*> near_;
 };
 
 }  // namespace vk

@@ -31,9 +31,9 @@ void ForgetGone(auto& pair) {
 
 }  // namespace
 
-void TriggerPairs::Update(const std::vector<Collider*>& registered) {
+void TriggerPairs::Update(const std::vector<Collider*>& registered, ColliderGrid& grid) {
     // What overlaps now, one run of the list per object pair (it comes sorted by pair).
-    const std::vector<TriggerOverlap> overlaps = finder_.Find(registered);
+    const std::vector<TriggerOverlap> overlaps = finder_.FindChanged(registered, grid);
     struct Run {
         Key key;
         std::size_t begin;

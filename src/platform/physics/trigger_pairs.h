@@ -10,6 +10,7 @@
 namespace vk {
 
 class Collider;
+class ColliderGrid;
 class Component;
 class GameObject;
 class Scene;
@@ -29,7 +30,13 @@ class TriggerPairs {
 
     // `registered` is the world's list, ordered by registration serial; it may change while the
     // calls run (a handler deactivating something), so it is read again before each call.
-    void Update(const std::vector<Collider*>& registered);
+    // `grid` holds the same colliders.
+    void Update(const std::vector<Collider*>& registered, ColliderGrid& grid);
+    // Passed on to the overlap search: a registered collider changed, or left.
+    void Changed(Collider& c) { finder_.Changed(c); }
+    void Forget(Collider& c) { finder_.Forget(c); }
+    // What overlapped at the last update.
+    const std::vector<TriggerOverlap>& overlaps() const { return finder_.last(); }
     // Ends, with the exit calls, every pair that only the collider with `serial` kept alive.
     void Drop(std::uint64_t serial);
 
