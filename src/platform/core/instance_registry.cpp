@@ -19,6 +19,16 @@ Component* InstanceRegistry::Find(std::type_index type) const {
     return it == slots_.end() ? nullptr : it->second;
 }
 
+Component* InstanceRegistry::Find(const std::type_info& type) const {
+    auto it = known_.find(&type);
+    if (it == known_.end()) {
+        // An empty slot stands for a kind not claimed yet, so asking for it is remembered too.
+        Component* const& slot = slots_.try_emplace(std::type_index(type), nullptr).first->second;
+        it = known_.emplace(&type, &slot).first;
+    }
+    return *it->second;
+}
+
 void InstanceRegistry::Release(Component* c) {
     for (auto& [type, slot] : slots_) {
         if (slot == c) slot = nullptr;

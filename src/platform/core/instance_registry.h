@@ -1,6 +1,7 @@
 #pragma once
 
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace vk {
@@ -18,13 +19,23 @@ enum class InstancePolicy {
 // starts clean.
 class InstanceRegistry {
   public:
+    InstanceRegistry() = default;
+    // The lookups below remember where each slot lives.
+    InstanceRegistry(const InstanceRegistry&) = delete;
+    InstanceRegistry& operator=(const InstanceRegistry&) = delete;
+
     // Returns true when `c` is the registered instance afterwards.
     bool Claim(std::type_index type, Component* c, InstancePolicy policy, bool* destroySelf);
     Component* Find(std::type_index type) const;
+    // The same, remembering the slot by the address of the type's record: asked every frame,
+    // it then never hashes a type's name again.
+    Component* Find(const std::type_info& type) const;
     void Release(Component* c);
 
   private:
-    std::unordered_map<std::type_index, Component*> slots_;
+    // A slot, once made, is never erased (a released one holds nullptr), so its address lasts.
+    mutable std::unordered_map<std::type_index, Component*> slots_;
+    mutable std::unordered_map<const std::type_info*, Component* const*> known_;
 };
 
 }  // namespace vk

@@ -57,6 +57,7 @@ void Scene::Awaken(GameObject& root) {
 void Scene::AddComponentToScene(Component& c) {
     c.order_ = nextComponentOrder_++;
     components_.push_back(&c);
+    ++componentsVersion_;
 }
 
 bool Scene::FrameWorkDue(const Component& c, bool hasWork) {

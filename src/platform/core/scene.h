@@ -16,6 +16,7 @@
 #include "platform/core/instance_registry.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/services.h"
+#include "platform/core/type_slot.h"
 #include "platform/tween/tween_manager.h"
 
 namespace vk {
@@ -144,22 +145,40 @@ class Scene {
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_) {
+        for (Component* c : ComponentsOfType<T>()) {
             if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy()))
                 continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            return dynamic_cast<T*>(c);
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
+        for (Component* c : ComponentsOfType<T>()) {
             if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy()))
                 continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            out.push_back(dynamic_cast<T*>(c));
         }
         return out;
+    }
+    // Every component of the scene that is a T, in the scene's order, destroyed ones included;
+    // remembered until components come or go, so a steady frame casts nothing.
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType() const {
+        const std::size_t slot = TypeSlot<T>();
+        if (slot >= ofType_.size()) ofType_.resize(slot + 1);
+        if (!ofType_[slot]) ofType_[slot] = std::make_unique<TypedList>();
+        TypedList& l = *ofType_[slot];
+        if (!l.valid || l.version != componentsVersion_) {
+            l.list.clear();
+            for (Component* c : components_) {
+                if (dynamic_cast<T*>(c)) l.list.push_back(c);
+            }
+            l.valid = true;
+            l.version = componentsVersion_;
+        }
+        return l.list;
     }
     // The first component of that kind, active or not; remembered until components come or go,
     // so lookups by kind name cost nothing in a steady frame.
@@ -228,6 +247,12 @@ class Scene {
     std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;
     std::uint64_t componentsVersion_ = 0;  // bumped whenever components_ changes
+    struct TypedList {
+        bool valid = false;
+        std::uint64_t version = 0;
+        std::vector<Component*> list;
+    };
+    mutable std::vector<std::unique_ptr<TypedList>> ofType_;  // by TypeSlot
     inline static std::atomic<std::uint64_t> lastSerial_{0};
     const std::uint64_t serial_ = lastSerial_.fetch_add(1, std::memory_order_relaxed) + 1;
     std::uint64_t nextComponentOrder_ = 1;

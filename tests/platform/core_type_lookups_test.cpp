@@ -1,0 +1,163 @@
+// Lookups by C++ type remember what they found: the scene's list of components of a type until
+// components come or go, the class-wide references by the address of the type's record. Under
+// random changes each must answer as the plain search does.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <typeindex>
+#include <vector>
+
+#include "core_fixture.h"
+
+namespace vk {
+namespace {
+
+struct Talks {
+    virtual ~Talks() = default;
+    virtual int Word() const = 0;
+};
+struct Base : Component {
+    VK_COMPONENT(Base)
+  public:
+    static void Reflect(TypeBuilder<Base>&) {}
+};
+struct Derived : Base, Talks {
+    VK_COMPONENT(Derived)
+  public:
+    int Word() const override { return 1; }
+    static void Reflect(TypeBuilder<Derived>&) {}
+};
+struct Other : Component, Talks {
+    VK_COMPONENT(Other)
+  public:
+    int Word() const override { return 2; }
+    static void Reflect(TypeBuilder<Other>&) {}
+};
+
+struct Made {
+    Component* c;
+    bool gone;  // destroyed by the test: freed by the next frame
+};
+
+struct TypeLookupTest : ::testing::Test, test::CoreFixture {
+    std::mt19937 rng{5};
+    std::vector<GameObject*> objects;
+    std::vector<Made> made;  // in the order they joined the scene
+
+    void AddOne(GameObject& o) {
+        switch (rng() % 3) {
+            case 0:
+                made.push_back({&o.AddComponent<Base>(), false});
+                break;
+            case 1:
+                made.push_back({&o.AddComponent<Derived>(), false});
+                break;
+            default:
+                made.push_back({&o.AddComponent<Other>(), false});
+                break;
+        }
+    }
+
+    template <class T>
+    std::vector<T*> Plain(bool includeInactive) {
+        std::vector<T*> out;
+        for (const Made& m : made) {
+            if (m.c->IsDestroyed()) continue;  // not freed before the next frame
+            if (!includeInactive && !m.c->gameObject().activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(m.c)) out.push_back(t);
+        }
+        return out;
+    }
+
+    template <class T>
+    void Compare(int round) {
+        for (bool inactive : {false, true}) {
+            const std::vector<T*> plain = Plain<T>(inactive);
+            EXPECT_EQ(scene.FindObjectsOfType<T>(inactive), plain)
+                << "round " << round << ", inactive too " << inactive;
+            EXPECT_EQ(scene.FindObjectOfType<T>(inactive), plain.empty() ? nullptr : plain[0])
+                << "round " << round << ", inactive too " << inactive;
+        }
+    }
+};
+
+TEST_F(TypeLookupTest, TheRememberedListsFollowEveryChange) {
+    int found = 0;
+    for (int round = 0; round < 200; ++round) {
+        const unsigned r = rng() % 6;
+        if (r == 0 || objects.size() < 3) {
+            GameObject& o = scene.CreateObject("O");
+            if (!objects.empty() && rng() % 2)
+                o.transform().SetParent(&objects[rng() % objects.size()]->transform());
+            AddOne(o);
+            scene.Awaken(o);
+            objects.push_back(&o);
+        } else if (r == 1) {
+            AddOne(*objects[rng() % objects.size()]);
+        } else if (r == 2) {
+            GameObject& o = *objects[rng() % objects.size()];
+            o.SetActive(!o.activeSelf());
+        } else if (r == 3) {
+            // One component goes.
+            std::vector<std::size_t> live;
+            for (std::size_t i = 0; i < made.size(); ++i)
+                if (!made[i].gone && !made[i].c->IsDestroyed()) live.push_back(i);
+            if (!live.empty()) {
+                Made& m = made[live[rng() % live.size()]];
+                scene.Destroy(*m.c);
+                m.gone = true;
+            }
+        } else if (r == 4 && objects.size() > 3) {
+            // A whole object goes, with what it carries.
+            const std::size_t k = rng() % objects.size();
+            GameObject* o = objects[k];
+            for (Made& m : made)
+                if (m.c->transform().IsChildOf(o->transform())) m.gone = true;
+            std::erase_if(objects,
+                          [o](GameObject* x) { return x->transform().IsChildOf(o->transform()); });
+            scene.Destroy(*o);
+        }
+        // Looked up before the frame (destroyed ones still listed) and after it (freed).
+        Compare<Base>(round);
+        Compare<Talks>(round);
+        if (rng() % 2) {
+            Step();
+            std::erase_if(made, [](const Made& m) { return m.gone; });
+        }
+        Compare<Derived>(round);
+        Compare<Other>(round);
+        Compare<Talks>(round);
+        found += static_cast<int>(scene.FindObjectsOfType<Talks>(true).size());
+    }
+    EXPECT_GT(found, 200) << "the scene held enough to compare";
+}
+
+TEST(InstanceRegistry, RememberedSlotsAnswerAsTheTypeIndex) {
+    struct A {};
+    struct B {};
+    InstanceRegistry registry;
+    std::mt19937 rng(3);
+    std::vector<std::unique_ptr<Component>> pool;
+    for (int i = 0; i < 4; ++i) pool.push_back(std::make_unique<Other>());
+    const InstancePolicy policies[] = {InstancePolicy::FirstStays, InstancePolicy::LastWins};
+    // Asked first for a kind nothing claimed, then through every change.
+    EXPECT_EQ(registry.Find(typeid(A)), nullptr);
+    int held = 0;
+    for (int round = 0; round < 100; ++round) {
+        Component* c = pool[rng() % pool.size()].get();
+        const std::type_info& type = rng() % 2 ? typeid(A) : typeid(B);
+        if (rng() % 3) {
+            registry.Claim(type, c, policies[rng() % 2], nullptr);
+        } else {
+            registry.Release(c);
+        }
+        for (const std::type_info* t : {&typeid(A), &typeid(B)}) {
+            EXPECT_EQ(registry.Find(*t), registry.Find(std::type_index(*t))) << "round " << round;
+            held += registry.Find(*t) != nullptr;
+        }
+    }
+    EXPECT_GT(held, 50) << "claims were held often enough to compare";
+}
+
+}  // namespace
+}  // namespace vk
