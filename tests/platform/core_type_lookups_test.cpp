@@ -78,6 +78,15 @@ struct TypeLookupTest : ::testing::Test, test::CoreFixture {
             EXPECT_EQ(scene.FindObjectOfType<T>(inactive), plain.empty() ? nullptr : plain[0])
                 << "round " << round << ", inactive too " << inactive;
         }
+        // And on each object, where the answers per C++ type are remembered.
+        for (GameObject* o : objects) {
+            std::vector<T*> own;
+            for (const auto& c : o->components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) own.push_back(t);
+            }
+            EXPECT_EQ(o->GetComponents<T>(), own) << "round " << round;
+            EXPECT_EQ(o->GetComponent<T>(), own.empty() ? nullptr : own[0]) << "round " << round;
+        }
     }
 };
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/binding.h"
+#include "platform/core/component_kinds.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_info.h"
 
@@ -57,6 +59,10 @@ class Component {
 
     template <class T>
     T* GetComponent() const;
+    // False when this component cannot be a T: remembered per C++ type, so lookups by type
+    // skip the others without a cast. True still needs the cast.
+    template <class T>
+    bool MayBe() const;
 
     // Lifecycle.
     virtual void Awake() {}
@@ -108,7 +114,28 @@ class Component {
     bool hasLateUpdate_ = true;
     bool inUpdateList_ = false;
     bool inLateList_ = false;
-    std::uint64_t order_ = 0;  // place among the scene's components
+    std::uint64_t order_ = 0;             // place among the scene's components
+    mutable std::uint32_t kindSlot_ = 0;  // the number of its C++ type, 0 until asked
 };
+
+template <class T>
+bool Component::MayBe() const {
+    if constexpr (std::is_base_of_v<T, Component>) return true;
+    // While being made or taken apart the object is of a base type: the number is checked
+    // against the type it is now, so nothing is learnt from a passing type under another's name.
+    const std::type_info& type = typeid(*this);
+    std::uint32_t slot = kindSlot_;
+    if (slot == 0 || component_kinds::types[slot].load(std::memory_order_acquire) != &type) {
+        slot = component_kinds::SlotOf(type);
+        kindSlot_ = slot;
+        if (slot == 0) return true;
+    }
+    std::atomic<std::int8_t>& known = component_kinds::isA<T>[slot];
+    const std::int8_t answer = known.load(std::memory_order_relaxed);
+    if (answer != 0) return answer == 1;
+    const bool is = dynamic_cast<const T*>(this) != nullptr;
+    known.store(is ? 1 : 2, std::memory_order_relaxed);
+    return is;
+}
 
 }  // namespace vk
