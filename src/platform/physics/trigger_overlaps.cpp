@@ -1,6 +1,7 @@
 #include "platform/physics/trigger_overlaps.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 #include "platform/core/game_object.h"
@@ -61,6 +62,11 @@ void TestSolid(Collider& solid, std::size_t solidAt, const Collider::CachedShape
 bool OverlapBefore(const TriggerOverlap& a, const TriggerOverlap& b) {
     return std::tie(a.firstId, a.secondId, a.triggerSerial, a.otherSerial) <
            std::tie(b.firstId, b.secondId, b.triggerSerial, b.otherSerial);
+}
+
+bool SameKey(const TriggerOverlap& a, const TriggerOverlap& b) {
+    return a.firstId == b.firstId && a.secondId == b.secondId &&
+           a.triggerSerial == b.triggerSerial && a.otherSerial == b.otherSerial;
 }
 
 void SortOverlaps(std::vector<TriggerOverlap>& out) {
@@ -249,8 +255,10 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
         ClearChanges();
         Find(colliders);
         TakeVolumes(colliders);
+        sameAsBefore_ = false;
         return overlaps_;
     }
+    sameAsBefore_ = true;
     if (named_.empty() && gone_.empty()) return overlaps_;
 
     changedSerials_.assign(gone_.begin(), gone_.end());
@@ -290,6 +298,7 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
     for (const TriggerOverlap& o : overlaps_) {
         if (!isChanged(o.triggerSerial) && !isChanged(o.otherSerial)) out.push_back(o);
     }
+    const std::size_t kept = out.size();
     for (Collider* c : named_) {
         const Collider::CachedShape& s = c->Shape();
         if (!s.finite) continue;
@@ -313,8 +322,14 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
         }
     }
     ClearChanges();
-    SortOverlaps(out);
-    std::swap(overlaps_, out);
+    // The kept pairs are in order already: only the new ones are sorted, then merged in.
+    const auto fresh = out.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::sort(fresh, out.end(), OverlapBefore);
+    merged_.clear();
+    std::merge(out.begin(), fresh, fresh, out.end(), std::back_inserter(merged_), OverlapBefore);
+    sameAsBefore_ = merged_.size() == overlaps_.size() &&
+                    std::equal(merged_.begin(), merged_.end(), overlaps_.begin(), SameKey);
+    std::swap(overlaps_, merged_);
     return overlaps_;
 }
 

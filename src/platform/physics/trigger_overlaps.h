@@ -56,6 +56,9 @@ class TriggerOverlapFinder {
     // static mark changed.
     const std::vector<TriggerOverlap>& FindChanged(const std::vector<Collider*>& colliders,
                                                    ColliderGrid& grid);
+    // Whether the last FindChanged gave the very pairs of the call before it (the same objects
+    // and colliders, in the same order).
+    bool sameAsBefore() const { return sameAsBefore_; }
     // The answer of the last call.
     const std::vector<TriggerOverlap>& last() const { return overlaps_; }
     // A registered collider's shape may have changed, or it was just registered.
@@ -96,6 +99,8 @@ class TriggerOverlapFinder {
     bool liveValid_ = false;
     std::uint64_t staticChanges_ = 0;
     std::vector<Collider*> near_;
+    std::vector<TriggerOverlap> merged_;
+    bool sameAsBefore_ = false;
 };
 
 }  // namespace vk

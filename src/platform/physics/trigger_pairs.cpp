@@ -32,8 +32,14 @@ void ForgetGone(auto& pair) {
 }  // namespace
 
 void TriggerPairs::Update(const std::vector<Collider*>& registered, ColliderGrid& grid) {
-    // What overlaps now, one run of the list per object pair (it comes sorted by pair).
-    const std::vector<TriggerOverlap> overlaps = finder_.FindChanged(registered, grid);
+    const std::vector<TriggerOverlap>& found = finder_.FindChanged(registered, grid);
+    // The pairs are those of the last update's overlaps (any that were ended since lost a
+    // collider, which changes the overlaps): the same overlaps, with no component gone, leave
+    // nothing to do.
+    if (finder_.sameAsBefore() && scene_.componentsVersion() == componentsSeen_) return;
+    // What overlaps now, one run of the list per object pair (it comes sorted by pair); a copy,
+    // as the calls below may change what the search holds.
+    const std::vector<TriggerOverlap> overlaps = found;
     struct Run {
         Key key;
         std::size_t begin;

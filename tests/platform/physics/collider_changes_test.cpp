@@ -131,6 +131,18 @@ struct ChangingScene : PhysicsScene {
             EXPECT_TRUE(Same(kept[i], fresh[i])) << "round " << round << ", overlap " << i;
             if (!Same(kept[i], fresh[i])) return -1;
         }
+        // The object pairs kept for the enter and exit calls are those of the overlaps.
+        std::size_t pairs = 0;
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            if (i > 0 && fresh[i].firstId == fresh[i - 1].firstId &&
+                fresh[i].secondId == fresh[i - 1].secondId)
+                continue;
+            ++pairs;
+            EXPECT_TRUE(world().AreTouching(*fresh[i].first, *fresh[i].second))
+                << "round " << round;
+        }
+        EXPECT_EQ(world().triggerPairCount(), pairs) << "round " << round;
+        if (world().triggerPairCount() != pairs) return -1;
         return static_cast<int>(fresh.size());
     }
 
