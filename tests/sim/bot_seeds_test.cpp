@@ -69,7 +69,7 @@ TEST(BotSeeds, EachSeedPlaysAsItWouldAloneWithAReportEachAndASummary) {
     const ProgramRun alone = RunSimProgram({"bot", "--seed", "5", "--days", "1", "--hash"});
     ASSERT_EQ(alone.exitCode, 0) << alone.err;
     EXPECT_EQ(HashLine(alone.out), summary["seeds"][1]["hash"].get<std::string>());
-    // Each game of the run steps its crowd on one thread; alone on three it is the same game.
+    // Its crowd shared over three threads, a game is still the same game.
     const ProgramRun threaded =
         RunSimProgram({"bot", "--seed", "5", "--days", "1", "--hash", "--crowd-threads", "3"});
     ASSERT_EQ(threaded.exitCode, 0) << threaded.err;

@@ -63,7 +63,7 @@ class WorkerPool {
     std::atomic<int> sleepers_{0};
     std::atomic<std::uint32_t> wake_{0};
     std::atomic<bool> stop_{false};
-    std::atomic<std::int64_t> spinNs_{500'000};
+    std::atomic<std::int64_t> spinNs_{100'000};
     std::uint64_t generation_ = 0;
     std::vector<std::thread> workers_;
 };

@@ -95,12 +95,11 @@ int RunSeeds(const SimOptions& opts, const std::string& seeds,
     for (const char* flag : {"--invariants", "--hash", "--fast-forward"}) {
         if (opts.Flag(flag)) o.gameArgs.emplace_back(flag);
     }
-    // The games fill the cores between them, so each keeps its crowd on its own thread.
-    int crowdThreads = 1;
     if (opts.Value("--crowd-threads")) {
+        int crowdThreads = 1;
         if (auto bad = ReadCrowdThreadsOption(opts, crowdThreads)) return UsageError(err, *bad);
+        o.gameArgs.insert(o.gameArgs.end(), {"--crowd-threads", std::to_string(crowdThreads)});
     }
-    o.gameArgs.insert(o.gameArgs.end(), {"--crowd-threads", std::to_string(crowdThreads)});
     const std::string* dir = opts.Value("--out");
     o.outDir = dir ? std::filesystem::path(*dir)
                    : std::filesystem::path("bot-seeds-" + std::to_string(o.seeds.first) + "-" +
@@ -133,9 +132,9 @@ void PrintBotUsage(std::ostream& out) {
            "                 time and steers round others with fewer tries: faster, but people\n"
            "                 take other paths, so it is another game than the window's for the\n"
            "                 seed (other results and hashes). Off by default.\n"
-           "  --crowd-threads N  threads the walkers' crowd shares its work over (1 to 64;\n"
-           "                 default half the cores up to 4, 1 for each game of --seeds);\n"
-           "                 the same game with any number, only sooner\n"
+           "  --crowd-threads N  threads the walkers' crowd shares its work over (1 to 64,\n"
+           "                 default 1): the same game with any number; more pay off for\n"
+           "                 crowds of dozens of walkers\n"
            "\n"
            "  vaultkeeper-sim bot --seeds A-B [--jobs J] [--out DIR] [--days N] [--invariants]\n"
            "                      [--hash] [--fast-forward] [--crowd-threads N]\n"

@@ -64,7 +64,7 @@ int UsableCpus() {
 std::optional<std::string> ReadCrowdThreadsOption(const SimOptions& opts, int& threads) {
     const std::string* s = opts.Value("--crowd-threads");
     if (!s) {
-        threads = std::clamp(UsableCpus() / 2, 1, 4);
+        threads = 1;
         return std::nullopt;
     }
     auto n = ParseScenarioNumber(*s);

@@ -33,8 +33,8 @@ std::optional<std::string> ReadSeedOption(const SimOptions& opts, std::uint64_t&
 int UsableCpus();
 
 // Threads for the walkers' crowd in one game: "--crowd-threads N" (1 to kMaxCrowdThreads) when
-// given, else half the usable cores up to 4, so one on a two-core machine. Any number plays the
-// same game; the problem in words when the value is not such a number.
+// given, else 1. Any number plays the same game; more pay off only for crowds of dozens of
+// walkers (a bank's few gain nothing). The problem in words when the value is not such a number.
 constexpr int kMaxCrowdThreads = 64;
 std::optional<std::string> ReadCrowdThreadsOption(const SimOptions& opts, int& threads);
 
