@@ -223,6 +223,9 @@ void CrowdStep(benchmark::State& state, bool fullSteering) {
                                                        benchmark::Counter::kInvert);
 }
 
+// The crowd walks differently as it spreads out, so every run times the same ten seconds.
+constexpr int kCrowdFrames = 600;
+
 void BM_NavCrowdStep(benchmark::State& state) {
     CrowdStep(state, false);
 }
@@ -237,6 +240,7 @@ BENCHMARK(BM_NavCrowdStepFullSteering)
     ->Args({1000, 1, 1})
     ->Args({1000, 1, 4})
     ->Args({1000, 3, 1})
+    ->Iterations(kCrowdFrames)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_NavCrowdStep)
@@ -253,6 +257,8 @@ BENCHMARK(BM_NavCrowdStep)
     ->Args({1000, 1, 4})
     ->Args({1000, 2, 1})
     ->Args({1000, 3, 1})
+    ->Args({1000, 3, 4})
+    ->Iterations(kCrowdFrames)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
