@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/nav/avoidance_sampler.h"
+
 namespace vk {
 namespace {
 
@@ -49,8 +51,6 @@ template struct Expose<AnimationsTag, &dtCrowd::m_agentAnims>;
 
 // The library's numbers for these passes.
 constexpr int kScratchNodes = 64;  // the local searches use the query's fixed small pool
-constexpr int kAvoidCircles = 6;
-constexpr int kAvoidSegments = 8;
 constexpr int kGridCandidates = 32;
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
@@ -177,8 +177,7 @@ int FindNeighbours(const float* pos, float height, float range, const dtCrowdAge
 
 struct CrowdStepper::Scratch {
     NavQueryPtr query;
-    std::unique_ptr<dtObstacleAvoidanceQuery, void (*)(dtObstacleAvoidanceQuery*)> avoid{
-        nullptr, dtFreeObstacleAvoidanceQuery};
+    AvoidanceSampler avoid;
 };
 
 CrowdStepper::CrowdStepper() = default;
@@ -198,10 +197,7 @@ bool CrowdStepper::Prepare(const dtNavMesh* mesh, int slots) {
     while (static_cast<int>(scratch_.size()) < slots) {
         auto s = std::make_unique<Scratch>();
         s->query.reset(dtAllocNavMeshQuery());
-        s->avoid.reset(dtAllocObstacleAvoidanceQuery());
-        if (!s->query || dtStatusFailed(s->query->init(mesh, kScratchNodes)) || !s->avoid ||
-            !s->avoid->init(kAvoidCircles, kAvoidSegments))
-            return false;
+        if (!s->query || dtStatusFailed(s->query->init(mesh, kScratchNodes))) return false;
         scratch_.push_back(std::move(s));
     }
     return true;
@@ -311,20 +307,19 @@ void CrowdStepper::Avoid(dtCrowd& crowd, int i, int slot) {
         dtVcopy(ag->nvel, ag->dvel);
         return;
     }
-    dtObstacleAvoidanceQuery* avoid = scratch_[static_cast<std::size_t>(slot)]->avoid.get();
-    avoid->reset();
+    AvoidanceSampler& avoid = scratch_[static_cast<std::size_t>(slot)]->avoid;
+    avoid.Reset();
     for (int j = 0; j < ag->nneis; ++j) {
         const dtCrowdAgent* nei = base_ + ag->neis[j].idx;
-        avoid->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+        avoid.AddCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
     }
     for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
         const float* s = ag->boundary.getSegment(j);
         if (dtTriArea2D(ag->npos, s, s + 3) < 0.0f) continue;  // the wall's back
-        avoid->addSegment(s, s + 3);
+        avoid.AddSegment(s, s + 3);
     }
-    avoid->sampleVelocityAdaptive(
-        ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel,
-        crowd.getObstacleAvoidanceParams(ag->params.obstacleAvoidanceType));
+    avoid.Sample(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel,
+                 *crowd.getObstacleAvoidanceParams(ag->params.obstacleAvoidanceType));
 }
 
 // Onto the mesh, each agent along its own corridor.
