@@ -11,6 +11,11 @@
 #include <cfloat>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VK_AVOID_FOUR 1
+#endif
+
 namespace vk {
 namespace {
 
@@ -18,6 +23,7 @@ constexpr float kNotMoving = 0.0001f;
 constexpr float kParallel = 1e-6f;
 constexpr float kTouching = 0.01f;
 constexpr float kPi = 3.14159265f;
+constexpr int kMaxPattern = DT_MAX_PATTERN_DIVS * DT_MAX_PATTERN_RINGS + 1;
 
 void Normalize2D(float* v) {
     float d = dtMathSqrtf(v[0] * v[0] + v[2] * v[2]);
@@ -108,10 +114,9 @@ float AvoidanceSampler::Score(const float* vcand, const float* vel, const float*
         const Circle& cir = circles_[i];
         const float vabx = ax - cir.vel[0];
         const float vabz = az - cir.vel[2];
-        side += dtClamp(
-            dtMin((cir.dp[0] * vabx + cir.dp[2] * vabz) * 0.5f + 0.5f,
-                  (cir.np[0] * vabx + cir.np[2] * vabz) * 2),
-            0.0f, 1.0f);
+        side += dtClamp(dtMin((cir.dp[0] * vabx + cir.dp[2] * vabz) * 0.5f + 0.5f,
+                              (cir.np[0] * vabx + cir.np[2] * vabz) * 2),
+                        0.0f, 1.0f);
         nside++;
         // When the two circles would meet and part again.
         float a = vabx * vabx + vabz * vabz;
@@ -160,6 +165,105 @@ float AvoidanceSampler::Score(const float* vcand, const float* vel, const float*
     return vpen + vcpen + spen + tpen;
 }
 
+#if VK_AVOID_FOUR
+// Score's arithmetic on four candidates at once. Every lane runs the same single-precision
+// operations as Score, which round the same in a vector register as in a scalar one; nothing
+// stops early, so each lane ends with the soonest hit over every obstacle and the full penalty.
+void AvoidanceSampler::ScoreFour(const float* vx, const float* vz, const float* vel,
+                                 const float* dvel, Scores& out) const {
+    const __m128 cx = _mm_loadu_ps(vx);
+    const __m128 cz = _mm_loadu_ps(vz);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 two = _mm_set1_ps(2.0f);
+    const __m128 never = _mm_set1_ps(INFINITY);
+    auto select = [](__m128 mask, __m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+    };
+    auto dist = [&](const float* v) {
+        const __m128 dx = _mm_sub_ps(_mm_set1_ps(v[0]), cx);
+        const __m128 dz = _mm_sub_ps(_mm_set1_ps(v[2]), cz);
+        return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
+    };
+    const __m128 invVmax = _mm_set1_ps(invVmax_);
+    const __m128 vpen = _mm_mul_ps(_mm_set1_ps(weightDesVel_), _mm_mul_ps(dist(dvel), invVmax));
+    const __m128 vcpen = _mm_mul_ps(_mm_set1_ps(weightCurVel_), _mm_mul_ps(dist(vel), invVmax));
+
+    __m128 tmin = _mm_set1_ps(horizTime_);
+    __m128 side = zero;
+    const __m128 ax = _mm_sub_ps(_mm_mul_ps(cx, two), _mm_set1_ps(vel[0]));
+    const __m128 az = _mm_sub_ps(_mm_mul_ps(cz, two), _mm_set1_ps(vel[2]));
+    for (int i = 0; i < ncircles_; ++i) {
+        const Circle& cir = circles_[i];
+        const __m128 vabx = _mm_sub_ps(ax, _mm_set1_ps(cir.vel[0]));
+        const __m128 vabz = _mm_sub_ps(az, _mm_set1_ps(cir.vel[2]));
+        const __m128 toward =
+            _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(cir.dp[0]), vabx),
+                                             _mm_mul_ps(_mm_set1_ps(cir.dp[2]), vabz)),
+                                  half),
+                       half);
+        const __m128 across = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(cir.np[0]), vabx),
+                                                    _mm_mul_ps(_mm_set1_ps(cir.np[2]), vabz)),
+                                         two);
+        const __m128 v = _mm_min_ps(toward, across);
+        // Clamped to [0, 1] as dtClamp does it, a negative zero kept.
+        const __m128 clamped =
+            select(_mm_cmplt_ps(v, zero), zero, select(_mm_cmpgt_ps(v, one), one, v));
+        side = _mm_add_ps(side, clamped);
+
+        __m128 a = _mm_add_ps(_mm_mul_ps(vabx, vabx), _mm_mul_ps(vabz, vabz));
+        const __m128 moving = _mm_cmpge_ps(a, _mm_set1_ps(kNotMoving));
+        const __m128 b = _mm_add_ps(_mm_mul_ps(vabx, _mm_set1_ps(cir.sx)),
+                                    _mm_mul_ps(vabz, _mm_set1_ps(cir.sz)));
+        const __m128 d = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, _mm_set1_ps(cir.c)));
+        const __m128 meets = _mm_and_ps(moving, _mm_cmpge_ps(d, zero));
+        a = _mm_div_ps(one, a);
+        const __m128 rd = _mm_sqrt_ps(d);  // the lanes where d < 0 come to nothing
+        __m128 htmin = _mm_mul_ps(_mm_sub_ps(b, rd), a);
+        const __m128 htmax = _mm_mul_ps(_mm_add_ps(b, rd), a);
+        const __m128 inside = _mm_and_ps(_mm_cmplt_ps(htmin, zero), _mm_cmpgt_ps(htmax, zero));
+        htmin = select(inside, _mm_mul_ps(_mm_sub_ps(zero, htmin), half), htmin);
+        const __m128 ahead = _mm_and_ps(meets, _mm_cmpge_ps(htmin, zero));
+        tmin = _mm_min_ps(select(ahead, htmin, never), tmin);
+    }
+    for (int i = 0; i < nsegments_; ++i) {
+        const Segment& seg = segments_[i];
+        __m128 htmin;
+        if (seg.touch) {
+            const __m128 dot = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(seg.nx), cx),
+                                          _mm_mul_ps(_mm_set1_ps(seg.nz), cz));
+            htmin = select(_mm_cmplt_ps(dot, zero), never, zero);
+        } else {
+            __m128 d = _mm_sub_ps(_mm_mul_ps(cz, _mm_set1_ps(seg.vx)),
+                                  _mm_mul_ps(cx, _mm_set1_ps(seg.vz)));
+            const __m128 absD = _mm_andnot_ps(_mm_set1_ps(-0.0f), d);
+            const __m128 crosses = _mm_cmpge_ps(absD, _mm_set1_ps(kParallel));
+            d = _mm_div_ps(one, d);
+            const __m128 t = _mm_mul_ps(_mm_set1_ps(seg.vw), d);
+            const __m128 s = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(cz, _mm_set1_ps(seg.wx)),
+                                                   _mm_mul_ps(cx, _mm_set1_ps(seg.wz))),
+                                        d);
+            const __m128 within = _mm_and_ps(
+                _mm_and_ps(crosses, _mm_and_ps(_mm_cmpge_ps(t, zero), _mm_cmple_ps(t, one))),
+                _mm_and_ps(_mm_cmpge_ps(s, zero), _mm_cmple_ps(s, one)));
+            htmin = select(within, _mm_mul_ps(t, two), never);
+        }
+        tmin = _mm_min_ps(htmin, tmin);
+    }
+    if (ncircles_) side = _mm_div_ps(side, _mm_set1_ps(static_cast<float>(ncircles_)));
+    const __m128 spen = _mm_mul_ps(_mm_set1_ps(weightSide_), side);
+    const __m128 tpen = _mm_mul_ps(
+        _mm_set1_ps(weightToi_),
+        _mm_div_ps(one,
+                   _mm_add_ps(_mm_set1_ps(0.1f), _mm_mul_ps(tmin, _mm_set1_ps(invHorizTime_)))));
+    _mm_storeu_ps(out.vpen, vpen);
+    _mm_storeu_ps(out.vcpen, vcpen);
+    _mm_storeu_ps(out.tmin, tmin);
+    _mm_storeu_ps(out.penalty, _mm_add_ps(_mm_add_ps(_mm_add_ps(vpen, vcpen), spen), tpen));
+}
+#endif
+
 int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const float* vel,
                              const float* dvel, float* nvel,
                              const dtObstacleAvoidanceParams& params) {
@@ -176,7 +280,7 @@ int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const floa
     // Rings of directions around the wanted one, every other ring turned half a step. With an
     // even number of directions the library leaves one of a ring's slots unwritten and samples
     // whatever it holds; here that slot is still zero, a standstill. The crowd uses 7.
-    float pat[(DT_MAX_PATTERN_DIVS * DT_MAX_PATTERN_RINGS + 1) * 2] = {};
+    float pat[kMaxPattern * 2] = {};
     int npat = 0;
     const int nd = dtClamp(static_cast<int>(params.adaptiveDivs), 1, DT_MAX_PATTERN_DIVS);
     const int nr = dtClamp(static_cast<int>(params.adaptiveRings), 1, DT_MAX_PATTERN_RINGS);
@@ -224,6 +328,37 @@ int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const floa
         float minPenalty = FLT_MAX;
         float bvel[3];
         dtVset(bvel, 0, 0, 0);
+#if VK_AVOID_FOUR
+        // Every candidate scored in full, four at a time; then, in the library's order, each
+        // is taken exactly when the library's scoring would return below the best so far: its
+        // early outs (the best can no longer be beaten, or some obstacle is hit sooner than
+        // that allows) fire just when the soonest hit over all obstacles is that soon.
+        float cx[kMaxPattern + 3];
+        float cz[kMaxPattern + 3];
+        for (int i = 0; i < npat; ++i) {
+            cx[i] = res[0] + pat[i * 2 + 0] * cr;
+            cz[i] = res[2] + pat[i * 2 + 1] * cr;
+        }
+        for (int i = npat; i < npat + 3; ++i) cx[i] = cz[i] = 0;
+        for (int first = 0; first < npat; first += 4) {
+            Scores sc;
+            ScoreFour(cx + first, cz + first, vel, dvel, sc);
+            for (int l = 0; l < 4 && first + l < npat; ++l) {
+                const float vcx = cx[first + l];
+                const float vcz = cz[first + l];
+                if (dtSqr(vcx) + dtSqr(vcz) > dtSqr(vmax + 0.001f)) continue;
+                ns++;
+                const float minPen = minPenalty - sc.vpen[l] - sc.vcpen[l];
+                const float tThreshold = (weightToi_ / minPen - 0.1f) * horizTime_;
+                if (tThreshold - horizTime_ > -FLT_EPSILON) continue;
+                if (sc.tmin[l] < tThreshold) continue;
+                if (sc.penalty[l] < minPenalty) {
+                    minPenalty = sc.penalty[l];
+                    dtVset(bvel, vcx, 0, vcz);
+                }
+            }
+        }
+#else
         for (int i = 0; i < npat; ++i) {
             float vcand[3];
             vcand[0] = res[0] + pat[i * 2 + 0] * cr;
@@ -237,6 +372,7 @@ int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const floa
                 dtVcopy(bvel, vcand);
             }
         }
+#endif
         dtVcopy(res, bvel);
         cr *= 0.5f;
     }
