@@ -22,16 +22,26 @@ namespace {
 
 constexpr int kSpotsPerQueue = 8;
 constexpr int kTopUpEvery = 30;  // frames
+// The crowd's cost changes as the bank fills and empties, so every run measures the same
+// minute of it rather than as many frames as fit its time.
+constexpr int kMeasuredFrames = 3600;
 
 struct CrowdedBank {
     vk::MemoryStore store;
     vk::MemoryAnalytics analytics;
     vk::ScriptedVideoService video;
-    vk::SimHost host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR),
-                     vk::bench::QuietHost()};
+    vk::SimHost host;
     int crowd;
 
-    explicit CrowdedBank(int customers) : crowd(customers) {
+    static vk::SimHost::Options Options(int threads) {
+        vk::SimHost::Options o = vk::bench::QuietHost();
+        o.crowdThreads = threads;
+        return o;
+    }
+
+    CrowdedBank(int customers, int threads)
+        : host{store, analytics, video, vk::GameScenes(VK_CONTENT_DIR), Options(threads)},
+          crowd(customers) {
         vk::bench::StoreWorkingBankFlags(store);
         std::string error;
         if (!host.Start("MainScene", error)) throw std::runtime_error(error);
@@ -82,7 +92,7 @@ struct CrowdedBank {
 };
 
 void BM_BankFrameWithCustomers(benchmark::State& state) {
-    CrowdedBank bank(static_cast<int>(state.range(0)));
+    CrowdedBank bank(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int frame = 0;
     for (auto _ : state) {
         bank.host.Frames(1);
@@ -96,7 +106,15 @@ void BM_BankFrameWithCustomers(benchmark::State& state) {
     state.counters["customers"] =
         static_cast<double>(bank.scene().FindObjectsOfType<vk::CustomerAI>().size());
 }
-BENCHMARK(BM_BankFrameWithCustomers)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BankFrameWithCustomers)
+    ->ArgNames({"customers", "crowd_threads"})
+    ->Args({0, 1})
+    ->Args({30, 1})
+    ->Args({30, 4})
+    ->Args({300, 1})
+    ->Args({300, 4})
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -86,8 +86,10 @@ vk::NavBuildInput Bank() {
 }
 
 struct World {
-    explicit World(int stride = 1) : crowdStepFrames(stride) {}
+    explicit World(int stride = 1, int threads = 1)
+        : crowdStepFrames(stride), crowdThreads(threads) {}
     int crowdStepFrames;
+    int crowdThreads;
     vk::Log log;
     vk::Clock clock;
     vk::Services services = [this] {
@@ -95,6 +97,7 @@ struct World {
         s.log = &log;
         s.clock = &clock;
         s.crowdStepFrames = crowdStepFrames;
+        s.crowdThreads = crowdThreads;
         return s;
     }();
     vk::Scene scene{"Bench", services};
@@ -123,7 +126,8 @@ BENCHMARK(BM_NavBuildBank)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisec
 
 // A bank full of agents walking to random points, each sent on once near its end.
 struct WalkingCrowd {
-    WalkingCrowd(int agents, int framesPerStep, bool fullSteering) : w(framesPerStep) {
+    WalkingCrowd(int agents, int framesPerStep, bool fullSteering, int threads = 1)
+        : w(framesPerStep, threads) {
         if (fullSteering) w.nav.settings().largeCrowdAgents = 0;
         built = w.nav.Build(Bank());
         if (!built) return;
@@ -180,6 +184,7 @@ struct WalkingCrowd {
 void CrowdStep(benchmark::State& state, bool fullSteering) {
     const int n = static_cast<int>(state.range(0));
     const int framesPerStep = static_cast<int>(state.range(1));
+    const int threads = static_cast<int>(state.range(2));
     double speed = 0.0;
     double overlapping = 0.0;
     {
@@ -197,7 +202,7 @@ void CrowdStep(benchmark::State& state, bool fullSteering) {
             }
         }
     }
-    WalkingCrowd c(n, framesPerStep, fullSteering);
+    WalkingCrowd c(n, framesPerStep, fullSteering, threads);
     int frame = 0;
     for (auto _ : state) {
         c.w.nav.Step(vk::Clock::kFixedStep);
@@ -211,11 +216,15 @@ void CrowdStep(benchmark::State& state, bool fullSteering) {
     state.counters["mean_speed"] = speed;
     state.counters["overlapping_pairs"] = overlapping;
     state.counters["agents"] = static_cast<double>(n);
+    state.counters["threads"] = static_cast<double>(c.w.nav.crowdThreads());
     state.counters["large_crowd"] = c.w.nav.steersAsLargeCrowd() ? 1.0 : 0.0;
     state.counters["per_agent"] =
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
+
+// The crowd walks differently as it spreads out, so every run times the same ten seconds.
+constexpr int kCrowdFrames = 600;
 
 void BM_NavCrowdStep(benchmark::State& state) {
     CrowdStep(state, false);
@@ -227,20 +236,29 @@ void BM_NavCrowdStepFullSteering(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NavCrowdStepFullSteering)
-    ->ArgNames({"agents", "frames_per_step"})
-    ->Args({1000, 1})
-    ->Args({1000, 3})
+    ->ArgNames({"agents", "frames_per_step", "threads"})
+    ->Args({1000, 1, 1})
+    ->Args({1000, 1, 4})
+    ->Args({1000, 3, 1})
+    ->Iterations(kCrowdFrames)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_NavCrowdStep)
-    ->ArgNames({"agents", "frames_per_step"})
-    ->Args({10, 1})
-    ->Args({50, 1})
-    ->Args({100, 1})
-    ->Args({200, 1})
-    ->Args({1000, 1})
-    ->Args({1000, 2})
-    ->Args({1000, 3})
+    ->ArgNames({"agents", "frames_per_step", "threads"})
+    ->Args({10, 1, 1})
+    ->Args({30, 1, 1})
+    ->Args({30, 1, 2})
+    ->Args({30, 1, 4})
+    ->Args({50, 1, 1})
+    ->Args({100, 1, 1})
+    ->Args({100, 1, 4})
+    ->Args({200, 1, 1})
+    ->Args({1000, 1, 1})
+    ->Args({1000, 1, 4})
+    ->Args({1000, 2, 1})
+    ->Args({1000, 3, 1})
+    ->Args({1000, 3, 4})
+    ->Iterations(kCrowdFrames)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -36,6 +36,8 @@ const Usage kUsages[] = {
     {{"--days", "1001"}, "--days must be a whole number"},
     {{"--seed", "-3"}, "--seed must be a whole number"},
     {{"--fast"}, "unknown option --fast"},
+    {{"--crowd-threads", "65"}, "--crowd-threads must be a whole number from 1 to 64"},
+    {{"--crowd-threads", "1.5"}, "--crowd-threads must be a whole number"},
     {{"--days"}, "--days needs a value"},
     {{"today"}, "unexpected argument \"today\""},
 };

@@ -69,6 +69,11 @@ TEST(BotSeeds, EachSeedPlaysAsItWouldAloneWithAReportEachAndASummary) {
     const ProgramRun alone = RunSimProgram({"bot", "--seed", "5", "--days", "1", "--hash"});
     ASSERT_EQ(alone.exitCode, 0) << alone.err;
     EXPECT_EQ(HashLine(alone.out), summary["seeds"][1]["hash"].get<std::string>());
+    // Its crowd shared over three threads, a game is still the same game.
+    const ProgramRun threaded =
+        RunSimProgram({"bot", "--seed", "5", "--days", "1", "--hash", "--crowd-threads", "3"});
+    ASSERT_EQ(threaded.exitCode, 0) << threaded.err;
+    EXPECT_EQ(HashLine(threaded.out), HashLine(alone.out));
 }
 
 TEST(BotSeeds, BadUsageIsRefusedBeforeAnyGameStarts) {
@@ -85,6 +90,8 @@ TEST(BotSeeds, BadUsageIsRefusedBeforeAnyGameStarts) {
         {{"--seeds", "1-2", "--save", "x.sqlite3"}, "--save is for one game"},
         {{"--seeds", "1-2", "--days", "0"}, "--days must be a whole number"},
         {{"--jobs", "2"}, "--jobs goes with --seeds"},
+        {{"--seeds", "1-2", "--crowd-threads", "0"},
+         "--crowd-threads must be a whole number from 1 to 64, got \"0\""},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"run", "--seconds", "-1"}, 2, "--seconds must be a number"},
         UsageCase{{"run", "--seed"}, 2, "--seed needs a value"},
         UsageCase{{"run", "--fast"}, 2, "unknown option --fast"},
+        UsageCase{{"run", "--crowd-threads", "many"}, 2, "--crowd-threads must be a whole number"},
         UsageCase{{"run", "extra"}, 2, "unexpected argument \"extra\""},
         UsageCase{{"scenario"}, 2, "give exactly one scenario FILE"},
         UsageCase{{"scenario", "/nonexistent/x.vks"}, 2, "cannot read /nonexistent/x.vks"},

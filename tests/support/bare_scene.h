@@ -12,8 +12,8 @@ namespace vk::test {
 // A scene with only a log and a clock, stepped in fixed frames: for engine-layer tests that
 // need no store, video or content.
 struct BareScene {
-    explicit BareScene(std::string name = "Test", std::uint64_t seed = 7)
-        : scene(std::move(name), Make(log, clock), seed) {}
+    explicit BareScene(std::string name = "Test", std::uint64_t seed = 7, int crowdThreads = 1)
+        : scene(std::move(name), Make(log, clock, crowdThreads), seed) {}
 
     Log log;
     Clock clock;
@@ -27,10 +27,11 @@ struct BareScene {
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-    static Services Make(Log& l, Clock& c) {
+    static Services Make(Log& l, Clock& c, int crowdThreads = 1) {
         Services s;
         s.log = &l;
         s.clock = &c;
+        s.crowdThreads = crowdThreads;
         return s;
     }
 };

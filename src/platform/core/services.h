@@ -32,6 +32,9 @@ struct Services {
     // Frames per step of the navigation crowd, which then moves by their summed time. 1 (every
     // frame) is the game; more is a headless fast-forward that trades exact paths for speed.
     int crowdStepFrames = 1;
+    // Threads the crowd shares its agents' work over, counting the game's own; the crowd moves
+    // the same whatever the number, only sooner.
+    int crowdThreads = 1;
     // Normal exit, as the quit button asks for it: the store is flushed, the program's loop ends.
     std::function<void()> requestQuit = nullptr;
     // Hands a checked page address to the desktop's opener; empty where there is none.

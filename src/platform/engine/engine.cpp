@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config, SaveStore& store, AnalyticsSink& analytics,
     services_.scenes = &scenes_;
     services_.keptInstances = &scenes_.keptInstances();
     services_.crowdStepFrames = config_.crowdStepFrames;
+    services_.crowdThreads = config_.crowdThreads;
     services_.requestQuit = [this] { Quit(); };
     // Touches over a widget are the interface's, not the world's: game code asks the input.
     input_.SetUiHitTest([this](float x, float y) {

@@ -25,6 +25,8 @@ struct EngineConfig {
     TypeAdsUse typeAdsUse = TypeAdsUse::Reward;
     // See Services::crowdStepFrames; the window never changes it.
     int crowdStepFrames = 1;
+    // See Services::crowdThreads.
+    int crowdThreads = 1;
 };
 
 // Owns the services that outlive scenes (clock, input, audio, the store, the advert controller)

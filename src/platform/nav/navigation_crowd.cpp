@@ -433,11 +433,12 @@ void NavigationWorld::Step(float dt) {
         for (const NavMeshAgent* a : agents_) onMesh += a->crowdIndex_ >= 0 ? 1 : 0;
         largeCrowd_ = onMesh > settings_.largeCrowdAgents;
     }
+    stepper_.SetThreads(scene_.services().crowdThreads);
     for (int s = 0; s < steps; ++s) {
         for (NavMeshAgent* a : agents_) {
             if (a->crowdIndex_ >= 0) SyncParameters(*a);
         }
-        crowd_->update(h, nullptr);
+        if (libraryStep_ || !stepper_.Step(*crowd_, h)) crowd_->update(h, nullptr);
         for (NavMeshAgent* a : agents_) {
             if (a->crowdIndex_ < 0) continue;
             SettleArrival(*a);

@@ -7,6 +7,7 @@
 
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
+#include "platform/nav/crowd_stepper.h"
 #include "platform/nav/detour_handles.h"
 #include "platform/nav/nav_build_input.h"
 #include "platform/nav/nav_mesh_builder.h"
@@ -61,6 +62,13 @@ class NavigationWorld : public SceneSystem {
     // Whether the last step steered the lighter way of a crowd above largeCrowdAgents.
     bool steersAsLargeCrowd() const { return largeCrowd_; }
 
+    // Steps the crowd by DetourCrowd's own update instead of ours, which shares the agents'
+    // work over Services::crowdThreads threads; the two leave the crowd bit for bit the same
+    // (tests and benches compare them).
+    void SetLibraryStep(bool on) { libraryStep_ = on; }
+    int crowdThreads() const { return stepper_.threads(); }
+    long crowdSharedPasses() const { return stepper_.sharedPasses(); }
+
     // The crowd's avoidance settings for a large crowd.
     static constexpr unsigned char kLargeCrowdAvoidance = 1;
 
@@ -109,6 +117,8 @@ class NavigationWorld : public SceneSystem {
     float heldTime_ = 0.0f;
     int heldFrames_ = 0;
     bool largeCrowd_ = false;
+    bool libraryStep_ = false;
+    CrowdStepper stepper_;
     // Reused by the path queries agents ask every frame, so asking allocates nothing.
     mutable std::vector<float> straightScratch_;
     mutable std::vector<unsigned int> pathScratch_;

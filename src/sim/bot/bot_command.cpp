@@ -95,6 +95,11 @@ int RunSeeds(const SimOptions& opts, const std::string& seeds,
     for (const char* flag : {"--invariants", "--hash", "--fast-forward"}) {
         if (opts.Flag(flag)) o.gameArgs.emplace_back(flag);
     }
+    if (opts.Value("--crowd-threads")) {
+        int crowdThreads = 1;
+        if (auto bad = ReadCrowdThreadsOption(opts, crowdThreads)) return UsageError(err, *bad);
+        o.gameArgs.insert(o.gameArgs.end(), {"--crowd-threads", std::to_string(crowdThreads)});
+    }
     const std::string* dir = opts.Value("--out");
     o.outDir = dir ? std::filesystem::path(*dir)
                    : std::filesystem::path("bot-seeds-" + std::to_string(o.seeds.first) + "-" +
@@ -108,7 +113,7 @@ void PrintBotUsage(std::ostream& out) {
     out << "usage: vaultkeeper-sim bot [--days N] [--seed S] [--save PATH] [--report FILE.json]\n"
            "                           [--plot FILE.svg] [--invariants] [--quiet] [--log] "
            "[--hash]\n"
-           "                           [--from-menu]\n"
+           "                           [--from-menu] [--fast-forward] [--crowd-threads N]\n"
            "\n"
            "  A bot plays N game days (default 1, at most 1000) through the player's controls:\n"
            "  it walks, opens the bank, sits at desks, serves customers on the terminal,\n"
@@ -127,9 +132,12 @@ void PrintBotUsage(std::ostream& out) {
            "                 time and steers round others with fewer tries: faster, but people\n"
            "                 take other paths, so it is another game than the window's for the\n"
            "                 seed (other results and hashes). Off by default.\n"
+           "  --crowd-threads N  threads the walkers' crowd shares its work over (1 to 64,\n"
+           "                 default 1): the same game with any number; more pay off for\n"
+           "                 crowds of dozens of walkers\n"
            "\n"
            "  vaultkeeper-sim bot --seeds A-B [--jobs J] [--out DIR] [--days N] [--invariants]\n"
-           "                      [--hash] [--fast-forward]\n"
+           "                      [--hash] [--fast-forward] [--crowd-threads N]\n"
            "  plays seeds A to B, each its own game in its own process, J at a time (default:\n"
            "  whole rounds over the cores it may use, 24 seeds on 11 cores 12 at a time);\n"
            "  writes DIR/seed-S.json and DIR/seed-S.log for each seed and DIR/summary.json\n"
@@ -142,12 +150,13 @@ void PrintBotUsage(std::ostream& out) {
 int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
                   std::ostream& out, std::ostream& err) {
     SimOptions opts;
-    if (auto bad = ParseSimOptions(args,
-                                   {"--days", "--seed", "--save", "--report", "--plot",
-                                    "--hash-lines", "--seeds", "--jobs", "--out"},
-                                   {"--invariants", "--quiet", "--log", "--help", "--hash",
-                                    "--fast-forward", "--from-menu"},
-                                   opts)) {
+    if (auto bad =
+            ParseSimOptions(args,
+                            {"--days", "--seed", "--save", "--report", "--plot", "--hash-lines",
+                             "--seeds", "--jobs", "--out", "--crowd-threads"},
+                            {"--invariants", "--quiet", "--log", "--help", "--hash",
+                             "--fast-forward", "--from-menu"},
+                            opts)) {
         return UsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -177,6 +186,8 @@ int RunBotCommand(const std::vector<std::string>& args, const std::filesystem::p
     if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return UsageError(err, *problem);
     if (opts.Flag("--log")) hostOptions.echo = &err;
     if (opts.Flag("--fast-forward")) hostOptions.crowdStepFrames = kFastForwardCrowdFrames;
+    if (auto problem = ReadCrowdThreadsOption(opts, hostOptions.crowdThreads))
+        return UsageError(err, *problem);
     InvariantChecker checker;
     if (opts.Flag("--invariants")) {
         hostOptions.afterFrame = [&checker](Scene& scene, std::int64_t frame) {

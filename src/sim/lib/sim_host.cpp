@@ -42,6 +42,7 @@ void SimHost::Build() {
     EngineConfig config;
     config.seed = options_.seed;
     config.crowdStepFrames = options_.crowdStepFrames;
+    config.crowdThreads = options_.crowdThreads;
     engine_ = std::make_unique<Engine>(config, store_, analytics_, video_);
     if (options_.echo) engine_->log().SetEcho(options_.echo, options_.echoLevel);
     if (options_.recordLog) {

@@ -41,6 +41,8 @@ class SimHost {
         std::function<bool(Scene&, std::int64_t)> afterFrame = {};
         // Fast-forward: the crowd steps once every this many frames (see Services).
         int crowdStepFrames = 1;
+        // Threads for the crowd (see Services); the game is the same with any number.
+        int crowdThreads = 1;
     };
 
     SimHost(SaveStore& store, AnalyticsSink& analytics, RewardedVideoService& video,

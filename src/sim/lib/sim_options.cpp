@@ -1,5 +1,10 @@
 #include "sim/lib/sim_options.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
 #include "sim/lib/scenario_numbers.h"
 
 namespace vk {
@@ -46,6 +51,28 @@ std::optional<std::string> ReadSeedOption(const SimOptions& opts, std::uint64_t&
     if (!n)
         return "--seed must be a whole number from 0 to 18446744073709551615, got \"" + *s + "\"";
     seed = *n;
+    return std::nullopt;
+}
+
+int UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::optional<std::string> ReadCrowdThreadsOption(const SimOptions& opts, int& threads) {
+    const std::string* s = opts.Value("--crowd-threads");
+    if (!s) {
+        threads = 1;
+        return std::nullopt;
+    }
+    auto n = ParseScenarioNumber(*s);
+    if (!n || *n < 1 || *n > kMaxCrowdThreads || static_cast<int>(*n) != *n) {
+        return "--crowd-threads must be a whole number from 1 to " +
+               std::to_string(kMaxCrowdThreads) + ", got \"" + *s + "\"";
+    }
+    threads = static_cast<int>(*n);
     return std::nullopt;
 }
 

@@ -31,9 +31,9 @@ int RunUsageError(std::ostream& err, const std::string& message) {
 int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::path& programPath,
                    std::ostream& out, std::ostream& err) {
     SimOptions opts;
-    if (auto bad =
-            ParseSimOptions(args, {"--scene", "--seconds", "--save", "--seed", "--hash-lines"},
-                            {"--quiet", "--help", "--invariants", "--hash"}, opts)) {
+    if (auto bad = ParseSimOptions(
+            args, {"--scene", "--seconds", "--save", "--seed", "--hash-lines", "--crowd-threads"},
+            {"--quiet", "--help", "--invariants", "--hash"}, opts)) {
         return RunUsageError(err, *bad);
     }
     if (opts.Flag("--help")) {
@@ -56,6 +56,8 @@ int RunGameCommand(const std::vector<std::string>& args, const std::filesystem::
     SimHost::Options hostOptions;
     hostOptions.recordLog = false;
     if (auto problem = ReadSeedOption(opts, hostOptions.seed)) return RunUsageError(err, *problem);
+    if (auto problem = ReadCrowdThreadsOption(opts, hostOptions.crowdThreads))
+        return RunUsageError(err, *problem);
     if (opts.Flag("--quiet")) {
         // Quiet drops the chatter, not the reason a save could not be written.
         hostOptions.echo = &err;

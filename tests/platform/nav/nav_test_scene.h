@@ -84,7 +84,8 @@ inline bool InsideRect(Vec3 p, Vec2 lo, Vec2 hi) {
 
 // A bare scene with navigation, stepped in fixed frames.
 struct NavScene : test::BareScene {
-    explicit NavScene(std::uint64_t seed = 1) : BareScene("T", seed) {}
+    explicit NavScene(std::uint64_t seed = 1, int crowdThreads = 1)
+        : BareScene("T", seed, crowdThreads) {}
 
     LogCapture captured{log};
 
