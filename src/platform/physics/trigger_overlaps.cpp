@@ -268,8 +268,12 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
         if (c->IsTriggerVolume()) volumesChanged = true;
     }
     std::sort(changedSerials_.begin(), changedSerials_.end());
-    auto isChanged = [this](std::uint64_t serial) {
-        return std::binary_search(changedSerials_.begin(), changedSerials_.end(), serial);
+    // One bit per serial modulo 64 turns most serials away before the search.
+    std::uint64_t mask = 0;
+    for (const std::uint64_t serial : changedSerials_) mask |= std::uint64_t{1} << (serial & 63u);
+    auto isChanged = [this, mask](std::uint64_t serial) {
+        return (mask >> (serial & 63u) & 1u) != 0 &&
+               std::binary_search(changedSerials_.begin(), changedSerials_.end(), serial);
     };
     // A volume that left, or stopped being one, is in the list under its serial.
     for (const Volume& v : live_) {
