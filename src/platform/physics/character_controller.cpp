@@ -33,8 +33,8 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
         glm::length(displacement) + std::abs(stepOffset) + std::abs(skinWidth) + start.radius;
     const Aabb region =
         BoundsOf(start).Expanded(std::min(reach, 2.0f * LongestMotion(start.radius)));
-    const std::vector<PhysicsWorld::Solid> solids =
-        scene().System<PhysicsWorld>().SolidsNear(region, gameObject());
+    std::vector<PhysicsWorld::Solid>& solids = solids_;
+    scene().System<PhysicsWorld>().SolidsNear(region, gameObject(), solids);
 
     MotionSettings settings;
     settings.skinWidth = skinWidth;

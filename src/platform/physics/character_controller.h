@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 namespace vk {
 
@@ -59,6 +62,7 @@ class CharacterController : public Collider {
     bool grounded_ = false;
     Vec3 velocity_{0.0f};
     CollisionFlags flags_ = CollisionFlags::None;
+    std::vector<PhysicsWorld::Solid> solids_;  // the last move's, kept for its room
 };
 
 }  // namespace vk

@@ -173,6 +173,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
 std::vector<PhysicsWorld::Solid> PhysicsWorld::SolidsNear(const Aabb& region,
                                                           const GameObject& self) const {
     std::vector<Solid> out;
+    SolidsNear(region, self, out);
+    return out;
+}
+
+void PhysicsWorld::SolidsNear(const Aabb& region, const GameObject& self,
+                              std::vector<Solid>& out) const {
+    out.clear();
     for (Collider* c : NearRegion(region)) {
         if (c->IsTriggerVolume()) continue;
         const Collider::CachedShape& shape = c->Shape();
@@ -181,7 +188,6 @@ std::vector<PhysicsWorld::Solid> PhysicsWorld::SolidsNear(const Aabb& region,
         if (c->transform().IsChildOf(self.transform())) continue;
         out.push_back({c, shape.shape, shape.bounds});
     }
-    return out;
 }
 
 }  // namespace vk

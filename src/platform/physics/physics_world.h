@@ -66,6 +66,8 @@ class PhysicsWorld : public SceneSystem {
     // The solids whose bounds meet `region`, leaving out `self` and everything below it (what a
     // character carries moves with it and must not block it).
     std::vector<Solid> SolidsNear(const Aabb& region, const GameObject& self) const;
+    // The same into `out`, whose room the caller keeps from call to call.
+    void SolidsNear(const Aabb& region, const GameObject& self, std::vector<Solid>& out) const;
 
     // Runs in the frame's trigger phase: the enter and exit calls for what began or stopped
     // overlapping since the last time.
