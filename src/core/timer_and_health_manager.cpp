@@ -18,8 +18,17 @@
 
 namespace vk {
 
+namespace {
+
+// The whole game minute the clock shows.
+int ShownMinute(float timeInMinutes) {
+    return timeInMinutes <= 0.0f ? 0 : static_cast<int>(timeInMinutes);
+}
+
+}  // namespace
+
 std::string ClockText(float timeInMinutes) {
-    const int m = timeInMinutes <= 0.0f ? 0 : static_cast<int>(timeInMinutes);
+    const int m = ShownMinute(timeInMinutes);
     int hour = ((m / 60) + 10) % 12;
     if (hour == 0) hour = 12;
     const int minute = m % 60;
@@ -104,7 +113,14 @@ void TimerAndHealthManager::TimeUp() {
 }
 
 void TimerAndHealthManager::UpdateClockText() {
-    if (timeText) timeText->text = ClockText(timeInMinutes);
+    if (!timeText) return;
+    // The text changes once a game minute: it is made only then, and written where it differs.
+    const int minute = ShownMinute(timeInMinutes);
+    if (clockShown_.empty() || minute != clockMinute_) {
+        clockShown_ = ClockText(timeInMinutes);
+        clockMinute_ = minute;
+    }
+    if (timeText->text != clockShown_) timeText->text = clockShown_;
 }
 
 void TimerAndHealthManager::SetTask(const std::string& task) {

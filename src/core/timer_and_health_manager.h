@@ -133,6 +133,9 @@ class TimerAndHealthManager : public Component {
     static void Reflect(TypeBuilder<TimerAndHealthManager>& t);
 
   private:
+    // The clock text last made and the minute it was made for.
+    std::string clockShown_;
+    int clockMinute_ = 0;
     // Clock (timer_and_health_manager_clock.cpp).
     void BeginDay();
     Routine ClockRoutine();

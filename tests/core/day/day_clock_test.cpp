@@ -5,6 +5,7 @@
 #include "day_game.h"
 #include "platform/core/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/text.h"
 
 namespace vk::day_test {
 namespace {
@@ -43,6 +44,25 @@ TEST_F(Clock, AdvancesAGameMinuteEveryZeroPointThreeTwoSecondsAndShowsIt) {
     EXPECT_NEAR(Day().timeInMinutes - before, 100.0f, 1.0f);
     EXPECT_NEAR(Day().currentTime, Day().timeInMinutes / 720.0f, 1e-6f);
     EXPECT_EQ(game->Text("timeText"), ClockText(Day().timeInMinutes));
+}
+
+// The text is made once a minute; still, whatever else writes over it, or sets the clock, the
+// next frame shows the time again.
+TEST_F(Clock, TheShownTimeComesBackOverAnythingWrittenAndFollowsASetClock) {
+    Start();
+    game->Wait(1.0);
+    vk::Text* shown = game->Object("timeText")->GetComponent<vk::Text>();
+    ASSERT_NE(shown, nullptr);
+    const std::string now = shown->text;
+    shown->text = "scribbled";
+    game->Wait(1.0 / 60.0);
+    EXPECT_EQ(shown->text, ClockText(Day().timeInMinutes));
+    EXPECT_EQ(shown->text, now) << "still the same minute";
+    for (const float minute : {300.0f, 300.5f, 42.0f, 719.0f}) {
+        Day().timeInMinutes = minute;
+        game->Wait(1.0 / 60.0);
+        EXPECT_EQ(shown->text, ClockText(Day().timeInMinutes)) << "set to minute " << minute;
+    }
 }
 
 TEST_F(Clock, AWholeDayTakesTwoHundredThirtySecondsAndStopsAtTenAtNight) {
