@@ -162,6 +162,9 @@ TEST(InstanceRegistry, RememberedSlotsAnswerAsTheTypeIndex) {
         }
         for (const std::type_info* t : {&typeid(A), &typeid(B)}) {
             EXPECT_EQ(registry.Find(*t), registry.Find(std::type_index(*t))) << "round " << round;
+            const std::size_t slot = t == &typeid(A) ? TypeSlot<A>() : TypeSlot<B>();
+            EXPECT_EQ(registry.Find(slot, *t), registry.Find(std::type_index(*t)))
+                << "round " << round;
             held += registry.Find(*t) != nullptr;
         }
     }

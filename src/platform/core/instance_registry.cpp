@@ -29,6 +29,13 @@ Component* InstanceRegistry::Find(const std::type_info& type) const {
     return *it->second;
 }
 
+Component* InstanceRegistry::Remember(std::size_t typeSlot, const std::type_info& type) const {
+    Component* const found = Find(type);  // makes the slot and remembers its address
+    if (typeSlot >= bySlot_.size()) bySlot_.resize(typeSlot + 1, nullptr);
+    bySlot_[typeSlot] = known_.at(&type);
+    return found;
+}
+
 void InstanceRegistry::Release(Component* c) {
     for (auto& [type, slot] : slots_) {
         if (slot == c) slot = nullptr;

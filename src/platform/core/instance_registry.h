@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 namespace vk {
 
@@ -30,12 +32,19 @@ class InstanceRegistry {
     // The same, remembering the slot by the address of the type's record: asked every frame,
     // it then never hashes a type's name again.
     Component* Find(const std::type_info& type) const;
+    // The same by T's own number (TypeSlot<T>()), which indexes the remembered slots directly.
+    Component* Find(std::size_t typeSlot, const std::type_info& type) const {
+        if (typeSlot < bySlot_.size() && bySlot_[typeSlot]) return *bySlot_[typeSlot];
+        return Remember(typeSlot, type);
+    }
     void Release(Component* c);
 
   private:
+    Component* Remember(std::size_t typeSlot, const std::type_info& type) const;
     // A slot, once made, is never erased (a released one holds nullptr), so its address lasts.
     mutable std::unordered_map<std::type_index, Component*> slots_;
     mutable std::unordered_map<const std::type_info*, Component* const*> known_;
+    mutable std::vector<Component* const*> bySlot_;
 };
 
 }  // namespace vk

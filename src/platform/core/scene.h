@@ -118,7 +118,7 @@ class Scene {
     // scene made it.
     template <class T>
     T* KeptInstance() {
-        return static_cast<T*>(keptRegistry().Find(typeid(T)));
+        return static_cast<T*>(keptRegistry().Find(TypeSlot<T>(), typeid(T)));
     }
 
     // One frame, after the engine advanced the clock.
@@ -189,7 +189,7 @@ class Scene {
     // Class-wide references.
     template <class T>
     T* Instance() const {
-        return static_cast<T*>(instances_.Find(typeid(T)));
+        return static_cast<T*>(instances_.Find(TypeSlot<T>(), typeid(T)));
     }
     // Claims the class-wide reference for `c` under `policy`; true when `c` holds it after.
     template <class T>
