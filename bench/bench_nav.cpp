@@ -1,5 +1,6 @@
 // Navigation on a bank-sized floor (40 x 30 m with walls, doorways, counters and desks): the
 // mesh build, and one crowd step with 10 to 1000 agents walking to random points.
+#include <DetourObstacleAvoidance.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
+#include "platform/nav/avoidance_sampler.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/navigation_world.h"
 
@@ -260,6 +262,97 @@ BENCHMARK(BM_NavCrowdStep)
     ->Args({1000, 3, 4})
     ->Iterations(kCrowdFrames)
     ->Unit(benchmark::kMicrosecond);
+
+// Choosing one agent's velocity among random neighbours (up to 6) and walls (3 to 8), with the
+// crowd's settings: the library's query against ours, over the same 2000 scenes.
+struct AvoidScene {
+    float pos[3], vel[3], dvel[3];
+    int circles, segments;
+    float circle[6][9];
+    float segment[8][6];
+};
+
+std::vector<AvoidScene> AvoidScenes() {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::vector<AvoidScene> scenes(2000);
+    for (AvoidScene& k : scenes) {
+        for (int i = 0; i < 3; ++i) {
+            k.pos[i] = i == 1 ? 0.0f : u(rng) * 10.0f;
+            k.vel[i] = i == 1 ? 0.0f : u(rng) * 1.5f;
+            k.dvel[i] = i == 1 ? 0.0f : u(rng) * 2.0f;
+        }
+        k.circles = static_cast<int>(rng() % 7);
+        k.segments = 3 + static_cast<int>(rng() % 6);
+        for (int i = 0; i < k.circles; ++i) {
+            for (float& f : k.circle[i]) f = u(rng);
+            k.circle[i][0] = k.pos[0] + k.circle[i][0] * 1.2f;
+            k.circle[i][1] = 0.0f;
+            k.circle[i][2] = k.pos[2] + k.circle[i][2] * 1.2f;
+        }
+        for (int i = 0; i < k.segments; ++i) {
+            for (float& f : k.segment[i]) f = u(rng) * 2.0f;
+            for (int j : {0, 3}) k.segment[i][j] += k.pos[0];
+            for (int j : {2, 5}) k.segment[i][j] += k.pos[2];
+        }
+    }
+    return scenes;
+}
+
+dtObstacleAvoidanceParams CrowdAvoidance() {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.5f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 7;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 3;
+    return p;
+}
+
+void BM_AvoidanceLibrary(benchmark::State& state) {
+    const std::vector<AvoidScene> scenes = AvoidScenes();
+    const dtObstacleAvoidanceParams params = CrowdAvoidance();
+    dtObstacleAvoidanceQuery* q = dtAllocObstacleAvoidanceQuery();
+    q->init(6, 8);
+    for (auto _ : state) {
+        for (const AvoidScene& k : scenes) {
+            q->reset();
+            for (int i = 0; i < k.circles; ++i)
+                q->addCircle(k.circle[i], 0.3f, k.circle[i] + 3, k.circle[i] + 6);
+            for (int i = 0; i < k.segments; ++i) q->addSegment(k.segment[i], k.segment[i] + 3);
+            float nvel[3];
+            q->sampleVelocityAdaptive(k.pos, 0.3f, 2.0f, k.vel, k.dvel, nvel, &params);
+            benchmark::DoNotOptimize(nvel);
+        }
+    }
+    dtFreeObstacleAvoidanceQuery(q);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scenes.size()));
+}
+BENCHMARK(BM_AvoidanceLibrary)->Unit(benchmark::kMicrosecond);
+
+void BM_AvoidanceOurs(benchmark::State& state) {
+    const std::vector<AvoidScene> scenes = AvoidScenes();
+    const dtObstacleAvoidanceParams params = CrowdAvoidance();
+    vk::AvoidanceSampler s;
+    for (auto _ : state) {
+        for (const AvoidScene& k : scenes) {
+            s.Reset();
+            for (int i = 0; i < k.circles; ++i)
+                s.AddCircle(k.circle[i], 0.3f, k.circle[i] + 3, k.circle[i] + 6);
+            for (int i = 0; i < k.segments; ++i) s.AddSegment(k.segment[i], k.segment[i] + 3);
+            float nvel[3];
+            s.Sample(k.pos, 0.3f, 2.0f, k.vel, k.dvel, nvel, params);
+            benchmark::DoNotOptimize(nvel);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scenes.size()));
+}
+BENCHMARK(BM_AvoidanceOurs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

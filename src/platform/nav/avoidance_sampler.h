@@ -41,13 +41,13 @@ class AvoidanceSampler {
 
     void Prepare(const float* pos, float rad, const float* dvel);
     float Score(const float* vcand, const float* vel, const float* dvel, float minPenalty) const;
-    // Four candidates scored in full, side by side: the parts of their penalties, and the
-    // soonest hit among all obstacles, from which Sample takes the library's decision.
+    // Four candidates scored in full, side by side, given what straying costs each (vpen,
+    // vcpen): the soonest hit among all obstacles and the penalty, from which Sample takes
+    // the library's decision.
     struct Scores {
         float vpen[4], vcpen[4], tmin[4], penalty[4];
     };
-    void ScoreFour(const float* vx, const float* vz, const float* vel, const float* dvel,
-                   Scores& out) const;
+    void ScoreFour(const float* vx, const float* vz, const float* vel, Scores& out) const;
 
     Circle circles_[kMaxCircles];
     Segment segments_[kMaxSegments];
