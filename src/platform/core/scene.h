@@ -163,7 +163,8 @@ class Scene {
         return out;
     }
     // Every component of the scene that is a T, in the scene's order, destroyed ones included;
-    // remembered until components come or go, so a steady frame casts nothing.
+    // remembered until components come or go, so a steady frame casts nothing. The list is made
+    // again in place by the next call after such a change: do not add components while walking it.
     template <class T>
     const std::vector<Component*>& ComponentsOfType() const {
         const std::size_t slot = TypeSlot<T>();
