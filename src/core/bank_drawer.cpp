@@ -8,7 +8,7 @@
 namespace vk {
 
 BankDesks* FindBankDesks(Scene& scene) {
-    Component* c = scene.instances().Find(typeid(BankDesks));
+    Component* c = scene.instances().Find(TypeSlot<BankDesks>(), typeid(BankDesks));
     return dynamic_cast<BankDesks*>(c);
 }
 

@@ -150,7 +150,7 @@ TEST(InstanceRegistry, RememberedSlotsAnswerAsTheTypeIndex) {
     for (int i = 0; i < 4; ++i) pool.push_back(std::make_unique<Other>());
     const InstancePolicy policies[] = {InstancePolicy::FirstStays, InstancePolicy::LastWins};
     // Asked first for a kind nothing claimed, then through every change.
-    EXPECT_EQ(registry.Find(typeid(A)), nullptr);
+    EXPECT_EQ(registry.Find(TypeSlot<A>(), typeid(A)), nullptr);
     int held = 0;
     for (int round = 0; round < 100; ++round) {
         Component* c = pool[rng() % pool.size()].get();
@@ -161,11 +161,10 @@ TEST(InstanceRegistry, RememberedSlotsAnswerAsTheTypeIndex) {
             registry.Release(c);
         }
         for (const std::type_info* t : {&typeid(A), &typeid(B)}) {
-            EXPECT_EQ(registry.Find(*t), registry.Find(std::type_index(*t))) << "round " << round;
             const std::size_t slot = t == &typeid(A) ? TypeSlot<A>() : TypeSlot<B>();
             EXPECT_EQ(registry.Find(slot, *t), registry.Find(std::type_index(*t)))
                 << "round " << round;
-            held += registry.Find(*t) != nullptr;
+            held += registry.Find(std::type_index(*t)) != nullptr;
         }
     }
     EXPECT_GT(held, 50) << "claims were held often enough to compare";

@@ -54,7 +54,7 @@ void WorkerPool::Run(int count, Body body, void* ctx) {
     while (done_.load(std::memory_order_acquire) < count) Pause();
 }
 
-bool WorkerPool::Take(int slot) {
+void WorkerPool::Take(int slot) {
     const int threads = this->threads();
     int doneHere = 0;
     for (;;) {
@@ -74,7 +74,6 @@ bool WorkerPool::Take(int slot) {
         doneHere += end - static_cast<int>(first);
     }
     if (doneHere > 0) done_.fetch_add(doneHere, std::memory_order_release);
-    return doneHere > 0;
 }
 
 void WorkerPool::Work(int slot) {

@@ -50,8 +50,8 @@ class WorkerPool {
     }
 
     void Run(int count, Body body, void* ctx);
-    // Takes items of the published loop while there are any; false when it found none.
-    bool Take(int slot);
+    // Takes items of the published loop while there are any.
+    void Take(int slot);
     void Work(int slot);
 
     // The loop on offer, one word so a claim checks it in the same step:

@@ -19,21 +19,12 @@ Component* InstanceRegistry::Find(std::type_index type) const {
     return it == slots_.end() ? nullptr : it->second;
 }
 
-Component* InstanceRegistry::Find(const std::type_info& type) const {
-    auto it = known_.find(&type);
-    if (it == known_.end()) {
-        // An empty slot stands for a kind not claimed yet, so asking for it is remembered too.
-        Component* const& slot = slots_.try_emplace(std::type_index(type), nullptr).first->second;
-        it = known_.emplace(&type, &slot).first;
-    }
-    return *it->second;
-}
-
 Component* InstanceRegistry::Remember(std::size_t typeSlot, const std::type_info& type) const {
-    Component* const found = Find(type);  // makes the slot and remembers its address
+    // An empty slot stands for a kind not claimed yet, so asking for it is remembered too.
+    Component* const& slot = slots_.try_emplace(std::type_index(type), nullptr).first->second;
     if (typeSlot >= bySlot_.size()) bySlot_.resize(typeSlot + 1, nullptr);
-    bySlot_[typeSlot] = known_.at(&type);
-    return found;
+    bySlot_[typeSlot] = &slot;
+    return slot;
 }
 
 void InstanceRegistry::Release(Component* c) {

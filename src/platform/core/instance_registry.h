@@ -29,10 +29,8 @@ class InstanceRegistry {
     // Returns true when `c` is the registered instance afterwards.
     bool Claim(std::type_index type, Component* c, InstancePolicy policy, bool* destroySelf);
     Component* Find(std::type_index type) const;
-    // The same, remembering the slot by the address of the type's record: asked every frame,
-    // it then never hashes a type's name again.
-    Component* Find(const std::type_info& type) const;
-    // The same by T's own number (TypeSlot<T>()), which indexes the remembered slots directly.
+    // The same by T's own number (TypeSlot<T>()), which indexes the remembered slots directly:
+    // asked every frame, it never hashes a type's name again.
     Component* Find(std::size_t typeSlot, const std::type_info& type) const {
         if (typeSlot < bySlot_.size() && bySlot_[typeSlot]) return *bySlot_[typeSlot];
         return Remember(typeSlot, type);
@@ -43,7 +41,6 @@ class InstanceRegistry {
     Component* Remember(std::size_t typeSlot, const std::type_info& type) const;
     // A slot, once made, is never erased (a released one holds nullptr), so its address lasts.
     mutable std::unordered_map<std::type_index, Component*> slots_;
-    mutable std::unordered_map<const std::type_info*, Component* const*> known_;
     mutable std::vector<Component* const*> bySlot_;
 };
 

@@ -57,8 +57,6 @@ class Transform {
     // The newest change stamp of this level and of every parent above it: the same number means
     // the world pose is as it was. A change passes its stamp down to the levels below.
     std::uint64_t worldStamp() const { return worldStamp_; }
-    // The newest stamp taken by any transform: while it stays the same, no transform changed.
-    static std::uint64_t LatestStamp() { return lastStamp_.load(std::memory_order_relaxed); }
 
     // A watcher hears every change of the world pose until it is taken off again; it must be
     // taken off before it goes away.

@@ -257,6 +257,127 @@ void AvoidanceSampler::ScoreFour(const float* vx, const float* vz, const float* 
 }
 #endif
 
+// One refinement's best candidate, scored one by one as the library does.
+void AvoidanceSampler::BestOneByOne(const float* pat, int npat, const float* res, float cr,
+                                    float vmax, const float* vel, const float* dvel, float* bvel,
+                                    int& ns) const {
+    float minPenalty = FLT_MAX;
+    for (int i = 0; i < npat; ++i) {
+        float vcand[3];
+        vcand[0] = res[0] + pat[i * 2 + 0] * cr;
+        vcand[1] = 0;
+        vcand[2] = res[2] + pat[i * 2 + 1] * cr;
+        if (dtSqr(vcand[0]) + dtSqr(vcand[2]) > dtSqr(vmax + 0.001f)) continue;
+        const float penalty = Score(vcand, vel, dvel, minPenalty);
+        ns++;
+        if (penalty < minPenalty) {
+            minPenalty = penalty;
+            dtVcopy(bvel, vcand);
+        }
+    }
+}
+
+#if VK_AVOID_FOUR
+// The same choice, the candidates that can still win scored four at a time.
+void AvoidanceSampler::BestSideBySide(const float* pat, int npat, const float* res, float cr,
+                                      float vmax, const float* vel, const float* dvel, float* bvel,
+                                      int& ns) const {
+    float minPenalty = FLT_MAX;
+    // Candidates are taken in the library's order, each exactly when the library's scoring
+    // would come out below the best so far. Its first early out (the best can no longer be
+    // beaten) is cheap and decided one by one; the ones left are scored in full, four at a
+    // time, and its other early out (some obstacle is hit too soon) fires just when the
+    // soonest hit over all obstacles is that soon.
+    float cx[kMaxPattern + 3];
+    float cz[kMaxPattern + 3];
+    float vpen[kMaxPattern + 3];
+    float vcpen[kMaxPattern + 3];
+    bool usable[kMaxPattern];
+    for (int i = 0; i < npat; ++i) {
+        cx[i] = res[0] + pat[i * 2 + 0] * cr;
+        cz[i] = res[2] + pat[i * 2 + 1] * cr;
+        usable[i] = !(dtSqr(cx[i]) + dtSqr(cz[i]) > dtSqr(vmax + 0.001f));
+    }
+    for (int i = npat; i < npat + 3; ++i) cx[i] = cz[i] = 0;
+    // What straying from the wanted and the current velocity costs, four at a time.
+    for (int i = 0; i < npat; i += 4) {
+        const __m128 x = _mm_loadu_ps(cx + i);
+        const __m128 z = _mm_loadu_ps(cz + i);
+        auto dist = [&](const float* v) {
+            const __m128 dx = _mm_sub_ps(_mm_set1_ps(v[0]), x);
+            const __m128 dz = _mm_sub_ps(_mm_set1_ps(v[2]), z);
+            return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
+        };
+        const __m128 inv = _mm_set1_ps(invVmax_);
+        _mm_storeu_ps(vpen + i,
+                      _mm_mul_ps(_mm_set1_ps(weightDesVel_), _mm_mul_ps(dist(dvel), inv)));
+        _mm_storeu_ps(vcpen + i,
+                      _mm_mul_ps(_mm_set1_ps(weightCurVel_), _mm_mul_ps(dist(vel), inv)));
+    }
+    auto threshold = [&](int i, float best) {
+        const float minPen = best - vpen[i] - vcpen[i];
+        return (weightToi_ / minPen - 0.1f) * horizTime_;
+    };
+    int next = 0;
+    while (next < npat) {
+        // The next few still worth scoring against the best so far.
+        int batch[4];
+        int nbatch = 0;
+        int end = next;
+        for (; end < npat && nbatch < 4; ++end) {
+            if (usable[end] && !(threshold(end, minPenalty) - horizTime_ > -FLT_EPSILON))
+                batch[nbatch++] = end;
+        }
+        Scores sc;
+        float bx[4] = {0, 0, 0, 0};
+        float bz[4] = {0, 0, 0, 0};
+        if (nbatch) {
+            for (int l = 0; l < 4; ++l) {
+                const int at = batch[l < nbatch ? l : 0];  // spare lanes repeat the first
+                bx[l] = cx[at];
+                bz[l] = cz[at];
+                sc.vpen[l] = vpen[at];
+                sc.vcpen[l] = vcpen[at];
+            }
+            ScoreFour(bx, bz, vel, sc);
+        }
+        int lane = 0;
+        for (int i = next; i < end; ++i) {
+            if (!usable[i]) continue;
+            ns++;
+            const bool scored = lane < nbatch && batch[lane] == i;
+            if (scored) ++lane;
+            const float tThreshold = threshold(i, minPenalty);
+            if (tThreshold - horizTime_ > -FLT_EPSILON) continue;
+            float tmin = 0;
+            float penalty = 0;
+            if (scored) {
+                tmin = sc.tmin[lane - 1];
+                penalty = sc.penalty[lane - 1];
+            } else {
+                // Passed over a moment ago, worth scoring now the best has moved.
+                Scores one;
+                const float ox[4] = {cx[i], 0, 0, 0};
+                const float oz[4] = {cz[i], 0, 0, 0};
+                for (int l = 0; l < 4; ++l) {
+                    one.vpen[l] = vpen[i];
+                    one.vcpen[l] = vcpen[i];
+                }
+                ScoreFour(ox, oz, vel, one);
+                tmin = one.tmin[0];
+                penalty = one.penalty[0];
+            }
+            if (tmin < tThreshold) continue;
+            if (penalty < minPenalty) {
+                minPenalty = penalty;
+                dtVset(bvel, cx[i], 0, cz[i]);
+            }
+        }
+        next = end;
+    }
+}
+#endif
+
 int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const float* vel,
                              const float* dvel, float* nvel,
                              const dtObstacleAvoidanceParams& params) {
@@ -317,127 +438,17 @@ int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const floa
     float res[3];
     dtVset(res, dvel[0] * params.velBias, 0, dvel[2] * params.velBias);
     int ns = 0;
-    // A handful of obstacles is scored one candidate at a time, where the early outs save most.
-#if VK_AVOID_FOUR
-    const bool sideBySide = ncircles_ + nsegments_ >= kSideBySide;
-#else
-    const bool sideBySide = false;
-#endif
     for (int k = 0; k < depth; ++k) {
-        float minPenalty = FLT_MAX;
         float bvel[3];
         dtVset(bvel, 0, 0, 0);
-        if (!sideBySide) {
-            for (int i = 0; i < npat; ++i) {
-                float vcand[3];
-                vcand[0] = res[0] + pat[i * 2 + 0] * cr;
-                vcand[1] = 0;
-                vcand[2] = res[2] + pat[i * 2 + 1] * cr;
-                if (dtSqr(vcand[0]) + dtSqr(vcand[2]) > dtSqr(vmax + 0.001f)) continue;
-                const float penalty = Score(vcand, vel, dvel, minPenalty);
-                ns++;
-                if (penalty < minPenalty) {
-                    minPenalty = penalty;
-                    dtVcopy(bvel, vcand);
-                }
-            }
-        }
 #if VK_AVOID_FOUR
-        else {
-            // Candidates are taken in the library's order, each exactly when the library's scoring
-            // would come out below the best so far. Its first early out (the best can no longer be
-            // beaten) is cheap and decided one by one; the ones left are scored in full, four at a
-            // time, and its other early out (some obstacle is hit too soon) fires just when the
-            // soonest hit over all obstacles is that soon.
-            float cx[kMaxPattern + 3];
-            float cz[kMaxPattern + 3];
-            float vpen[kMaxPattern + 3];
-            float vcpen[kMaxPattern + 3];
-            bool usable[kMaxPattern];
-            for (int i = 0; i < npat; ++i) {
-                cx[i] = res[0] + pat[i * 2 + 0] * cr;
-                cz[i] = res[2] + pat[i * 2 + 1] * cr;
-                usable[i] = !(dtSqr(cx[i]) + dtSqr(cz[i]) > dtSqr(vmax + 0.001f));
-            }
-            for (int i = npat; i < npat + 3; ++i) cx[i] = cz[i] = 0;
-            // What straying from the wanted and the current velocity costs, four at a time.
-            for (int i = 0; i < npat; i += 4) {
-                const __m128 x = _mm_loadu_ps(cx + i);
-                const __m128 z = _mm_loadu_ps(cz + i);
-                auto dist = [&](const float* v) {
-                    const __m128 dx = _mm_sub_ps(_mm_set1_ps(v[0]), x);
-                    const __m128 dz = _mm_sub_ps(_mm_set1_ps(v[2]), z);
-                    return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
-                };
-                const __m128 inv = _mm_set1_ps(invVmax_);
-                _mm_storeu_ps(vpen + i,
-                              _mm_mul_ps(_mm_set1_ps(weightDesVel_), _mm_mul_ps(dist(dvel), inv)));
-                _mm_storeu_ps(vcpen + i,
-                              _mm_mul_ps(_mm_set1_ps(weightCurVel_), _mm_mul_ps(dist(vel), inv)));
-            }
-            auto threshold = [&](int i, float best) {
-                const float minPen = best - vpen[i] - vcpen[i];
-                return (weightToi_ / minPen - 0.1f) * horizTime_;
-            };
-            int next = 0;
-            while (next < npat) {
-                // The next few still worth scoring against the best so far.
-                int batch[4];
-                int nbatch = 0;
-                int end = next;
-                for (; end < npat && nbatch < 4; ++end) {
-                    if (usable[end] && !(threshold(end, minPenalty) - horizTime_ > -FLT_EPSILON))
-                        batch[nbatch++] = end;
-                }
-                Scores sc;
-                float bx[4] = {0, 0, 0, 0};
-                float bz[4] = {0, 0, 0, 0};
-                if (nbatch) {
-                    for (int l = 0; l < 4; ++l) {
-                        const int at = batch[l < nbatch ? l : 0];  // spare lanes repeat the first
-                        bx[l] = cx[at];
-                        bz[l] = cz[at];
-                        sc.vpen[l] = vpen[at];
-                        sc.vcpen[l] = vcpen[at];
-                    }
-                    ScoreFour(bx, bz, vel, sc);
-                }
-                int lane = 0;
-                for (int i = next; i < end; ++i) {
-                    if (!usable[i]) continue;
-                    ns++;
-                    const bool scored = lane < nbatch && batch[lane] == i;
-                    if (scored) ++lane;
-                    const float tThreshold = threshold(i, minPenalty);
-                    if (tThreshold - horizTime_ > -FLT_EPSILON) continue;
-                    float tmin = 0;
-                    float penalty = 0;
-                    if (scored) {
-                        tmin = sc.tmin[lane - 1];
-                        penalty = sc.penalty[lane - 1];
-                    } else {
-                        // Passed over a moment ago, worth scoring now the best has moved.
-                        Scores one;
-                        const float ox[4] = {cx[i], 0, 0, 0};
-                        const float oz[4] = {cz[i], 0, 0, 0};
-                        for (int l = 0; l < 4; ++l) {
-                            one.vpen[l] = vpen[i];
-                            one.vcpen[l] = vcpen[i];
-                        }
-                        ScoreFour(ox, oz, vel, one);
-                        tmin = one.tmin[0];
-                        penalty = one.penalty[0];
-                    }
-                    if (tmin < tThreshold) continue;
-                    if (penalty < minPenalty) {
-                        minPenalty = penalty;
-                        dtVset(bvel, cx[i], 0, cz[i]);
-                    }
-                }
-                next = end;
-            }
-        }
+        // A handful of obstacles is scored one candidate at a time, where the early outs save
+        // most.
+        if (ncircles_ + nsegments_ >= kSideBySide)
+            BestSideBySide(pat, npat, res, cr, vmax, vel, dvel, bvel, ns);
+        else
 #endif
+            BestOneByOne(pat, npat, res, cr, vmax, vel, dvel, bvel, ns);
         dtVcopy(res, bvel);
         cr *= 0.5f;
     }

@@ -48,6 +48,12 @@ class AvoidanceSampler {
         float vpen[4], vcpen[4], tmin[4], penalty[4];
     };
     void ScoreFour(const float* vx, const float* vz, const float* vel, Scores& out) const;
+    // The best candidate of one refinement around `res` (0 when none is usable), adding the
+    // candidates scored to ns.
+    void BestOneByOne(const float* pat, int npat, const float* res, float cr, float vmax,
+                      const float* vel, const float* dvel, float* bvel, int& ns) const;
+    void BestSideBySide(const float* pat, int npat, const float* res, float cr, float vmax,
+                        const float* vel, const float* dvel, float* bvel, int& ns) const;
 
     Circle circles_[kMaxCircles];
     Segment segments_[kMaxSegments];

@@ -336,6 +336,51 @@ void CrowdStepper::Move(dtCrowd& crowd, int i, int slot) {
     }
 }
 
+// Overlapping agents push each other apart, a few rounds over everyone: each round reads every
+// position before it moves any.
+void CrowdStepper::Separate(int n) {
+    for (int iter = 0; iter < kCollisionIterations; ++iter) {
+        for (int i = 0; i < n; ++i) {
+            dtCrowdAgent* ag = active_[static_cast<std::size_t>(i)];
+            const long idx0 = ag - base_;
+            if (!Walking(*ag)) continue;
+            dtVset(ag->disp, 0, 0, 0);
+            float w = 0;
+            for (int j = 0; j < ag->nneis; ++j) {
+                const dtCrowdAgent* nei = base_ + ag->neis[j].idx;
+                const long idx1 = nei - base_;
+                float diff[3];
+                dtVsub(diff, ag->npos, nei->npos);
+                diff[1] = 0;
+                float dist = dtVlenSqr(diff);
+                if (dist > dtSqr(ag->params.radius + nei->params.radius)) continue;
+                dist = dtMathSqrtf(dist);
+                float pen = (ag->params.radius + nei->params.radius) - dist;
+                if (dist < 0.0001f) {
+                    // On top of each other: the two go opposite ways.
+                    if (idx0 > idx1)
+                        dtVset(diff, -ag->dvel[2], 0, ag->dvel[0]);
+                    else
+                        dtVset(diff, ag->dvel[2], 0, -ag->dvel[0]);
+                    pen = 0.01f;
+                } else {
+                    pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
+                }
+                dtVmad(ag->disp, ag->disp, diff, pen);
+                w += 1.0f;
+            }
+            if (w > 0.0001f) {
+                const float iw = 1.0f / w;
+                dtVscale(ag->disp, ag->disp, iw);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            dtCrowdAgent* ag = active_[static_cast<std::size_t>(i)];
+            if (Walking(*ag)) dtVadd(ag->npos, ag->npos, ag->disp);
+        }
+    }
+}
+
 bool CrowdStepper::Step(dtCrowd& crowd, float dt) {
     const int capacity = crowd.getAgentCount();
     if (capacity <= 0) return true;
@@ -379,46 +424,7 @@ bool CrowdStepper::Step(dtCrowd& crowd, float dt) {
     for (int i = 0; i < n; ++i) {
         if (Walking(*agents[i])) Integrate(*agents[i], dt);
     }
-    // Overlapping agents push each other apart, a few rounds over everyone.
-    for (int iter = 0; iter < kCollisionIterations; ++iter) {
-        for (int i = 0; i < n; ++i) {
-            dtCrowdAgent* ag = agents[i];
-            const long idx0 = ag - base_;
-            if (!Walking(*ag)) continue;
-            dtVset(ag->disp, 0, 0, 0);
-            float w = 0;
-            for (int j = 0; j < ag->nneis; ++j) {
-                const dtCrowdAgent* nei = base_ + ag->neis[j].idx;
-                const long idx1 = nei - base_;
-                float diff[3];
-                dtVsub(diff, ag->npos, nei->npos);
-                diff[1] = 0;
-                float dist = dtVlenSqr(diff);
-                if (dist > dtSqr(ag->params.radius + nei->params.radius)) continue;
-                dist = dtMathSqrtf(dist);
-                float pen = (ag->params.radius + nei->params.radius) - dist;
-                if (dist < 0.0001f) {
-                    // On top of each other: the two go opposite ways.
-                    if (idx0 > idx1)
-                        dtVset(diff, -ag->dvel[2], 0, ag->dvel[0]);
-                    else
-                        dtVset(diff, ag->dvel[2], 0, -ag->dvel[0]);
-                    pen = 0.01f;
-                } else {
-                    pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
-                }
-                dtVmad(ag->disp, ag->disp, diff, pen);
-                w += 1.0f;
-            }
-            if (w > 0.0001f) {
-                const float iw = 1.0f / w;
-                dtVscale(ag->disp, ag->disp, iw);
-            }
-        }
-        for (int i = 0; i < n; ++i) {
-            if (Walking(*agents[i])) dtVadd(agents[i]->npos, agents[i]->npos, agents[i]->disp);
-        }
-    }
+    Separate(n);
 
     pass(n / kLightPassShare, [&](int i, int slot) { Move(crowd, i, slot); });
 

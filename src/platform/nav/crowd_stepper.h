@@ -45,6 +45,7 @@ class CrowdStepper {
     void Perceive(dtCrowd& crowd, int i, int slot);
     void Avoid(dtCrowd& crowd, int i, int slot);
     void Move(dtCrowd& crowd, int i, int slot);
+    void Separate(int n);
 
     std::unique_ptr<WorkerPool> pool_;
     std::vector<std::unique_ptr<Scratch>> scratch_;

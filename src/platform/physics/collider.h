@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -58,10 +57,6 @@ class Collider : public Component, private PoseWatcher {
     bool IsTriggerVolume() const { return isTrigger_ && !alwaysSolid_; }
     // Rises on every change of the collider's own fields (same-bits writes keep it).
     std::uint64_t fieldsStamp() const { return fieldsStamp_; }
-    // Rises on every change of any collider's fields: while it stays the same, none changed.
-    static std::uint64_t LatestFieldStamp() {
-        return latestFieldStamp_.load(std::memory_order_relaxed);
-    }
 
     Aabb bounds() const { return Shape().bounds; }
     // This collider alone; a ray from inside does not hit it.
@@ -90,7 +85,6 @@ class Collider : public Component, private PoseWatcher {
         }
         field = value;
         ++fieldsStamp_;
-        latestFieldStamp_.fetch_add(1, std::memory_order_relaxed);
         if (world_) TellWorld();
     }
 
@@ -117,7 +111,6 @@ class Collider : public Component, private PoseWatcher {
         if (world_) TellWorld();
     }
     void TellWorld();
-    inline static std::atomic<std::uint64_t> latestFieldStamp_{0};
     void Unregister();
     const CachedShape& Remake() const;
     std::uint64_t serial_ = 0;

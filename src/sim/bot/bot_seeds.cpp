@@ -136,6 +136,13 @@ int DefaultSeedJobs(std::uint64_t seeds, int cpus) {
     return static_cast<int>(std::min<std::uint64_t>(jobs, 256));
 }
 
+int UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::optional<SeedRange> ParseSeedRange(const std::string& text, std::string& problem) {
     const std::size_t dash = text.find('-');
     const std::optional<std::uint64_t> a = ParseSeed(text.substr(0, dash));

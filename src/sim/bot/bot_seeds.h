@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "sim/lib/sim_options.h"
-
 namespace vk {
 
 // "A-B" (or a single seed "A"): the seeds from A to B, both included.
@@ -24,6 +22,8 @@ std::optional<SeedRange> ParseSeedRange(const std::string& text, std::string& pr
 // little over the cores rather than a last round that leaves most of them idle (24 seeds on
 // 11 cores: 12 at a time, two rounds, not 11, 11 and then 2).
 int DefaultSeedJobs(std::uint64_t seeds, int cpus);
+// The cores this process may run on.
+int UsableCpus();
 
 struct BotSeedsOptions {
     SeedRange seeds;

@@ -1,10 +1,5 @@
 #include "sim/lib/sim_options.h"
 
-#include <sched.h>
-
-#include <algorithm>
-#include <thread>
-
 #include "sim/lib/scenario_numbers.h"
 
 namespace vk {
@@ -52,13 +47,6 @@ std::optional<std::string> ReadSeedOption(const SimOptions& opts, std::uint64_t&
         return "--seed must be a whole number from 0 to 18446744073709551615, got \"" + *s + "\"";
     seed = *n;
     return std::nullopt;
-}
-
-int UsableCpus() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::optional<std::string> ReadCrowdThreadsOption(const SimOptions& opts, int& threads) {

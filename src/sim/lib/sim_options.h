@@ -29,9 +29,6 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& words
 // Reads "--seed" into `seed` when given; the problem in words when its value is not a seed.
 std::optional<std::string> ReadSeedOption(const SimOptions& opts, std::uint64_t& seed);
 
-// The cores this process may run on.
-int UsableCpus();
-
 // Threads for the walkers' crowd in one game: "--crowd-threads N" (1 to kMaxCrowdThreads) when
 // given, else 1. Any number plays the same game; more pay off only for crowds of dozens of
 // walkers (a bank's few gain nothing). The problem in words when the value is not such a number.
