@@ -88,7 +88,10 @@ bool NavigationWorld::Install(NavMeshPtr mesh, const std::string& buildError,
         return false;
     }
 
-    // The old crowd refers to the old mesh, so it goes first.
+    // The old crowd refers to the old mesh, so it goes first; so does all that was worked out
+    // on them.
+    stepper_.Forget();
+    lengthMemo_.clear();
     crowd_ = std::move(crowd);
     crowdCapacity_ = capacity;
     query_ = std::move(query);
