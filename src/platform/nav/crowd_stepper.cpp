@@ -17,6 +17,7 @@
 #include "platform/nav/avoidance_sampler.h"
 #include "platform/nav/private_member.h"
 #include "platform/nav/standing_memo.h"
+#include "platform/nav/straight_path.h"
 
 namespace vk {
 namespace {
@@ -174,6 +175,7 @@ int FindNeighbours(const float* pos, float height, float range, const dtCrowdAge
 struct CrowdStepper::Scratch {
     NavQueryPtr query;
     AvoidanceSampler avoid;
+    StraightPathFinder paths;
 };
 
 CrowdStepper::CrowdStepper() = default;
@@ -188,6 +190,7 @@ void CrowdStepper::SetThreads(int threads) {
 void CrowdStepper::Forget() {
     for (const StandingMemo& m : memo_) forgottenHits_ += m.hits();
     memo_.clear();
+    for (auto& s : scratch_) s->paths.Forget();
     memoCrowd_ = nullptr;
 }
 
@@ -237,7 +240,7 @@ void CrowdStepper::Perceive(dtCrowd& crowd, int i, int slot) {
             static_cast<int>(active_[static_cast<std::size_t>(ag->neis[j].idx)] - base_);
 
     if (Steered(*ag)) {
-        memo.FindCorners(*ag, query, filter);
+        memo.FindCorners(*ag, query, filter, scratch_[static_cast<std::size_t>(slot)]->paths);
         if (OverOffMeshConnection(*ag, ag->params.radius * 2.25f)) {
             dtCrowdAgentAnimation* anim = &(crowd.*Member(AnimationsTag{}))[ag - base_];
             dtPolyRef refs[2];

@@ -12,6 +12,7 @@
 #include "platform/nav/nav_build_input.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_settings.h"
+#include "platform/nav/straight_path.h"
 
 namespace vk {
 
@@ -128,6 +129,7 @@ class NavigationWorld : public SceneSystem {
     // By crowd slot: the last length measured along each agent's corridor (not kept under the
     // library's own step, which the tests hold ours against).
     mutable std::vector<CorridorLength> lengthMemo_;
+    mutable StraightPathFinder straight_;
     mutable long lengthMemoHits_ = 0;
 };
 

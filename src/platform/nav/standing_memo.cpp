@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/nav/private_member.h"
+#include "platform/nav/straight_path.h"
 
 namespace vk {
 namespace {
@@ -57,8 +58,8 @@ bool StandingMemo::FilterKey::Matches(const dtQueryFilter* f) const {
     return filter == f && include == f->getIncludeFlags() && exclude == f->getExcludeFlags();
 }
 
-void StandingMemo::FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* query,
-                               const dtQueryFilter* filter) {
+void StandingMemo::FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* query, const dtQueryFilter* filter,
+                               StraightPathFinder& paths) {
     const bool shortCuts = (ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) != 0;
     if (cornersKey_.Matches(ag.corridor) && cornersFilter_.Matches(filter) &&
         cornersFlags_ == (ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) &&
@@ -72,8 +73,8 @@ void StandingMemo::FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* query,
         return;
     }
     cornersKey_.Take(ag.corridor);
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
-                                          DT_CROWDAGENT_MAX_CORNERS, query, filter);
+    ag.ncorners = paths.FindCorners(ag.corridor, *query, ag.cornerVerts, ag.cornerFlags,
+                                    ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS);
     // A corner after the next one in plain sight is a short cut.
     if (shortCuts && ag.ncorners > 0) {
         const float* target = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];

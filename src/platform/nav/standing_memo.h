@@ -11,6 +11,8 @@ struct dtCrowdAgent;
 
 namespace vk {
 
+class StraightPathFinder;
+
 // Where a corridor stands and what it holds: its position, its end and its polygons, bit for bit.
 class CorridorKey {
   public:
@@ -42,7 +44,9 @@ class StandingMemo {
   public:
     // As the crowd's corner search followed by its short cut past the next corner (when the
     // agent asks for short cuts); the short cut's answer is kept only when it changed nothing.
-    void FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* query, const dtQueryFilter* filter);
+    // The corners come from `paths`, which answers as the corridor's own search does.
+    void FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* query, const dtQueryFilter* filter,
+                     StraightPathFinder& paths);
     // As ag.boundary.isValid(query, filter).
     bool WallsValid(dtCrowdAgent& ag, dtNavMeshQuery* query, const dtQueryFilter* filter);
     // As ag.corridor.movePosition(ag.npos, query, filter); kept when the move was to where the

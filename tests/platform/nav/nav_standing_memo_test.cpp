@@ -14,6 +14,7 @@
 #include "nav_test_scene.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/standing_memo.h"
+#include "platform/nav/straight_path.h"
 
 namespace vk {
 namespace {
@@ -160,6 +161,7 @@ TEST(NavStandingMemo, CornersAndShortCutsAreTheLibrarysForEveryChangedInput) {
     ASSERT_TRUE(mesh.ok);
     dtQueryFilter filter;
     Twins t(mesh);
+    StraightPathFinder paths;
     int shortCuts = 0;
     for (const Change& c : Changes(filter)) {
         SCOPED_TRACE(c.what);
@@ -176,7 +178,7 @@ TEST(NavStandingMemo, CornersAndShortCutsAreTheLibrarysForEveryChangedInput) {
                                                       mesh.query.get(), &filter);
                 shortCuts += t.lib.corridor.getPathCount() != before;
             }
-            t.memo.FindCorners(t.ours, mesh.query.get(), &filter);
+            t.memo.FindCorners(t.ours, mesh.query.get(), &filter, paths);
             SCOPED_TRACE("frame " + std::to_string(frame));
             ExpectSameCorners(t.lib, t.ours);
             if (HasFailure()) return;
