@@ -28,6 +28,10 @@ constexpr float kParallel = 1e-6f;
 constexpr float kTouching = 0.01f;
 constexpr float kPi = 3.14159265f;
 constexpr float kNever = INFINITY;
+#if VK_AVOID_SSE
+// How many lanes a four-lane mask holds (without relying on a popcount instruction).
+constexpr int kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+#endif
 
 void Normalize2D(float* v) {
     float d = dtMathSqrtf(v[0] * v[0] + v[2] * v[2]);
@@ -64,7 +68,8 @@ void AvoidanceSampler::AddSegment(const float* p, const float* q) {
 
 void AvoidanceSampler::Prepare(const float* pos, float rad, const float* dvel) {
     Obstacles& o = obs_;
-    for (int i = 0; i < kSlots; ++i) {
+    // The spare slots of the last group of four.
+    for (int i = ncircles_; i < kSlots && i % 4; ++i) {
         o.cvx[i] = o.cvz[i] = o.dpx[i] = o.dpz[i] = o.npx[i] = o.npz[i] = 0;
         o.sx[i] = o.sz[i] = 0;
         o.c[i] = kNever;  // so far apart that a spare slot never meets the agent
@@ -94,7 +99,7 @@ void AvoidanceSampler::Prepare(const float* pos, float rad, const float* dvel) {
         o.c[i] = (o.sx[i] * o.sx[i] + o.sz[i] * o.sz[i]) - r * r;
     }
     // A spare wall slot has no direction, so every candidate runs parallel to it.
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = nsegments_; i < kSlots && i % 4; ++i) {
         o.nx[i] = o.nz[i] = o.vx[i] = o.vz[i] = o.wx[i] = o.wz[i] = o.vw[i] = 0;
         o.touch[i] = 0;
     }
@@ -322,59 +327,74 @@ void AvoidanceSampler::Hits(float vx, float vz, const float* vel, float& tminOut
 // all of them is that soon, which only matters for a candidate that would otherwise win.
 void AvoidanceSampler::Best(int npat, const float* res, float cr, float vmax, const float* vel,
                             const float* dvel, float* bvel, int& ns) const {
-    alignas(16) float cx[kPatternSlots], cz[kPatternSlots];
-    alignas(16) float vpen[kPatternSlots], vcpen[kPatternSlots];
-    alignas(16) std::uint32_t outside[kPatternSlots];
     const float reach = dtSqr(vmax + 0.001f);
+    float minPenalty = FLT_MAX;
+    // Candidate i of the refinement, its velocity and what straying costs it.
+    auto consider = [&](float x, float z, float vpen, float vcpen) {
+        const float minPen = minPenalty - vpen - vcpen;
+        if (!MayWin(minPen)) return;
+        float tmin, side;
+        Hits(x, z, vel, tmin, side);
+        const float spen = weightSide_ * side;
+        const float tpen = weightToi_ * (1.0f / (0.1f + tmin * invHorizTime_));
+        const float penalty = vpen + vcpen + spen + tpen;
+        if (!(penalty < minPenalty)) return;
+        // Some obstacle hit too soon.
+        const float tThreshold = (weightToi_ / minPen - 0.1f) * horizTime_;
+        if (tmin < tThreshold) return;
+        minPenalty = penalty;
+        dtVset(bvel, x, 0, z);
+    };
 #if VK_AVOID_SSE
-    for (int i = 0; i < npat; i += 4) {
+    const __m128 inv = _mm_set1_ps(invVmax_);
+    const int lastLanes = (1 << (npat % 4)) - 1;  // of a last group short of four
+    for (int g = 0; g < npat; g += 4) {
         const __m128 x =
-            _mm_add_ps(_mm_set1_ps(res[0]), _mm_mul_ps(_mm_load_ps(px_ + i), _mm_set1_ps(cr)));
+            _mm_add_ps(_mm_set1_ps(res[0]), _mm_mul_ps(_mm_load_ps(px_ + g), _mm_set1_ps(cr)));
         const __m128 z =
-            _mm_add_ps(_mm_set1_ps(res[2]), _mm_mul_ps(_mm_load_ps(pz_ + i), _mm_set1_ps(cr)));
-        _mm_store_ps(cx + i, x);
-        _mm_store_ps(cz + i, z);
-        _mm_store_si128(reinterpret_cast<__m128i*>(outside + i),
-                        _mm_castps_si128(_mm_cmpgt_ps(
-                            _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(z, z)), _mm_set1_ps(reach))));
+            _mm_add_ps(_mm_set1_ps(res[2]), _mm_mul_ps(_mm_load_ps(pz_ + g), _mm_set1_ps(cr)));
+        const __m128 far =
+            _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(z, z)), _mm_set1_ps(reach));
+        const int live = ~_mm_movemask_ps(far) & (g + 4 <= npat ? 0xf : lastLanes);
+        if (!live) continue;
+        ns += kLaneCount[live];
         // What straying from the wanted and the current velocity costs.
         auto dist = [&](const float* v) {
             const __m128 dx = _mm_sub_ps(_mm_set1_ps(v[0]), x);
             const __m128 dz = _mm_sub_ps(_mm_set1_ps(v[2]), z);
             return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
         };
-        const __m128 inv = _mm_set1_ps(invVmax_);
-        _mm_store_ps(vpen + i, _mm_mul_ps(_mm_set1_ps(weightDesVel_), _mm_mul_ps(dist(dvel), inv)));
-        _mm_store_ps(vcpen + i, _mm_mul_ps(_mm_set1_ps(weightCurVel_), _mm_mul_ps(dist(vel), inv)));
+        const __m128 vpen = _mm_mul_ps(_mm_set1_ps(weightDesVel_), _mm_mul_ps(dist(dvel), inv));
+        const __m128 vcpen = _mm_mul_ps(_mm_set1_ps(weightCurVel_), _mm_mul_ps(dist(vel), inv));
+        int pick = live;
+        // The best only comes down, and the share left with it, so a candidate given up
+        // against the best as it stands would be given up when its turn came.
+        if (shortcut_) {
+            const __m128 minPen = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(minPenalty), vpen), vcpen);
+            pick &= _mm_movemask_ps(_mm_cmpnle_ps(minPen, _mm_set1_ps(givesUpBelow_)));
+        }
+        if (!pick) continue;
+        alignas(16) float lx[4], lz[4], lvpen[4], lvcpen[4];
+        _mm_store_ps(lx, x);
+        _mm_store_ps(lz, z);
+        _mm_store_ps(lvpen, vpen);
+        _mm_store_ps(lvcpen, vcpen);
+        for (; pick; pick &= pick - 1) {
+            const int l = std::countr_zero(static_cast<unsigned>(pick));
+            consider(lx[l], lz[l], lvpen[l], lvcpen[l]);
+        }
     }
 #else
     for (int i = 0; i < npat; ++i) {
-        cx[i] = res[0] + px_[i] * cr;
-        cz[i] = res[2] + pz_[i] * cr;
-        outside[i] = dtSqr(cx[i]) + dtSqr(cz[i]) > reach;
-        const float vcand[3] = {cx[i], 0, cz[i]};
-        vpen[i] = weightDesVel_ * (dtVdist2D(vcand, dvel) * invVmax_);
-        vcpen[i] = weightCurVel_ * (dtVdist2D(vcand, vel) * invVmax_);
+        const float x = res[0] + px_[i] * cr;
+        const float z = res[2] + pz_[i] * cr;
+        if (dtSqr(x) + dtSqr(z) > reach) continue;
+        ns++;
+        const float vcand[3] = {x, 0, z};
+        consider(x, z, weightDesVel_ * (dtVdist2D(vcand, dvel) * invVmax_),
+                 weightCurVel_ * (dtVdist2D(vcand, vel) * invVmax_));
     }
 #endif
-    float minPenalty = FLT_MAX;
-    for (int i = 0; i < npat; ++i) {
-        if (outside[i]) continue;
-        ns++;
-        const float minPen = minPenalty - vpen[i] - vcpen[i];
-        if (!MayWin(minPen)) continue;
-        float tmin, side;
-        Hits(cx[i], cz[i], vel, tmin, side);
-        const float spen = weightSide_ * side;
-        const float tpen = weightToi_ * (1.0f / (0.1f + tmin * invHorizTime_));
-        const float penalty = vpen[i] + vcpen[i] + spen + tpen;
-        if (!(penalty < minPenalty)) continue;
-        // Some obstacle hit too soon.
-        const float tThreshold = (weightToi_ / minPen - 0.1f) * horizTime_;
-        if (tmin < tThreshold) continue;
-        minPenalty = penalty;
-        dtVset(bvel, cx[i], 0, cz[i]);
-    }
 }
 
 int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const float* vel,
@@ -387,8 +407,9 @@ int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const floa
 
     // Rings of directions around the wanted one, every other ring turned half a step. With an
     // even number of directions the library leaves one of a ring's slots unwritten and samples
-    // whatever it holds; here that slot is still zero, a standstill. The crowd uses 7.
-    float pat[kPatternSlots * 2] = {};
+    // whatever it holds; here that slot is zero, a standstill. The crowd uses 7.
+    float* px = px_;
+    float* pz = pz_;
     int npat = 0;
     const int nd = keptDivs_;
     const int nr = dtClamp(static_cast<int>(params.adaptiveRings), 1, DT_MAX_PATTERN_RINGS);
@@ -401,35 +422,32 @@ int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const floa
     ddir[3] = ddir[0] * halfCos_ - ddir[2] * halfSin_;
     ddir[5] = ddir[0] * halfSin_ + ddir[2] * halfCos_;
     ddir[4] = ddir[1];
-    pat[npat * 2 + 0] = 0;
-    pat[npat * 2 + 1] = 0;
+    px[npat] = 0;
+    pz[npat] = 0;
     npat++;
     for (int j = 0; j < nr; ++j) {
         const float r = static_cast<float>(nr - j) / static_cast<float>(nr);
-        pat[npat * 2 + 0] = ddir[(j % 2) * 3] * r;
-        pat[npat * 2 + 1] = ddir[(j % 2) * 3 + 2] * r;
-        float* last1 = pat + npat * 2;
-        float* last2 = last1;
+        px[npat] = ddir[(j % 2) * 3] * r;
+        pz[npat] = ddir[(j % 2) * 3 + 2] * r;
+        int last1 = npat;
+        int last2 = npat;
         npat++;
         for (int i = 1; i < nd - 1; i += 2) {
             // One step clockwise and one anticlockwise.
-            pat[npat * 2 + 0] = last1[0] * ca + last1[1] * sa;
-            pat[npat * 2 + 1] = -last1[0] * sa + last1[1] * ca;
-            pat[npat * 2 + 2] = last2[0] * ca - last2[1] * sa;
-            pat[npat * 2 + 3] = last2[0] * sa + last2[1] * ca;
-            last1 = pat + npat * 2;
-            last2 = last1 + 2;
+            px[npat] = px[last1] * ca + pz[last1] * sa;
+            pz[npat] = -px[last1] * sa + pz[last1] * ca;
+            px[npat + 1] = px[last2] * ca - pz[last2] * sa;
+            pz[npat + 1] = px[last2] * sa + pz[last2] * ca;
+            last1 = npat;
+            last2 = npat + 1;
             npat += 2;
         }
         if ((nd & 1) == 0) {
-            pat[npat * 2 + 2] = last2[0] * ca - last2[1] * sa;
-            pat[npat * 2 + 3] = last2[0] * sa + last2[1] * ca;
+            px[npat] = pz[npat] = 0;
+            px[npat + 1] = px[last2] * ca - pz[last2] * sa;
+            pz[npat + 1] = px[last2] * sa + pz[last2] * ca;
             npat++;
         }
-    }
-    for (int i = 0; i < kPatternSlots; ++i) {
-        px_[i] = i < npat ? pat[i * 2 + 0] : 0.0f;
-        pz_[i] = i < npat ? pat[i * 2 + 1] : 0.0f;
     }
 
     // The best of each ring is the centre of the next, half the size.

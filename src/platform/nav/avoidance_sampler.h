@@ -68,7 +68,7 @@ class AvoidanceSampler {
     int ncircles_ = 0;
     int nsegments_ = 0;
     Obstacles obs_;
-    alignas(16) float px_[kPatternSlots], pz_[kPatternSlots];
+    alignas(16) float px_[kPatternSlots] = {}, pz_[kPatternSlots] = {};
 
     float weightDesVel_ = 0, weightCurVel_ = 0, weightSide_ = 0, weightToi_ = 0;
     float horizTime_ = 0, invHorizTime_ = 0, invVmax_ = 0;
