@@ -179,10 +179,13 @@ bool AvoidanceSampler::MayWin(float minPen) const {
 // The library's arithmetic on four obstacles at once. Every lane runs the same single-precision
 // operations as the library does for one obstacle, which round the same in a vector register
 // as in a scalar one. The soonest hit is a minimum, so the order it is taken in does not
-// matter; the side costs are added in the library's order.
-void AvoidanceSampler::Hits(float vx, float vz, const float* vel, float& tminOut,
+// matter; the side costs are added in the library's order. The library checks for a hit too
+// soon after each obstacle, here after each four: the soonest hit only comes sooner, so the
+// candidate is given up either way.
+bool AvoidanceSampler::Hits(float vx, float vz, const float* vel, float tThreshold, float& tminOut,
                             float& sideOut) const {
     const Obstacles& o = obs_;
+    const __m128 soon = _mm_set1_ps(tThreshold);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 half = _mm_set1_ps(0.5f);
@@ -232,6 +235,7 @@ void AvoidanceSampler::Hits(float vx, float vz, const float* vel, float& tminOut
         htmin = select(inside, _mm_mul_ps(_mm_xor_ps(htmin, sign), half), htmin);
         const __m128 ahead = _mm_and_ps(meets, _mm_cmpge_ps(htmin, zero));
         tmin = _mm_min_ps(select(ahead, htmin, never), tmin);
+        if (_mm_movemask_ps(_mm_cmplt_ps(tmin, soon))) return false;
     }
     const __m128 cx = _mm_set1_ps(vx);
     const __m128 cz = _mm_set1_ps(vz);
@@ -258,16 +262,18 @@ void AvoidanceSampler::Hits(float vx, float vz, const float* vel, float& tminOut
         const __m128 rayHit = select(within, t, never);
         // Walls ahead weigh less than people.
         tmin = _mm_min_ps(_mm_mul_ps(select(touch, touchHit, rayHit), two), tmin);
+        if (_mm_movemask_ps(_mm_cmplt_ps(tmin, soon))) return false;
     }
     tmin = _mm_min_ps(tmin, _mm_shuffle_ps(tmin, tmin, _MM_SHUFFLE(2, 3, 0, 1)));
     tmin = _mm_min_ps(tmin, _mm_shuffle_ps(tmin, tmin, _MM_SHUFFLE(1, 0, 3, 2)));
     tminOut = _mm_cvtss_f32(tmin);
     if (ncircles_) side /= static_cast<float>(ncircles_);
     sideOut = side;
+    return true;
 }
 #else
 // The library's arithmetic, one obstacle at a time.
-void AvoidanceSampler::Hits(float vx, float vz, const float* vel, float& tminOut,
+bool AvoidanceSampler::Hits(float vx, float vz, const float* vel, float tThreshold, float& tminOut,
                             float& sideOut) const {
     const Obstacles& o = obs_;
     float tmin = horizTime_;
@@ -293,7 +299,10 @@ void AvoidanceSampler::Hits(float vx, float vz, const float* vel, float& tminOut
         const float htmax = (b + rd) * a;
         // Already overlapping: keep clear all the more.
         if (htmin < 0.0f && htmax > 0.0f) htmin = -htmin * 0.5f;
-        if (htmin >= 0.0f && htmin < tmin) tmin = htmin;
+        if (htmin >= 0.0f && htmin < tmin) {
+            tmin = htmin;
+            if (tmin < tThreshold) return false;
+        }
     }
     for (int i = 0; i < nsegments_; ++i) {
         float htmin = 0;
@@ -313,18 +322,19 @@ void AvoidanceSampler::Hits(float vx, float vz, const float* vel, float& tminOut
         }
         // Walls ahead weigh less than people.
         htmin *= 2.0f;
-        if (htmin < tmin) tmin = htmin;
+        if (htmin < tmin) {
+            tmin = htmin;
+            if (tmin < tThreshold) return false;
+        }
     }
     tminOut = tmin;
     if (ncircles_) side /= static_cast<float>(ncircles_);
     sideOut = side;
+    return true;
 }
 #endif
 
-// One refinement's best candidate, taken as the library takes it. The library gives a
-// candidate up when the soonest hit so far is too soon for it to win, checked after each
-// obstacle; the soonest hit only comes sooner, so that happens just when the soonest hit over
-// all of them is that soon, which only matters for a candidate that would otherwise win.
+// One refinement's best candidate, taken as the library takes it.
 void AvoidanceSampler::Best(int npat, const float* res, float cr, float vmax, const float* vel,
                             const float* dvel, float* bvel, int& ns) const {
     const float reach = dtSqr(vmax + 0.001f);
@@ -333,15 +343,14 @@ void AvoidanceSampler::Best(int npat, const float* res, float cr, float vmax, co
     auto consider = [&](float x, float z, float vpen, float vcpen) {
         const float minPen = minPenalty - vpen - vcpen;
         if (!MayWin(minPen)) return;
+        // Some obstacle hit too soon.
+        const float tThreshold = (weightToi_ / minPen - 0.1f) * horizTime_;
         float tmin, side;
-        Hits(x, z, vel, tmin, side);
+        if (!Hits(x, z, vel, tThreshold, tmin, side)) return;
         const float spen = weightSide_ * side;
         const float tpen = weightToi_ * (1.0f / (0.1f + tmin * invHorizTime_));
         const float penalty = vpen + vcpen + spen + tpen;
         if (!(penalty < minPenalty)) return;
-        // Some obstacle hit too soon.
-        const float tThreshold = (weightToi_ / minPen - 0.1f) * horizTime_;
-        if (tmin < tThreshold) return;
         minPenalty = penalty;
         dtVset(bvel, x, 0, z);
     };

@@ -50,8 +50,10 @@ class AvoidanceSampler {
     void Prepare(const float* pos, float rad, const float* dvel);
     void TakeParams(const dtObstacleAvoidanceParams& params, float vmax);
     // The soonest hit over every obstacle (or the horizon) and the mean side cost, as the
-    // library reaches them for a candidate it scores in full.
-    void Hits(float vx, float vz, const float* vel, float& tmin, float& side) const;
+    // library reaches them for a candidate it scores in full; false as soon as some obstacle
+    // is hit sooner than tThreshold, when the library gives the candidate up.
+    bool Hits(float vx, float vz, const float* vel, float tThreshold, float& tmin,
+              float& side) const;
     // Whether a candidate whose straying leaves minPen of the best penalty can still win.
     bool MayWin(float minPen) const;
     // One refinement's best candidate around res (0 when none is usable), adding the candidates
