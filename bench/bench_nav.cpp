@@ -263,8 +263,10 @@ BENCHMARK(BM_NavCrowdStep)
     ->Iterations(kCrowdFrames)
     ->Unit(benchmark::kMicrosecond);
 
-// Choosing one agent's velocity among random neighbours (up to 6) and walls (3 to 8), with the
-// crowd's settings: the library's query against ours, over the same 2000 scenes.
+// Choosing one agent's velocity, with the crowd's settings: the library's query against ours,
+// over the same 2000 scenes. Two mixes: a crowded one (up to 6 neighbours within 1.2 m, 3 to 8
+// walls within 2 m) and one like the bank's (0 to 3 neighbours within 2.5 m, 0 to 8 walls
+// within 3 m; a bot day's agents mostly see 0-3 neighbours and a handful of walls).
 struct AvoidScene {
     float pos[3], vel[3], dvel[3];
     int circles, segments;
@@ -272,26 +274,28 @@ struct AvoidScene {
     float segment[8][6];
 };
 
-std::vector<AvoidScene> AvoidScenes() {
+std::vector<AvoidScene> AvoidScenes(bool bankLike) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
     std::vector<AvoidScene> scenes(2000);
+    const float near = bankLike ? 2.5f : 1.2f;
+    const float wall = bankLike ? 3.0f : 2.0f;
     for (AvoidScene& k : scenes) {
         for (int i = 0; i < 3; ++i) {
             k.pos[i] = i == 1 ? 0.0f : u(rng) * 10.0f;
             k.vel[i] = i == 1 ? 0.0f : u(rng) * 1.5f;
             k.dvel[i] = i == 1 ? 0.0f : u(rng) * 2.0f;
         }
-        k.circles = static_cast<int>(rng() % 7);
-        k.segments = 3 + static_cast<int>(rng() % 6);
+        k.circles = static_cast<int>(rng() % (bankLike ? 4 : 7));
+        k.segments = bankLike ? static_cast<int>(rng() % 9) : 3 + static_cast<int>(rng() % 6);
         for (int i = 0; i < k.circles; ++i) {
             for (float& f : k.circle[i]) f = u(rng);
-            k.circle[i][0] = k.pos[0] + k.circle[i][0] * 1.2f;
+            k.circle[i][0] = k.pos[0] + k.circle[i][0] * near;
             k.circle[i][1] = 0.0f;
-            k.circle[i][2] = k.pos[2] + k.circle[i][2] * 1.2f;
+            k.circle[i][2] = k.pos[2] + k.circle[i][2] * near;
         }
         for (int i = 0; i < k.segments; ++i) {
-            for (float& f : k.segment[i]) f = u(rng) * 2.0f;
+            for (float& f : k.segment[i]) f = u(rng) * wall;
             for (int j : {0, 3}) k.segment[i][j] += k.pos[0];
             for (int j : {2, 5}) k.segment[i][j] += k.pos[2];
         }
@@ -315,7 +319,7 @@ dtObstacleAvoidanceParams CrowdAvoidance() {
 }
 
 void BM_AvoidanceLibrary(benchmark::State& state) {
-    const std::vector<AvoidScene> scenes = AvoidScenes();
+    const std::vector<AvoidScene> scenes = AvoidScenes(state.range(0) != 0);
     const dtObstacleAvoidanceParams params = CrowdAvoidance();
     dtObstacleAvoidanceQuery* q = dtAllocObstacleAvoidanceQuery();
     q->init(6, 8);
@@ -333,10 +337,10 @@ void BM_AvoidanceLibrary(benchmark::State& state) {
     dtFreeObstacleAvoidanceQuery(q);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scenes.size()));
 }
-BENCHMARK(BM_AvoidanceLibrary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AvoidanceLibrary)->ArgName("bank")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_AvoidanceOurs(benchmark::State& state) {
-    const std::vector<AvoidScene> scenes = AvoidScenes();
+    const std::vector<AvoidScene> scenes = AvoidScenes(state.range(0) != 0);
     const dtObstacleAvoidanceParams params = CrowdAvoidance();
     vk::AvoidanceSampler s;
     for (auto _ : state) {
@@ -352,7 +356,7 @@ void BM_AvoidanceOurs(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scenes.size()));
 }
-BENCHMARK(BM_AvoidanceOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AvoidanceOurs)->ArgName("bank")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -336,9 +336,10 @@ bool AvoidanceSampler::Hits(float vx, float vz, const float* vel, float tThresho
 
 // One refinement's best candidate, taken as the library takes it.
 void AvoidanceSampler::Best(int npat, const float* res, float cr, float vmax, const float* vel,
-                            const float* dvel, float* bvel, int& ns) const {
+                            const float* dvel, float* bvel, int& ns, Kept& kept) const {
     const float reach = dtSqr(vmax + 0.001f);
     float minPenalty = FLT_MAX;
+    Kept best;
     // Candidate i of the refinement, its velocity and what straying costs it.
     auto consider = [&](float x, float z, float vpen, float vcpen) {
         const float minPen = minPenalty - vpen - vcpen;
@@ -346,13 +347,23 @@ void AvoidanceSampler::Best(int npat, const float* res, float cr, float vmax, co
         // Some obstacle hit too soon.
         const float tThreshold = (weightToi_ / minPen - 0.1f) * horizTime_;
         float tmin, side;
-        if (!Hits(x, z, vel, tThreshold, tmin, side)) return;
+        const std::uint32_t bx = std::bit_cast<std::uint32_t>(x);
+        const std::uint32_t bz = std::bit_cast<std::uint32_t>(z);
+        if (kept.valid && bx == kept.x && bz == kept.z) {
+            // Hits gives a candidate up just when its soonest hit over all is that soon.
+            if (kept.tmin < tThreshold) return;
+            tmin = kept.tmin;
+            side = kept.side;
+        } else if (!Hits(x, z, vel, tThreshold, tmin, side)) {
+            return;
+        }
         const float spen = weightSide_ * side;
         const float tpen = weightToi_ * (1.0f / (0.1f + tmin * invHorizTime_));
         const float penalty = vpen + vcpen + spen + tpen;
         if (!(penalty < minPenalty)) return;
         minPenalty = penalty;
         dtVset(bvel, x, 0, z);
+        best = {true, bx, bz, tmin, side};
     };
 #if VK_AVOID_SSE
     const __m128 inv = _mm_set1_ps(invVmax_);
@@ -404,6 +415,7 @@ void AvoidanceSampler::Best(int npat, const float* res, float cr, float vmax, co
                  weightCurVel_ * (dtVdist2D(vcand, vel) * invVmax_));
     }
 #endif
+    kept = best;
 }
 
 int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const float* vel,
@@ -464,10 +476,11 @@ int AvoidanceSampler::Sample(const float* pos, float rad, float vmax, const floa
     float res[3];
     dtVset(res, dvel[0] * params.velBias, 0, dvel[2] * params.velBias);
     int ns = 0;
+    Kept kept;
     for (int k = 0; k < depth; ++k) {
         float bvel[3];
         dtVset(bvel, 0, 0, 0);
-        Best(npat, res, cr, vmax, vel, dvel, bvel, ns);
+        Best(npat, res, cr, vmax, vel, dvel, bvel, ns, kept);
         dtVcopy(res, bvel);
         cr *= 0.5f;
     }

@@ -56,10 +56,17 @@ class AvoidanceSampler {
               float& side) const;
     // Whether a candidate whose straying leaves minPen of the best penalty can still win.
     bool MayWin(float minPen) const;
+    // The hits of a refinement's best, whose velocity is the centre of the next refinement:
+    // they are the same there, so need not be found again.
+    struct Kept {
+        bool valid = false;
+        std::uint32_t x = 0, z = 0;
+        float tmin = 0, side = 0;
+    };
     // One refinement's best candidate around res (0 when none is usable), adding the candidates
     // scored to ns.
     void Best(int npat, const float* res, float cr, float vmax, const float* vel, const float* dvel,
-              float* bvel, int& ns) const;
+              float* bvel, int& ns, Kept& kept) const;
 
     static constexpr int kMaxPattern =
         32 * 4 + 1;  // DT_MAX_PATTERN_DIVS rings of DT_MAX_PATTERN_RINGS
