@@ -136,11 +136,6 @@ void AvoidanceSampler::TakeParams(const dtObstacleAvoidanceParams& params, float
         halfSin_ = sinf(da * 0.5f);
     }
 
-    if (std::bit_cast<std::uint32_t>(weightToi_) == std::bit_cast<std::uint32_t>(keptToi_) &&
-        std::bit_cast<std::uint32_t>(horizTime_) == std::bit_cast<std::uint32_t>(keptHoriz_))
-        return;
-    keptToi_ = weightToi_;
-    keptHoriz_ = horizTime_;
     // For a positive left-over share m every step of the library's test (weightToi / m, less a
     // tenth, times the horizon, less the horizon) rounds monotonically, so it gives up on just
     // the shares up to some largest one: found by halving over the float bit patterns. A share
@@ -150,6 +145,11 @@ void AvoidanceSampler::TakeParams(const dtObstacleAvoidanceParams& params, float
     shortcut_ = std::isfinite(weightToi_) && weightToi_ > 0 && std::isfinite(horizTime_) &&
                 horizTime_ > 0 && std::isfinite(weightSide_) && weightSide_ >= 0;
     if (!shortcut_) return;
+    if (std::bit_cast<std::uint32_t>(weightToi_) == std::bit_cast<std::uint32_t>(keptToi_) &&
+        std::bit_cast<std::uint32_t>(horizTime_) == std::bit_cast<std::uint32_t>(keptHoriz_))
+        return;
+    keptToi_ = weightToi_;
+    keptHoriz_ = horizTime_;
     std::uint32_t lo = 1;            // the smallest positive float
     std::uint32_t hi = 0x7f800000u;  // infinity
     if (!GivesUp(std::bit_cast<float>(lo), weightToi_, horizTime_)) {

@@ -81,9 +81,9 @@ class AvoidanceSampler {
 
     float weightDesVel_ = 0, weightCurVel_ = 0, weightSide_ = 0, weightToi_ = 0;
     float horizTime_ = 0, invHorizTime_ = 0, invVmax_ = 0;
-    // For the weights in use: the largest share of the best penalty left over at which the
-    // library gives a candidate up before looking at any obstacle (below it, too), and whether
-    // that shortcut holds for them at all. Kept while the weights stay the same.
+    // Whether the weights in use allow the shortcut, and the largest share of the best penalty
+    // left over at which the library gives a candidate up before looking at any obstacle
+    // (below it, too); the share is kept while the hit weight and the horizon stay the same.
     float keptToi_ = 0, keptHoriz_ = 0;
     float givesUpBelow_ = 0;
     bool shortcut_ = false;

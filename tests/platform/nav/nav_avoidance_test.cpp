@@ -171,6 +171,7 @@ TEST(AvoidanceSampler, FollowsTheLibraryWhateverTheWeights) {
     };
     const Weights table[] = {
         {"the crowd's", 2.0f, 0.75f, 0.75f, 2.5f, 2.5f, 7},
+        {"the side pays well", 2.0f, 0.75f, -20.0f, 2.5f, 2.5f, 7},
         {"hits weigh more", 2.0f, 0.75f, 0.75f, 9.0f, 2.5f, 7},
         {"a short horizon", 2.0f, 0.75f, 0.75f, 2.5f, 0.6f, 5},
         {"a long horizon", 1.0f, 0.5f, 0.3f, 1.5f, 7.0f, 9},
