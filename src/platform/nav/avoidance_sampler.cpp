@@ -28,6 +28,13 @@ constexpr float kParallel = 1e-6f;
 constexpr float kTouching = 0.01f;
 constexpr float kPi = 3.14159265f;
 constexpr float kNever = INFINITY;
+// Hits is taken into its one caller: a call there makes the caller keep its own vector values
+// on the stack around it.
+#if defined(__GNUC__)
+#define VK_AVOID_INLINE __attribute__((always_inline)) inline
+#else
+#define VK_AVOID_INLINE inline
+#endif
 #if VK_AVOID_SSE
 // How many lanes a four-lane mask holds (without relying on a popcount instruction).
 constexpr int kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -182,8 +189,8 @@ bool AvoidanceSampler::MayWin(float minPen) const {
 // matter; the side costs are added in the library's order. The library checks for a hit too
 // soon after each obstacle, here after each four: the soonest hit only comes sooner, so the
 // candidate is given up either way.
-bool AvoidanceSampler::Hits(float vx, float vz, const float* vel, float tThreshold, float& tminOut,
-                            float& sideOut) const {
+VK_AVOID_INLINE bool AvoidanceSampler::Hits(float vx, float vz, const float* vel, float tThreshold,
+                                            float& tminOut, float& sideOut) const {
     const Obstacles& o = obs_;
     const __m128 soon = _mm_set1_ps(tThreshold);
     const __m128 zero = _mm_setzero_ps();
@@ -273,8 +280,8 @@ bool AvoidanceSampler::Hits(float vx, float vz, const float* vel, float tThresho
 }
 #else
 // The library's arithmetic, one obstacle at a time.
-bool AvoidanceSampler::Hits(float vx, float vz, const float* vel, float tThreshold, float& tminOut,
-                            float& sideOut) const {
+VK_AVOID_INLINE bool AvoidanceSampler::Hits(float vx, float vz, const float* vel, float tThreshold,
+                                            float& tminOut, float& sideOut) const {
     const Obstacles& o = obs_;
     float tmin = horizTime_;
     float side = 0;
