@@ -263,39 +263,87 @@ BENCHMARK(BM_NavCrowdStep)
     ->Iterations(kCrowdFrames)
     ->Unit(benchmark::kMicrosecond);
 
-// Choosing one agent's velocity among random neighbours (up to 6) and walls (3 to 8), with the
-// crowd's settings: the library's query against ours, over the same 2000 scenes.
+// Choosing one agent's velocity, with the crowd's settings: the library's query against ours,
+// over the same 2000 scenes. Two mixes: a crowded one (up to 6 neighbours within 1.2 m, 3 to 8
+// walls within 2 m, heading and velocity unrelated) and one like a bot day's (0 to 3
+// neighbours 1.2-3.5 m away, 0 to 8 walls 0.5-3.7 m away and 0.15-8 m long, walking at about
+// the wanted velocity, one agent in ten standing).
 struct AvoidScene {
     float pos[3], vel[3], dvel[3];
+    float vmax;
     int circles, segments;
     float circle[6][9];
     float segment[8][6];
 };
 
-std::vector<AvoidScene> AvoidScenes() {
-    std::mt19937 rng(5);
+AvoidScene CrowdedScene(std::mt19937& rng) {
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::vector<AvoidScene> scenes(2000);
-    for (AvoidScene& k : scenes) {
-        for (int i = 0; i < 3; ++i) {
-            k.pos[i] = i == 1 ? 0.0f : u(rng) * 10.0f;
-            k.vel[i] = i == 1 ? 0.0f : u(rng) * 1.5f;
-            k.dvel[i] = i == 1 ? 0.0f : u(rng) * 2.0f;
-        }
-        k.circles = static_cast<int>(rng() % 7);
-        k.segments = 3 + static_cast<int>(rng() % 6);
-        for (int i = 0; i < k.circles; ++i) {
-            for (float& f : k.circle[i]) f = u(rng);
-            k.circle[i][0] = k.pos[0] + k.circle[i][0] * 1.2f;
-            k.circle[i][1] = 0.0f;
-            k.circle[i][2] = k.pos[2] + k.circle[i][2] * 1.2f;
-        }
-        for (int i = 0; i < k.segments; ++i) {
-            for (float& f : k.segment[i]) f = u(rng) * 2.0f;
-            for (int j : {0, 3}) k.segment[i][j] += k.pos[0];
-            for (int j : {2, 5}) k.segment[i][j] += k.pos[2];
-        }
+    AvoidScene k{};
+    k.vmax = 2.0f;
+    for (int i = 0; i < 3; ++i) {
+        k.pos[i] = i == 1 ? 0.0f : u(rng) * 10.0f;
+        k.vel[i] = i == 1 ? 0.0f : u(rng) * 1.5f;
+        k.dvel[i] = i == 1 ? 0.0f : u(rng) * 2.0f;
     }
+    k.circles = static_cast<int>(rng() % 7);
+    k.segments = 3 + static_cast<int>(rng() % 6);
+    for (int i = 0; i < k.circles; ++i) {
+        for (float& f : k.circle[i]) f = u(rng);
+        k.circle[i][0] = k.pos[0] + k.circle[i][0] * 1.2f;
+        k.circle[i][1] = 0.0f;
+        k.circle[i][2] = k.pos[2] + k.circle[i][2] * 1.2f;
+    }
+    for (int i = 0; i < k.segments; ++i) {
+        for (float& f : k.segment[i]) f = u(rng) * 2.0f;
+        for (int j : {0, 3}) k.segment[i][j] += k.pos[0];
+        for (int j : {2, 5}) k.segment[i][j] += k.pos[2];
+    }
+    return k;
+}
+
+AvoidScene BankScene(std::mt19937& rng, bool standing) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
+    AvoidScene k{};
+    k.pos[0] = 10.0f * (unit(rng) - 0.5f);
+    k.pos[2] = 10.0f * (unit(rng) - 0.5f);
+    k.vmax = standing ? 0.0f : 2.2f;
+    const float heading = turn(rng);
+    const float speed = standing ? 0.0f : k.vmax * (0.8f + 0.2f * unit(rng));
+    k.dvel[0] = speed * std::cos(heading);
+    k.dvel[2] = speed * std::sin(heading);
+    const bool steady = rng() % 2 == 0;  // half of them walk exactly as wanted
+    k.vel[0] = k.dvel[0] + (steady ? 0.0f : 0.2f * (unit(rng) - 0.5f));
+    k.vel[2] = k.dvel[2] + (steady ? 0.0f : 0.2f * (unit(rng) - 0.5f));
+    k.circles = static_cast<int>(rng() % 4);
+    k.segments = static_cast<int>(rng() % 9);
+    for (int i = 0; i < k.circles; ++i) {
+        const float at = turn(rng), away = 1.2f + 2.3f * unit(rng);
+        const float dir = turn(rng), pace = 2.2f * unit(rng);
+        float* c = k.circle[i];
+        c[0] = k.pos[0] + away * std::cos(at);
+        c[2] = k.pos[2] + away * std::sin(at);
+        c[3] = c[6] = pace * std::cos(dir);
+        c[5] = c[8] = pace * std::sin(dir);
+    }
+    for (int i = 0; i < k.segments; ++i) {
+        const float at = turn(rng), away = 0.5f + 3.2f * unit(rng);
+        const float along = turn(rng), half = 0.5f * (0.15f + 7.85f * unit(rng) * unit(rng));
+        const float mx = k.pos[0] + away * std::cos(at), mz = k.pos[2] + away * std::sin(at);
+        float* s = k.segment[i];
+        s[0] = mx - half * std::cos(along);
+        s[2] = mz - half * std::sin(along);
+        s[3] = mx + half * std::cos(along);
+        s[5] = mz + half * std::sin(along);
+    }
+    return k;
+}
+
+std::vector<AvoidScene> AvoidScenes(bool bankLike) {
+    std::mt19937 rng(5);
+    std::vector<AvoidScene> scenes(2000);
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        scenes[i] = bankLike ? BankScene(rng, i % 10 == 0) : CrowdedScene(rng);
     return scenes;
 }
 
@@ -315,7 +363,7 @@ dtObstacleAvoidanceParams CrowdAvoidance() {
 }
 
 void BM_AvoidanceLibrary(benchmark::State& state) {
-    const std::vector<AvoidScene> scenes = AvoidScenes();
+    const std::vector<AvoidScene> scenes = AvoidScenes(state.range(0) != 0);
     const dtObstacleAvoidanceParams params = CrowdAvoidance();
     dtObstacleAvoidanceQuery* q = dtAllocObstacleAvoidanceQuery();
     q->init(6, 8);
@@ -326,17 +374,17 @@ void BM_AvoidanceLibrary(benchmark::State& state) {
                 q->addCircle(k.circle[i], 0.3f, k.circle[i] + 3, k.circle[i] + 6);
             for (int i = 0; i < k.segments; ++i) q->addSegment(k.segment[i], k.segment[i] + 3);
             float nvel[3];
-            q->sampleVelocityAdaptive(k.pos, 0.3f, 2.0f, k.vel, k.dvel, nvel, &params);
+            q->sampleVelocityAdaptive(k.pos, 0.3f, k.vmax, k.vel, k.dvel, nvel, &params);
             benchmark::DoNotOptimize(nvel);
         }
     }
     dtFreeObstacleAvoidanceQuery(q);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scenes.size()));
 }
-BENCHMARK(BM_AvoidanceLibrary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AvoidanceLibrary)->ArgName("bank")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_AvoidanceOurs(benchmark::State& state) {
-    const std::vector<AvoidScene> scenes = AvoidScenes();
+    const std::vector<AvoidScene> scenes = AvoidScenes(state.range(0) != 0);
     const dtObstacleAvoidanceParams params = CrowdAvoidance();
     vk::AvoidanceSampler s;
     for (auto _ : state) {
@@ -346,13 +394,13 @@ void BM_AvoidanceOurs(benchmark::State& state) {
                 s.AddCircle(k.circle[i], 0.3f, k.circle[i] + 3, k.circle[i] + 6);
             for (int i = 0; i < k.segments; ++i) s.AddSegment(k.segment[i], k.segment[i] + 3);
             float nvel[3];
-            s.Sample(k.pos, 0.3f, 2.0f, k.vel, k.dvel, nvel, params);
+            s.Sample(k.pos, 0.3f, k.vmax, k.vel, k.dvel, nvel, params);
             benchmark::DoNotOptimize(nvel);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scenes.size()));
 }
-BENCHMARK(BM_AvoidanceOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AvoidanceOurs)->ArgName("bank")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct dtObstacleAvoidanceParams;
 
 namespace vk {
@@ -24,43 +26,70 @@ class AvoidanceSampler {
                float* nvel, const dtObstacleAvoidanceParams& params);
 
   private:
+    // Obstacles are kept side by side, four to a group, so one candidate meets four at once.
+    static constexpr int kSlots = 8;
+
     struct Circle {
         float p[3], vel[3], dvel[3], rad;
-        // Worked out for the agent: the direction to it and the side to pass it on, where it
-        // lies from the agent and how far apart the two may come.
-        float dp[3], np[3];
-        float sx, sz, c;
     };
     struct Segment {
         float p[3], q[3];
-        bool touch;
-        // Worked out for the agent: the wall's direction, its normal, the agent from its start,
-        // and the cross product of those two.
-        float vx, vz, wx, wz, vw, nx, nz;
+    };
+    // Worked out for the agent, one field per array: a neighbour's velocity, the direction to
+    // it and the side to pass it on, where it lies from the agent and how far apart the two
+    // may come (spare slots never meet); a wall's normal, direction, the agent from its start
+    // and the cross product of those two, and whether the agent already touches it.
+    struct Obstacles {
+        alignas(16) float cvx[kSlots], cvz[kSlots], dpx[kSlots], dpz[kSlots];
+        alignas(16) float npx[kSlots], npz[kSlots], sx[kSlots], sz[kSlots], c[kSlots];
+        alignas(16) float nx[kSlots], nz[kSlots], vx[kSlots], vz[kSlots];
+        alignas(16) float wx[kSlots], wz[kSlots], vw[kSlots];
+        alignas(16) std::uint32_t touch[kSlots];
     };
 
     void Prepare(const float* pos, float rad, const float* dvel);
-    float Score(const float* vcand, const float* vel, const float* dvel, float minPenalty) const;
-    // Four candidates scored in full, side by side, given what straying costs each (vpen,
-    // vcpen): the soonest hit among all obstacles and the penalty, from which Sample takes
-    // the library's decision.
-    struct Scores {
-        float vpen[4], vcpen[4], tmin[4], penalty[4];
+    void TakeParams(const dtObstacleAvoidanceParams& params, float vmax);
+    // The soonest hit over every obstacle (or the horizon) and the mean side cost, as the
+    // library reaches them for a candidate it scores in full; false as soon as some obstacle
+    // is hit sooner than tThreshold, when the library gives the candidate up.
+    bool Hits(float vx, float vz, const float* vel, float tThreshold, float& tmin,
+              float& side) const;
+    // Whether a candidate whose straying leaves minPen of the best penalty can still win.
+    bool MayWin(float minPen) const;
+    // The hits of a refinement's best, whose velocity is the centre of the next refinement:
+    // they are the same there, so need not be found again.
+    struct Kept {
+        bool valid = false;
+        std::uint32_t x = 0, z = 0;
+        float tmin = 0, side = 0;
     };
-    void ScoreFour(const float* vx, const float* vz, const float* vel, Scores& out) const;
-    // The best candidate of one refinement around `res` (0 when none is usable), adding the
-    // candidates scored to ns.
-    void BestOneByOne(const float* pat, int npat, const float* res, float cr, float vmax,
-                      const float* vel, const float* dvel, float* bvel, int& ns) const;
-    void BestSideBySide(const float* pat, int npat, const float* res, float cr, float vmax,
-                        const float* vel, const float* dvel, float* bvel, int& ns) const;
+    // One refinement's best candidate around res (0 when none is usable), adding the candidates
+    // scored to ns.
+    void Best(int npat, const float* res, float cr, float vmax, const float* vel, const float* dvel,
+              float* bvel, int& ns, Kept& kept) const;
+
+    static constexpr int kMaxPattern =
+        32 * 4 + 1;  // DT_MAX_PATTERN_DIVS rings of DT_MAX_PATTERN_RINGS
+    static constexpr int kPatternSlots = (kMaxPattern + 3) / 4 * 4;
 
     Circle circles_[kMaxCircles];
     Segment segments_[kMaxSegments];
     int ncircles_ = 0;
     int nsegments_ = 0;
+    Obstacles obs_;
+    alignas(16) float px_[kPatternSlots] = {}, pz_[kPatternSlots] = {};
+
     float weightDesVel_ = 0, weightCurVel_ = 0, weightSide_ = 0, weightToi_ = 0;
     float horizTime_ = 0, invHorizTime_ = 0, invVmax_ = 0;
+    // Whether the weights in use allow the shortcut, and the largest share of the best penalty
+    // left over at which the library gives a candidate up before looking at any obstacle
+    // (below it, too); the share is kept while the hit weight and the horizon stay the same.
+    float keptToi_ = 0, keptHoriz_ = 0;
+    float givesUpBelow_ = 0;
+    bool shortcut_ = false;
+    // The ring pattern's turns, kept while the number of directions stays the same.
+    int keptDivs_ = 0;
+    float stepCos_ = 0, stepSin_ = 0, halfCos_ = 0, halfSin_ = 0;
 };
 
 }  // namespace vk
