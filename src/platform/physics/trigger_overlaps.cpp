@@ -1,7 +1,6 @@
 #include "platform/physics/trigger_overlaps.h"
 
 #include <algorithm>
-#include <iterator>
 #include <tuple>
 
 #include "platform/core/game_object.h"
@@ -296,13 +295,16 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
         }
     }
 
-    // Pairs where neither side changed overlap exactly as they did.
+    // Pairs where neither side changed overlap exactly as they did; those with a changed side
+    // are tested again below. Only their places are noted: most frames the tests find them all
+    // again and the list stays as it is.
+    dropped_.clear();
+    for (std::size_t i = 0; i < overlaps_.size(); ++i) {
+        const TriggerOverlap& o = overlaps_[i];
+        if (isChanged(o.triggerSerial) || isChanged(o.otherSerial)) dropped_.push_back(i);
+    }
     std::vector<TriggerOverlap>& out = out_;
     out.clear();
-    for (const TriggerOverlap& o : overlaps_) {
-        if (!isChanged(o.triggerSerial) && !isChanged(o.otherSerial)) out.push_back(o);
-    }
-    const std::size_t kept = out.size();
     for (Collider* c : named_) {
         const Collider::CachedShape& s = c->Shape();
         if (!s.finite) continue;
@@ -326,13 +328,27 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
         }
     }
     ClearChanges();
-    // The kept pairs are in order already: only the new ones are sorted, then merged in.
-    const auto fresh = out.begin() + static_cast<std::ptrdiff_t>(kept);
-    std::sort(fresh, out.end(), OverlapBefore);
+    std::sort(out.begin(), out.end(), OverlapBefore);
+    // Every pair found is one with a changed side, as every dropped one is, and the pairs that
+    // stay have none: the answer is the same exactly when the found ones are the dropped ones.
+    sameAsBefore_ = out.size() == dropped_.size();
+    for (std::size_t k = 0; sameAsBefore_ && k < out.size(); ++k)
+        sameAsBefore_ = SameKey(out[k], overlaps_[dropped_[k]]);
+    if (sameAsBefore_) return overlaps_;
+    // The pairs that stay are in order already: the found ones are merged in.
     merged_.clear();
-    std::merge(out.begin(), fresh, fresh, out.end(), std::back_inserter(merged_), OverlapBefore);
-    sameAsBefore_ = merged_.size() == overlaps_.size() &&
-                    std::equal(merged_.begin(), merged_.end(), overlaps_.begin(), SameKey);
+    std::size_t next = 0;  // in dropped_
+    std::size_t f = 0;     // in out
+    for (std::size_t i = 0; i < overlaps_.size(); ++i) {
+        if (next < dropped_.size() && dropped_[next] == i) {
+            ++next;
+            continue;
+        }
+        const TriggerOverlap& o = overlaps_[i];
+        while (f < out.size() && OverlapBefore(out[f], o)) merged_.push_back(out[f++]);
+        merged_.push_back(o);
+    }
+    merged_.insert(merged_.end(), out.begin() + static_cast<std::ptrdiff_t>(f), out.end());
     std::swap(overlaps_, merged_);
     return overlaps_;
 }

@@ -99,6 +99,7 @@ class TriggerOverlapFinder {
     bool liveValid_ = false;
     std::uint64_t staticChanges_ = 0;
     std::vector<Collider*> near_;
+    std::vector<std::size_t> dropped_;  // places in the last answer of pairs with a changed side
     std::vector<TriggerOverlap> merged_;
     bool sameAsBefore_ = false;
 };
