@@ -221,7 +221,15 @@ void TriggerOverlapFinder::Forget(Collider& c) {
     if (c.registrationSerial() != 0) gone_.push_back(c.registrationSerial());
 }
 
+void TriggerOverlapFinder::MarkChanged(std::uint64_t serial) {
+    if (serial >= changedMarks_.size()) changedMarks_.resize(serial + 1, 0);
+    changedMarks_[serial] = 1;
+    changedSerials_.push_back(serial);
+}
+
 void TriggerOverlapFinder::ClearChanges() {
+    for (const std::uint64_t serial : changedSerials_) changedMarks_[serial] = 0;
+    changedSerials_.clear();
     for (Collider* c : named_) c->triggerPending_ = false;
     named_.clear();
     gone_.clear();
@@ -260,19 +268,14 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
     sameAsBefore_ = true;
     if (named_.empty() && gone_.empty()) return overlaps_;
 
-    changedSerials_.assign(gone_.begin(), gone_.end());
     bool volumesChanged = false;
+    for (const std::uint64_t serial : gone_) MarkChanged(serial);
     for (const Collider* c : named_) {
-        changedSerials_.push_back(c->registrationSerial());
+        MarkChanged(c->registrationSerial());
         if (c->IsTriggerVolume()) volumesChanged = true;
     }
-    std::sort(changedSerials_.begin(), changedSerials_.end());
-    // One bit per serial modulo 64 turns most serials away before the search.
-    std::uint64_t mask = 0;
-    for (const std::uint64_t serial : changedSerials_) mask |= std::uint64_t{1} << (serial & 63u);
-    auto isChanged = [this, mask](std::uint64_t serial) {
-        return (mask >> (serial & 63u) & 1u) != 0 &&
-               std::binary_search(changedSerials_.begin(), changedSerials_.end(), serial);
+    auto isChanged = [this](std::uint64_t serial) {
+        return serial < changedMarks_.size() && changedMarks_[serial] != 0;
     };
     // A volume that left, or stopped being one, is in the list under its serial.
     for (const Volume& v : live_) {
