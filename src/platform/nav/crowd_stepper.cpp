@@ -15,14 +15,15 @@
 #include <cstring>
 
 #include "platform/nav/avoidance_sampler.h"
+#include "platform/nav/private_member.h"
+#include "platform/nav/standing_memo.h"
+#include "platform/nav/straight_path.h"
 
 namespace vk {
 namespace {
 
 // DetourCrowd keeps its path steps (checking paths, the path queue, shortening paths) and its
-// off-mesh animations to itself. They are used as they are, so the paths stay the library's
-// own code: an explicit instantiation is the one place the language lets a member be named
-// without access checking.
+// off-mesh animations to itself.
 struct CheckPathsTag {
     using type = void (dtCrowd::*)(dtCrowdAgent**, const int, const float);
 };
@@ -40,14 +41,10 @@ MoveRequestsTag::type Member(MoveRequestsTag);
 TopologyTag::type Member(TopologyTag);
 AnimationsTag::type Member(AnimationsTag);
 
-template <typename Tag, typename Tag::type M>
-struct Expose {
-    friend typename Tag::type Member(Tag) { return M; }
-};
-template struct Expose<CheckPathsTag, &dtCrowd::checkPathValidity>;
-template struct Expose<MoveRequestsTag, &dtCrowd::updateMoveRequest>;
-template struct Expose<TopologyTag, &dtCrowd::updateTopologyOptimization>;
-template struct Expose<AnimationsTag, &dtCrowd::m_agentAnims>;
+template struct ExposeMember<CheckPathsTag, &dtCrowd::checkPathValidity>;
+template struct ExposeMember<MoveRequestsTag, &dtCrowd::updateMoveRequest>;
+template struct ExposeMember<TopologyTag, &dtCrowd::updateTopologyOptimization>;
+template struct ExposeMember<AnimationsTag, &dtCrowd::m_agentAnims>;
 
 // The library's numbers for these passes.
 constexpr int kScratchNodes = 64;  // the local searches use the query's fixed small pool
@@ -178,6 +175,7 @@ int FindNeighbours(const float* pos, float height, float range, const dtCrowdAge
 struct CrowdStepper::Scratch {
     NavQueryPtr query;
     AvoidanceSampler avoid;
+    StraightPathFinder paths;
 };
 
 CrowdStepper::CrowdStepper() = default;
@@ -189,8 +187,22 @@ void CrowdStepper::SetThreads(int threads) {
     pool_ = threads > 1 ? std::make_unique<WorkerPool>(threads) : nullptr;
 }
 
+void CrowdStepper::Forget() {
+    for (const StandingMemo& m : memo_) forgottenHits_ += m.hits();
+    memo_.clear();
+    for (auto& s : scratch_) s->paths.Forget();
+    memoCrowd_ = nullptr;
+}
+
+long CrowdStepper::memoHits() const {
+    long hits = forgottenHits_;
+    for (const StandingMemo& m : memo_) hits += m.hits();
+    return hits;
+}
+
 bool CrowdStepper::Prepare(const dtNavMesh* mesh, int slots) {
     if (mesh != scratchMesh_) {
+        Forget();
         scratch_.clear();
         scratchMesh_ = mesh;
     }
@@ -214,8 +226,9 @@ void CrowdStepper::Perceive(dtCrowd& crowd, int i, int slot) {
 
     // The walls are gathered again once the agent has gone a quarter of its range.
     const float updateThr = ag->params.collisionQueryRange * 0.25f;
+    StandingMemo& memo = memo_[static_cast<std::size_t>(ag - base_)];
     if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) ||
-        !ag->boundary.isValid(query, filter)) {
+        !memo.WallsValid(*ag, query, filter)) {
         ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange,
                             query, filter);
     }
@@ -227,14 +240,7 @@ void CrowdStepper::Perceive(dtCrowd& crowd, int i, int slot) {
             static_cast<int>(active_[static_cast<std::size_t>(ag->neis[j].idx)] - base_);
 
     if (Steered(*ag)) {
-        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
-                                                DT_CROWDAGENT_MAX_CORNERS, query, filter);
-        // A corner after the next one in plain sight is a short cut.
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
-            const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
-            ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query,
-                                                filter);
-        }
+        memo.FindCorners(*ag, query, filter, scratch_[static_cast<std::size_t>(slot)]->paths);
         if (OverOffMeshConnection(*ag, ag->params.radius * 2.25f)) {
             dtCrowdAgentAnimation* anim = &(crowd.*Member(AnimationsTag{}))[ag - base_];
             dtPolyRef refs[2];
@@ -327,7 +333,8 @@ void CrowdStepper::Move(dtCrowd& crowd, int i, int slot) {
     dtCrowdAgent* ag = active_[static_cast<std::size_t>(i)];
     if (!Walking(*ag)) return;
     dtNavMeshQuery* query = scratch_[static_cast<std::size_t>(slot)]->query.get();
-    ag->corridor.movePosition(ag->npos, query, crowd.getFilter(ag->params.queryFilterType));
+    memo_[static_cast<std::size_t>(ag - base_)].MovePosition(
+        *ag, query, crowd.getFilter(ag->params.queryFilterType));
     dtVcopy(ag->npos, ag->corridor.getPos());
     // Without a path the corridor is just where the agent stands.
     if (!Steered(*ag)) {
@@ -389,6 +396,11 @@ bool CrowdStepper::Step(dtCrowd& crowd, float dt) {
     dtCrowdAgent** agents = active_.data();
     const int n = crowd.getActiveAgents(agents, capacity);
     base_ = crowd.getEditableAgent(0);
+    if (&crowd != memoCrowd_ || memo_.size() != static_cast<std::size_t>(capacity)) {
+        Forget();
+        memoCrowd_ = &crowd;
+        memo_.resize(static_cast<std::size_t>(capacity));
+    }
 
     (crowd.*Member(CheckPathsTag{}))(agents, n, dt);
     (crowd.*Member(MoveRequestsTag{}))(dt);

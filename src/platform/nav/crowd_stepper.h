@@ -5,6 +5,7 @@
 
 #include "platform/base/worker_pool.h"
 #include "platform/nav/detour_handles.h"
+#include "platform/nav/standing_memo.h"
 
 class dtCrowd;
 class dtNavMesh;
@@ -32,6 +33,10 @@ class CrowdStepper {
     bool Step(dtCrowd& crowd, float dt);
     // Passes shared out over the threads so far.
     long sharedPasses() const { return sharedPasses_; }
+    // Answers a standing walker was given again rather than asked anew, so far.
+    long memoHits() const;
+    // Drops every kept answer: the mesh or the crowd they were worked out on is gone.
+    void Forget();
 
     // A pass over fewer agents with avoidance on than this runs on the calling thread alone:
     // sharing out a handful costs more than it saves. The lighter passes (walls, corners and
@@ -53,6 +58,10 @@ class CrowdStepper {
     std::vector<dtCrowdAgent*> active_;
     dtCrowdAgent* base_ = nullptr;
     long sharedPasses_ = 0;
+    // By crowd slot; each agent's own, so the shared passes keep to their agents.
+    std::vector<StandingMemo> memo_;
+    const dtCrowd* memoCrowd_ = nullptr;
+    long forgottenHits_ = 0;
 };
 
 }  // namespace vk

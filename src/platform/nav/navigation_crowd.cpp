@@ -304,14 +304,32 @@ float NavigationWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
     if (IsPending(*ag) && !ag->targetReplan)
         return glm::distance(ToVec3(ag->npos), agent.destination_);
     if (!FollowsPath(*ag)) return INFINITY;
-    std::vector<Vec3>& corners = cornerScratch_;
-    float d = 0.0f;
-    if (CorridorCorners(agent, corners)) {
-        for (std::size_t i = 1; i < corners.size(); ++i)
-            d += glm::distance(corners[i - 1], corners[i]);
-    } else {
-        d = dtVdist(ag->npos, ag->corridor.getTarget());
+    CorridorLength* memo = nullptr;
+    if (!libraryStep_ && ag->active) {
+        const auto slot = static_cast<std::size_t>(agent.crowdIndex_);
+        if (lengthMemo_.size() <= slot) lengthMemo_.resize(slot + 1);
+        memo = &lengthMemo_[slot];
     }
+    bool found = false;
+    float d = 0.0f;
+    if (memo && memo->key.Matches(ag->corridor)) {
+        found = memo->found;
+        d = memo->length;
+        ++lengthMemoHits_;
+    } else {
+        std::vector<Vec3>& corners = cornerScratch_;
+        found = CorridorCorners(agent, corners);
+        if (found) {
+            for (std::size_t i = 1; i < corners.size(); ++i)
+                d += glm::distance(corners[i - 1], corners[i]);
+        }
+        if (memo) {
+            memo->key.Take(ag->corridor);
+            memo->found = found;
+            memo->length = d;
+        }
+    }
+    if (!found) d = dtVdist(ag->npos, ag->corridor.getTarget());
     // A path that stops short still has the gap to the destination left.
     if (IsPartial(*ag)) d += glm::distance(ToVec3(ag->corridor.getTarget()), agent.destination_);
     return d;

@@ -149,6 +149,8 @@ bool NavigationWorld::GrowCrowd() {
         CopyAgent(*from, *bigger->getEditableAgent(idx), *query_, filter);
     }
     for (int idx : standIns) bigger->removeAgent(idx);
+    stepper_.Forget();
+    lengthMemo_.clear();
     crowd_ = std::move(bigger);
     crowdCapacity_ = capacity;
     return true;

@@ -88,7 +88,11 @@ bool NavigationWorld::Install(NavMeshPtr mesh, const std::string& buildError,
         return false;
     }
 
-    // The old crowd refers to the old mesh, so it goes first.
+    // The old crowd refers to the old mesh, so it goes first; so does all that was worked out
+    // on them.
+    stepper_.Forget();
+    lengthMemo_.clear();
+    straight_.Forget();
     crowd_ = std::move(crowd);
     crowdCapacity_ = capacity;
     query_ = std::move(query);
@@ -223,9 +227,14 @@ bool NavigationWorld::CorridorCorners(const NavMeshAgent& agent, std::vector<Vec
     std::vector<float>& points = straightScratch_;
     points.resize(static_cast<std::size_t>(npath + 2) * 3);
     int count = 0;
-    if (dtStatusFailed(query_->findStraightPath(ag->corridor.getPos(), ag->corridor.getTarget(),
+    const dtStatus status =
+        libraryStep_ ? query_->findStraightPath(ag->corridor.getPos(), ag->corridor.getTarget(),
                                                 ag->corridor.getPath(), npath, points.data(),
-                                                nullptr, nullptr, &count, npath + 2))) {
+                                                nullptr, nullptr, &count, npath + 2)
+                     : straight_.Find(*query_, ag->corridor.getPos(), ag->corridor.getTarget(),
+                                      ag->corridor.getPath(), npath, points.data(), nullptr,
+                                      nullptr, &count, npath + 2);
+    if (dtStatusFailed(status)) {
         return false;
     }
     for (int i = 0; i < count; ++i) {

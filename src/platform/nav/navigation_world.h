@@ -12,6 +12,7 @@
 #include "platform/nav/nav_build_input.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_settings.h"
+#include "platform/nav/straight_path.h"
 
 namespace vk {
 
@@ -68,6 +69,8 @@ class NavigationWorld : public SceneSystem {
     void SetLibraryStep(bool on) { libraryStep_ = on; }
     int crowdThreads() const { return stepper_.threads(); }
     long crowdSharedPasses() const { return stepper_.sharedPasses(); }
+    // Answers given again to walkers that had not moved since they were worked out.
+    long standingMemoHits() const { return stepper_.memoHits() + lengthMemoHits_; }
 
     // The crowd's avoidance settings for a large crowd.
     static constexpr unsigned char kLargeCrowdAvoidance = 1;
@@ -123,6 +126,11 @@ class NavigationWorld : public SceneSystem {
     mutable std::vector<float> straightScratch_;
     mutable std::vector<unsigned int> pathScratch_;
     mutable std::vector<Vec3> cornerScratch_;
+    // By crowd slot: the last length measured along each agent's corridor (not kept under the
+    // library's own step, which the tests hold ours against).
+    mutable std::vector<CorridorLength> lengthMemo_;
+    mutable StraightPathFinder straight_;
+    mutable long lengthMemoHits_ = 0;
 };
 
 }  // namespace vk

@@ -118,6 +118,10 @@ TEST(NavCrowdStep, WalkersMoveBitForBitAsUnderTheLibrarysOwnUpdate) {
             EXPECT_GT(ours.s.nav().crowdSharedPasses(), kFrames / 2);
         }
         EXPECT_EQ(ours.s.nav().crowdThreads(), threads);
+        // Walkers stood at their goals between orders, so answers kept for standing walkers
+        // were given again; the library's twin keeps none.
+        EXPECT_GT(ours.s.nav().standingMemoHits(), kFrames);
+        EXPECT_EQ(lib.s.nav().standingMemoHits(), 0);
     }
 }
 

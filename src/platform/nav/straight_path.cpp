@@ -1,0 +1,258 @@
+#include "platform/nav/straight_path.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <cstring>
+
+#include "platform/nav/private_member.h"
+
+namespace vk {
+namespace {
+
+// The portal between two neighbouring polygons is the query's own lookup, kept to itself.
+struct PortalPointsTag {
+    using type = dtStatus (dtNavMeshQuery::*)(dtPolyRef, dtPolyRef, float*, float*, unsigned char&,
+                                              unsigned char&) const;
+};
+PortalPointsTag::type Member(PortalPointsTag);
+template struct ExposeMember<PortalPointsTag, &dtNavMeshQuery::getPortalPoints>;
+
+constexpr std::size_t kFirstPortals = 1024;
+
+std::size_t PortalSlot(dtPolyRef from, dtPolyRef to, std::size_t mask) {
+    std::uint64_t h = static_cast<std::uint64_t>(from) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(to) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & mask;
+}
+
+// Adds a point to the path, or, on top of the last one, takes over its flags and polygon.
+// DT_IN_PROGRESS while there is room and the end is not reached.
+dtStatus Append(const float* pos, unsigned char flags, dtPolyRef ref, float* path,
+                unsigned char* pathFlags, dtPolyRef* pathRefs, int* count, int max) {
+    if (*count > 0 && dtVequal(&path[(*count - 1) * 3], pos)) {
+        if (pathFlags) pathFlags[*count - 1] = flags;
+        if (pathRefs) pathRefs[*count - 1] = ref;
+        return DT_IN_PROGRESS;
+    }
+    dtVcopy(&path[*count * 3], pos);
+    if (pathFlags) pathFlags[*count] = flags;
+    if (pathRefs) pathRefs[*count] = ref;
+    ++*count;
+    if (*count >= max) return DT_SUCCESS | DT_BUFFER_TOO_SMALL;
+    if (flags == DT_STRAIGHTPATH_END) return DT_SUCCESS;
+    return DT_IN_PROGRESS;
+}
+
+unsigned char CornerFlags(dtPolyRef ref, unsigned char polyType) {
+    if (!ref) return DT_STRAIGHTPATH_END;
+    if (polyType == DT_POLYTYPE_OFFMESH_CONNECTION) return DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+    return 0;
+}
+
+}  // namespace
+
+StraightPathFinder::StraightPathFinder() : portals_(kFirstPortals) {}
+
+void StraightPathFinder::Forget() {
+    portals_.assign(kFirstPortals, Portal{});
+    portalsKept_ = 0;
+    for (EndClamp& e : ends_) e.held = false;
+    mesh_ = nullptr;
+}
+
+void StraightPathFinder::Attach(const dtNavMeshQuery& query) {
+    const dtNavMesh* mesh = query.getAttachedNavMesh();
+    if (mesh == mesh_) return;
+    Forget();
+    mesh_ = mesh;
+}
+
+const StraightPathFinder::Portal& StraightPathFinder::PortalBetween(const dtNavMeshQuery& query,
+                                                                    dtPolyRef from, dtPolyRef to) {
+    ++portalLookups_;
+    std::size_t mask = portals_.size() - 1;
+    std::size_t i = PortalSlot(from, to, mask);
+    while (portals_[i].held) {
+        if (portals_[i].from == from && portals_[i].to == to) return portals_[i];
+        i = (i + 1) & mask;
+    }
+    if (static_cast<std::size_t>(portalsKept_ + 1) * 2 > portals_.size()) {
+        std::vector<Portal> old(portals_.size() * 2);
+        old.swap(portals_);
+        mask = portals_.size() - 1;
+        for (const Portal& p : old) {
+            if (!p.held) continue;
+            std::size_t j = PortalSlot(p.from, p.to, mask);
+            while (portals_[j].held) j = (j + 1) & mask;
+            portals_[j] = p;
+        }
+        i = PortalSlot(from, to, mask);
+        while (portals_[i].held) i = (i + 1) & mask;
+    }
+    Portal& p = portals_[i];
+    p.held = true;
+    p.from = from;
+    p.to = to;
+    unsigned char fromType = 0;
+    p.status = (query.*Member(PortalPointsTag{}))(from, to, p.left, p.right, fromType, p.toType);
+    ++portalsKept_;
+    return p;
+}
+
+dtStatus StraightPathFinder::ClampEnd(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos,
+                                      float* closest) {
+    std::uint32_t bits[3];
+    std::memcpy(bits, pos, sizeof bits);
+    const std::size_t slot =
+        PortalSlot(ref, bits[0] ^ (bits[1] * 31u) ^ (bits[2] * 977u), kEndClamps - 1);
+    EndClamp& e = ends_[slot];
+    if (!e.held || e.ref != ref || std::memcmp(e.pos, pos, sizeof e.pos) != 0) {
+        e.held = true;
+        e.ref = ref;
+        std::memcpy(e.pos, pos, sizeof e.pos);
+        e.status = query.closestPointOnPolyBoundary(ref, pos, e.closest);
+    }
+    if (dtStatusSucceed(e.status)) dtVcopy(closest, e.closest);
+    return e.status;
+}
+
+dtStatus StraightPathFinder::Find(const dtNavMeshQuery& query, const float* startPos,
+                                  const float* endPos, const dtPolyRef* path, int pathSize,
+                                  float* straightPath, unsigned char* flags, dtPolyRef* refs,
+                                  int* count, int maxStraightPath) {
+    if (!count) return DT_FAILURE | DT_INVALID_PARAM;
+    *count = 0;
+    if (!startPos || !dtVisfinite(startPos) || !endPos || !dtVisfinite(endPos) || !path ||
+        pathSize <= 0 || !path[0] || maxStraightPath <= 0) {
+        return DT_FAILURE | DT_INVALID_PARAM;
+    }
+    Attach(query);
+
+    // Both ends onto their polygons.
+    float start[3];
+    if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], startPos, start)))
+        return DT_FAILURE | DT_INVALID_PARAM;
+    float end[3];
+    if (dtStatusFailed(ClampEnd(query, path[pathSize - 1], endPos, end)))
+        return DT_FAILURE | DT_INVALID_PARAM;
+
+    dtStatus stat = Append(start, DT_STRAIGHTPATH_START, path[0], straightPath, flags, refs, count,
+                           maxStraightPath);
+    if (stat != DT_IN_PROGRESS) return stat;
+
+    if (pathSize > 1) {
+        // The funnel: from the apex, the narrowest left and right seen through the portals so
+        // far; a portal crossing over one side makes that side's point the next corner.
+        float apex[3], portalLeft[3], portalRight[3];
+        dtVcopy(apex, start);
+        dtVcopy(portalLeft, apex);
+        dtVcopy(portalRight, apex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        unsigned char leftPolyType = 0, rightPolyType = 0;
+        dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
+
+        for (int i = 0; i < pathSize; ++i) {
+            const float* left = end;
+            const float* right = end;
+            unsigned char toType = DT_POLYTYPE_GROUND;
+            if (i + 1 < pathSize) {
+                const Portal& portal = PortalBetween(query, path[i], path[i + 1]);
+                if (dtStatusFailed(portal.status)) {
+                    // The next polygon is gone: the path so far, to the end clamped onto
+                    // this polygon.
+                    if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], endPos, end)))
+                        return DT_FAILURE | DT_INVALID_PARAM;
+                    Append(end, 0, path[i], straightPath, flags, refs, count, maxStraightPath);
+                    return DT_SUCCESS | DT_PARTIAL_RESULT |
+                           ((*count >= maxStraightPath) ? DT_BUFFER_TOO_SMALL : 0);
+                }
+                left = portal.left;
+                right = portal.right;
+                toType = portal.toType;
+                // Starting right on the first portal: on to the next.
+                if (i == 0) {
+                    float t;
+                    if (dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+                }
+            }
+
+            if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
+                if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+                    dtVcopy(portalRight, right);
+                    rightPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+                    rightPolyType = toType;
+                    rightIndex = i;
+                } else {
+                    dtVcopy(apex, portalLeft);
+                    apexIndex = leftIndex;
+                    stat = Append(apex, CornerFlags(leftPolyRef, leftPolyType), leftPolyRef,
+                                  straightPath, flags, refs, count, maxStraightPath);
+                    if (stat != DT_IN_PROGRESS) return stat;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+
+            if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
+                if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+                    dtVcopy(portalLeft, left);
+                    leftPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+                    leftPolyType = toType;
+                    leftIndex = i;
+                } else {
+                    dtVcopy(apex, portalRight);
+                    apexIndex = rightIndex;
+                    stat = Append(apex, CornerFlags(rightPolyRef, rightPolyType), rightPolyRef,
+                                  straightPath, flags, refs, count, maxStraightPath);
+                    if (stat != DT_IN_PROGRESS) return stat;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+        }
+    }
+
+    Append(end, DT_STRAIGHTPATH_END, 0, straightPath, flags, refs, count, maxStraightPath);
+    return DT_SUCCESS | ((*count >= maxStraightPath) ? DT_BUFFER_TOO_SMALL : 0);
+}
+
+int StraightPathFinder::FindCorners(const dtPathCorridor& corridor, const dtNavMeshQuery& query,
+                                    float* verts, unsigned char* flags, dtPolyRef* polys,
+                                    int maxCorners) {
+    const float* pos = corridor.getPos();
+    int n = 0;
+    Find(query, pos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), verts,
+         flags, polys, &n, maxCorners);
+    // Corners the walker already stands on go, unless they are where a link starts.
+    constexpr float kMinTargetDist = 0.01f;
+    while (n) {
+        if ((flags[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) ||
+            dtVdist2DSqr(&verts[0], pos) > dtSqr(kMinTargetDist))
+            break;
+        --n;
+        if (n) {
+            std::memmove(flags, flags + 1, sizeof(unsigned char) * static_cast<std::size_t>(n));
+            std::memmove(polys, polys + 1, sizeof(dtPolyRef) * static_cast<std::size_t>(n));
+            std::memmove(verts, verts + 3, sizeof(float) * 3 * static_cast<std::size_t>(n));
+        }
+    }
+    // Nothing past a link's start.
+    for (int i = 0; i < n; ++i) {
+        if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+            n = i + 1;
+            break;
+        }
+    }
+    return n;
+}
+
+}  // namespace vk

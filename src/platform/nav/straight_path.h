@@ -1,0 +1,65 @@
+#pragma once
+
+#include <DetourNavMesh.h>
+#include <DetourStatus.h>
+
+#include <cstdint>
+#include <vector>
+
+class dtNavMeshQuery;
+class dtPathCorridor;
+
+namespace vk {
+
+// The straight path along a corridor's polygons: the string pulling of
+// dtNavMeshQuery::findStraightPath (without crossings), step for step and bit for bit, with
+// the portals between polygons and the end clamped onto the last polygon looked up once and
+// kept. Walkers ask for their corners every frame along the same polygons; the mesh does not
+// change while the answers are kept (Forget when it does). One finder per thread.
+class StraightPathFinder {
+  public:
+    StraightPathFinder();
+
+    // As query.findStraightPath(startPos, endPos, path, pathSize, straightPath, flags, refs,
+    // count, maxStraightPath) with no options; flags and refs may be null.
+    dtStatus Find(const dtNavMeshQuery& query, const float* startPos, const float* endPos,
+                  const dtPolyRef* path, int pathSize, float* straightPath, unsigned char* flags,
+                  dtPolyRef* refs, int* count, int maxStraightPath);
+    // As corridor.findCorners(verts, flags, polys, maxCorners, &query, filter).
+    int FindCorners(const dtPathCorridor& corridor, const dtNavMeshQuery& query, float* verts,
+                    unsigned char* flags, dtPolyRef* polys, int maxCorners);
+
+    // Drops what was kept: the mesh it was looked up on is gone or changed.
+    void Forget();
+    long portalLookups() const { return portalLookups_; }
+    long portalsKept() const { return portalsKept_; }
+
+  private:
+    struct Portal {
+        dtPolyRef from = 0, to = 0;
+        bool held = false;
+        dtStatus status = 0;
+        unsigned char toType = 0;
+        float left[3] = {}, right[3] = {};
+    };
+    struct EndClamp {
+        bool held = false;
+        dtPolyRef ref = 0;
+        float pos[3] = {};
+        dtStatus status = 0;
+        float closest[3] = {};
+    };
+
+    void Attach(const dtNavMeshQuery& query);
+    const Portal& PortalBetween(const dtNavMeshQuery& query, dtPolyRef from, dtPolyRef to);
+    dtStatus ClampEnd(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float* closest);
+
+    const dtNavMesh* mesh_ = nullptr;
+    std::vector<Portal> portals_;  // open addressing, a power of two in size
+    long portalsKept_ = 0;
+    long portalLookups_ = 0;
+    static constexpr int kEndClamps = 64;
+    EndClamp ends_[kEndClamps];
+};
+
+}  // namespace vk
