@@ -191,6 +191,7 @@ void CrowdStepper::Forget() {
     for (const StandingMemo& m : memo_) forgottenHits_ += m.hits();
     memo_.clear();
     for (auto& s : scratch_) s->paths.Forget();
+    validPolys_.Forget();
     memoCrowd_ = nullptr;
 }
 
@@ -402,7 +403,21 @@ bool CrowdStepper::Step(dtCrowd& crowd, float dt) {
         memo_.resize(static_cast<std::size_t>(capacity));
     }
 
-    (crowd.*Member(CheckPathsTag{}))(agents, n, dt);
+    // The crowd's path check, for the walkers it would do more for than run their replan
+    // clocks: each agent's check reads and writes that agent alone, so leaving some out
+    // changes nothing for the others.
+    checked_.clear();
+    for (int i = 0; i < n; ++i) {
+        dtCrowdAgent* ag = agents[i];
+        if (!Walking(*ag)) continue;
+        if (validPolys_.OnlyClockRuns(*ag, *crowd.getNavMeshQuery(),
+                                      crowd.getFilter(ag->params.queryFilterType), dt))
+            ag->targetReplanTime += dt;
+        else
+            checked_.push_back(ag);
+    }
+    if (!checked_.empty())
+        (crowd.*Member(CheckPathsTag{}))(checked_.data(), static_cast<int>(checked_.size()), dt);
     (crowd.*Member(MoveRequestsTag{}))(dt);
     (crowd.*Member(TopologyTag{}))(agents, n, dt);
 

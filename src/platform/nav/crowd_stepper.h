@@ -6,6 +6,7 @@
 #include "platform/base/worker_pool.h"
 #include "platform/nav/detour_handles.h"
 #include "platform/nav/standing_memo.h"
+#include "platform/nav/valid_polys.h"
 
 class dtCrowd;
 class dtNavMesh;
@@ -56,6 +57,8 @@ class CrowdStepper {
     std::vector<std::unique_ptr<Scratch>> scratch_;
     const dtNavMesh* scratchMesh_ = nullptr;
     std::vector<dtCrowdAgent*> active_;
+    std::vector<dtCrowdAgent*> checked_;
+    ValidPolys validPolys_;
     dtCrowdAgent* base_ = nullptr;
     long sharedPasses_ = 0;
     // By crowd slot; each agent's own, so the shared passes keep to their agents.

@@ -90,9 +90,9 @@ float PathEndDistance(const dtCrowdAgent& ag, bool& endSeen) {
 }
 
 // A field the crowd cannot use falls back to something it can, with one warning per field.
-float Usable(NavMeshAgent& agent, unsigned& warned, unsigned bit, const char* name, float value,
-             float min, float fallback) {
-    if (std::isfinite(value) && value >= min) return value;
+// (The warning is kept out of line: the check runs for every agent every frame.)
+[[gnu::noinline]] float Fallback(NavMeshAgent& agent, unsigned& warned, unsigned bit,
+                                 const char* name, float value, float min, float fallback) {
     Log* log = agent.scene().services().log;
     if (!(warned & bit) && log) {
         warned |= bit;
@@ -101,6 +101,12 @@ float Usable(NavMeshAgent& agent, unsigned& warned, unsigned bit, const char* na
                      std::to_string(value) + "); using " + std::to_string(fallback) + ".");
     }
     return fallback;
+}
+
+inline float Usable(NavMeshAgent& agent, unsigned& warned, unsigned bit, const char* name,
+                    float value, float min, float fallback) {
+    if (std::isfinite(value) && value >= min) return value;
+    return Fallback(agent, warned, bit, name, value, min, fallback);
 }
 
 struct AgentNumbers {

@@ -406,3 +406,33 @@ TEST(NavAgent, WarpMovesAtOnceAndKeepsTheDestination) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Fields the crowd cannot use (not a number, below their least) fall back to usable values,
+// and each is warned about once however many frames it stays so.
+TEST(NavAgent, UnusableFieldsFallBackWithOneWarningEach) {
+    NavScene s;
+    ASSERT_TRUE(s.nav().Build(navtest::WallScene()));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    NavMeshAgent& odd = s.AddAgent("Odd", {-8, 0, 6}, [&](NavMeshAgent& a) {
+        a.radius = -1.0f;
+        a.height = nan;
+        a.stoppingDistance = -std::numeric_limits<float>::infinity();
+    });
+    ASSERT_TRUE(odd.SetDestination({8, 0, 6}));
+    s.Step(240);
+    // It still walks, on its fallback size.
+    EXPECT_GT(odd.transform().position().x, -2.0f);
+    int warnings = 0;
+    for (const LogLine& l : s.captured.Lines()) {
+        if (l.text.find("NavMeshAgent 'Odd'") != std::string::npos) ++warnings;
+    }
+    EXPECT_EQ(warnings, 3);
+    for (const char* field : {"radius", "height", "stoppingDistance"})
+        EXPECT_TRUE(s.Logged(std::string("'Odd': ") + field + " must be a number")) << field;
+}
+
+}  // namespace
+}  // namespace vk

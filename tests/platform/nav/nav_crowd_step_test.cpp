@@ -15,10 +15,13 @@ using navtest::Box;
 using navtest::Floor;
 using navtest::NavScene;
 
-// A hall with two rows of pillars and a low wall, so walkers crowd through the gaps.
+// A hall with two rows of pillars and a low wall, so walkers crowd through the gaps, and an
+// island off its east end that no path reaches.
+constexpr Vec3 kOnTheIsland{24.0f, 0, 0};
 NavBuildInput PillarHall() {
     NavBuildInput in;
     in.walkable.push_back(Floor(0, 0, 30, 20));
+    in.walkable.push_back(Floor(24, 0, 4, 4));
     for (int i = 0; i < 6; ++i) {
         const float x = -10.0f + 4.0f * static_cast<float>(i);
         in.obstacles.push_back(Box({x, 1, -3.0f}, {0.8f, 2, 0.8f}));
@@ -95,9 +98,16 @@ TEST(NavCrowdStep, WalkersMoveBitForBitAsUnderTheLibrarysOwnUpdate) {
                 std::mt19937& rng = w == &lib ? rngLib : rngOurs;
                 if (f % 50 == 0) {
                     for (NavMeshAgent* a : w->agents) {
+                        if (a == w->agents[0] || a == w->agents[1])
+                            continue;  // still for the island
                         if (a->isOnNavMesh() && a->remainingDistance() < 1.0f)
                             a->SetDestination(RandomGoal(rng));
                     }
+                }
+                // Paths that end short of where they were sent are planned again and again.
+                if (f == 60) {
+                    for (int i : {0, 1, 2})
+                        w->agents[static_cast<std::size_t>(i)]->SetDestination(kOnTheIsland);
                 }
                 if (f == 120) w->agents[5]->SetIsStopped(true);
                 if (f == 200) w->agents[5]->SetIsStopped(false);
@@ -122,6 +132,9 @@ TEST(NavCrowdStep, WalkersMoveBitForBitAsUnderTheLibrarysOwnUpdate) {
         // were given again; the library's twin keeps none.
         EXPECT_GT(ours.s.nav().standingMemoHits(), kFrames);
         EXPECT_EQ(lib.s.nav().standingMemoHits(), 0);
+        // The island walkers stood at the hall's end of a path that stops short.
+        EXPECT_EQ(ours.agents[0]->pathStatus(), NavPathStatus::PathPartial);
+        EXPECT_EQ(ours.agents[1]->pathStatus(), NavPathStatus::PathPartial);
     }
 }
 
