@@ -54,11 +54,13 @@ unsigned char CornerFlags(dtPolyRef ref, unsigned char polyType) {
 
 }  // namespace
 
-StraightPathFinder::StraightPathFinder() : portals_(kFirstPortals) {}
+StraightPathFinder::StraightPathFinder() : portals_(kFirstPortals), polys_(kFirstPortals) {}
 
 void StraightPathFinder::Forget() {
     portals_.assign(kFirstPortals, Portal{});
     portalsKept_ = 0;
+    polys_.assign(kFirstPortals, PolyVerts{});
+    polysKept_ = 0;
     for (EndClamp& e : ends_) e.held = false;
     mesh_ = nullptr;
 }
@@ -119,6 +121,75 @@ dtStatus StraightPathFinder::ClampEnd(const dtNavMeshQuery& query, dtPolyRef ref
     return e.status;
 }
 
+const StraightPathFinder::PolyVerts& StraightPathFinder::VertsOf(const dtNavMeshQuery& query,
+                                                                 dtPolyRef ref) {
+    std::size_t mask = polys_.size() - 1;
+    std::size_t i = PortalSlot(ref, 0, mask);
+    while (polys_[i].held) {
+        if (polys_[i].ref == ref) return polys_[i];
+        i = (i + 1) & mask;
+    }
+    if (static_cast<std::size_t>(polysKept_ + 1) * 2 > polys_.size()) {
+        std::vector<PolyVerts> old(polys_.size() * 2);
+        old.swap(polys_);
+        mask = polys_.size() - 1;
+        for (const PolyVerts& p : old) {
+            if (!p.held) continue;
+            std::size_t j = PortalSlot(p.ref, 0, mask);
+            while (polys_[j].held) j = (j + 1) & mask;
+            polys_[j] = p;
+        }
+        i = PortalSlot(ref, 0, mask);
+        while (polys_[i].held) i = (i + 1) & mask;
+    }
+    PolyVerts& p = polys_[i];
+    p.held = true;
+    p.ref = ref;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    p.status = query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly);
+    if (dtStatusSucceed(p.status)) {
+        p.count = poly->vertCount;
+        for (int k = 0; k < p.count; ++k) dtVcopy(&p.v[k * 3], &tile->verts[poly->verts[k] * 3]);
+    }
+    ++polysKept_;
+    return p;
+}
+
+dtStatus StraightPathFinder::ClampStart(const dtNavMeshQuery& query, dtPolyRef ref,
+                                        const float* pos, float* closest) {
+    const PolyVerts& p = VertsOf(query, ref);
+    if (dtStatusFailed(p.status) || !dtVisfinite(pos)) return DT_FAILURE | DT_INVALID_PARAM;
+    const int nv = p.count;
+    // Inside, by the crossings of a line through the point, as the library counts them.
+    bool inside = false;
+    for (int i = 0, j = nv - 1; i < nv; j = i++) {
+        const float* vi = &p.v[i * 3];
+        const float* vj = &p.v[j * 3];
+        if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
+            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            inside = !inside;
+    }
+    if (inside) {
+        dtVcopy(closest, pos);
+        return DT_SUCCESS;
+    }
+    // Outside: onto the nearest edge, the first of equals.
+    float dmin = 0.0f, tmin = 0.0f;
+    int imin = 0;
+    for (int j = 0; j < nv; ++j) {
+        float t;
+        const float d = dtDistancePtSegSqr2D(pos, &p.v[j * 3], &p.v[((j + 1) % nv) * 3], t);
+        if (j == 0 || d < dmin) {
+            dmin = d;
+            tmin = t;
+            imin = j;
+        }
+    }
+    dtVlerp(closest, &p.v[imin * 3], &p.v[((imin + 1) % nv) * 3], tmin);
+    return DT_SUCCESS;
+}
+
 dtStatus StraightPathFinder::Find(const dtNavMeshQuery& query, const float* startPos,
                                   const float* endPos, const dtPolyRef* path, int pathSize,
                                   float* straightPath, unsigned char* flags, dtPolyRef* refs,
@@ -133,7 +204,7 @@ dtStatus StraightPathFinder::Find(const dtNavMeshQuery& query, const float* star
 
     // Both ends onto their polygons.
     float start[3];
-    if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], startPos, start)))
+    if (dtStatusFailed(ClampStart(query, path[0], startPos, start)))
         return DT_FAILURE | DT_INVALID_PARAM;
     float end[3];
     if (dtStatusFailed(ClampEnd(query, path[pathSize - 1], endPos, end)))

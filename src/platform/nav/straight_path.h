@@ -42,6 +42,13 @@ class StraightPathFinder {
         unsigned char toType = 0;
         float left[3] = {}, right[3] = {};
     };
+    struct PolyVerts {
+        dtPolyRef ref = 0;
+        bool held = false;
+        dtStatus status = 0;
+        int count = 0;
+        float v[DT_VERTS_PER_POLYGON * 3] = {};
+    };
     struct EndClamp {
         bool held = false;
         dtPolyRef ref = 0;
@@ -53,9 +60,16 @@ class StraightPathFinder {
     void Attach(const dtNavMeshQuery& query);
     const Portal& PortalBetween(const dtNavMeshQuery& query, dtPolyRef from, dtPolyRef to);
     dtStatus ClampEnd(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float* closest);
+    // As query.closestPointOnPolyBoundary, from the polygon's kept corners, and finding the
+    // nearest edge only when the point is outside (inside, the answer is the point itself).
+    dtStatus ClampStart(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos,
+                        float* closest);
+    const PolyVerts& VertsOf(const dtNavMeshQuery& query, dtPolyRef ref);
 
     const dtNavMesh* mesh_ = nullptr;
-    std::vector<Portal> portals_;  // open addressing, a power of two in size
+    std::vector<Portal> portals_;   // open addressing, a power of two in size
+    std::vector<PolyVerts> polys_;  // the same
+    long polysKept_ = 0;
     long portalsKept_ = 0;
     long portalLookups_ = 0;
     static constexpr int kEndClamps = 64;
