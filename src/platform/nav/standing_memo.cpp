@@ -78,7 +78,7 @@ void StandingMemo::FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* query, const dt
     // A corner after the next one in plain sight is a short cut.
     if (shortCuts && ag.ncorners > 0) {
         const float* target = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
-        ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, query, filter);
+        paths.ShortCut(ag.corridor, target, ag.params.pathOptimizationRange, *query, filter);
     }
     // Kept only while taking the short cut left the path as it was: then the same inputs come
     // round again next frame if the agent stands.

@@ -4,7 +4,10 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/nav/private_member.h"
 
@@ -18,6 +21,55 @@ struct PortalPointsTag {
 };
 PortalPointsTag::type Member(PortalPointsTag);
 template struct ExposeMember<PortalPointsTag, &dtNavMeshQuery::getPortalPoints>;
+// A short cut rewrites the corridor's path in place, as the corridor's own does.
+struct PathCountTag {
+    using type = int dtPathCorridor::*;
+};
+struct MaxPathTag {
+    using type = int dtPathCorridor::*;
+};
+PathCountTag::type Member(PathCountTag);
+MaxPathTag::type Member(MaxPathTag);
+template struct ExposeMember<PathCountTag, &dtPathCorridor::m_npath>;
+template struct ExposeMember<MaxPathTag, &dtPathCorridor::m_maxPath>;
+
+// Where the segment p0-p1 enters and leaves a convex polygon in the x-z plane (tmin, tmax
+// along it, and the edges crossed; -1 for none), as DetourCommon works it out.
+bool IntersectSegmentPoly2D(const float* p0, const float* p1, const float* verts, int nverts,
+                            float& tmin, float& tmax, int& segMin, int& segMax) {
+    constexpr float kEps = 0.00000001f;
+    tmin = 0;
+    tmax = 1;
+    segMin = -1;
+    segMax = -1;
+    float dir[3];
+    dtVsub(dir, p1, p0);
+    for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
+        float edge[3], diff[3];
+        dtVsub(edge, &verts[i * 3], &verts[j * 3]);
+        dtVsub(diff, p0, &verts[j * 3]);
+        const float n = dtVperp2D(edge, diff);
+        const float d = dtVperp2D(dir, edge);
+        if (std::fabs(d) < kEps) {
+            // Along the edge: outside it, or no nearer to crossing it.
+            if (n < 0) return false;
+            continue;
+        }
+        const float t = n / d;
+        if (d < 0) {
+            if (t > tmin) {
+                tmin = t;
+                segMin = j;
+                if (tmin > tmax) return false;
+            }
+        } else if (t < tmax) {
+            tmax = t;
+            segMax = j;
+            if (tmax < tmin) return false;
+        }
+    }
+    return true;
+}
 
 constexpr std::size_t kFirstPortals = 1024;
 
@@ -148,6 +200,8 @@ const StraightPathFinder::PolyVerts& StraightPathFinder::VertsOf(const dtNavMesh
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     p.status = query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly);
+    p.tile = tile;
+    p.poly = poly;
     if (dtStatusSucceed(p.status)) {
         p.count = poly->vertCount;
         for (int k = 0; k < p.count; ++k) dtVcopy(&p.v[k * 3], &tile->verts[poly->verts[k] * 3]);
@@ -294,6 +348,100 @@ dtStatus StraightPathFinder::Find(const dtNavMeshQuery& query, const float* star
 
     Append(end, DT_STRAIGHTPATH_END, 0, straightPath, flags, refs, count, maxStraightPath);
     return DT_SUCCESS | ((*count >= maxStraightPath) ? DT_BUFFER_TOO_SMALL : 0);
+}
+
+void StraightPathFinder::Raycast(const dtNavMeshQuery& query, dtPolyRef startRef,
+                                 const float* start, const float* end, const dtQueryFilter* filter,
+                                 float& t, dtPolyRef* path, int& n, int maxPath) {
+    t = 0;
+    n = 0;
+    if (!dtVisfinite(start) || !dtVisfinite(end) || !filter) return;
+    dtPolyRef curRef = startRef;
+    const PolyVerts* cur = &VertsOf(query, curRef);
+    if (dtStatusFailed(cur->status)) return;
+    const dtNavMesh& mesh = *query.getAttachedNavMesh();
+    bool full = false;
+    while (curRef) {
+        float tmin, tmax;
+        int segMin, segMax;
+        if (!IntersectSegmentPoly2D(start, end, cur->v, cur->count, tmin, tmax, segMin, segMax))
+            return;
+        if (tmax > t) t = tmax;
+        if (n < maxPath)
+            path[n++] = curRef;
+        else
+            full = true;
+        // The ray ends inside this polygon.
+        if (segMax == -1) {
+            t = FLT_MAX;
+            return;
+        }
+        // Across the edge it leaves by, to a neighbour the filter lets in.
+        const dtMeshTile* tile = cur->tile;
+        const dtPoly* poly = cur->poly;
+        dtPolyRef nextRef = 0;
+        for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+            const dtLink* link = &tile->links[i];
+            if (static_cast<int>(link->edge) != segMax) continue;
+            const dtMeshTile* nextTile = nullptr;
+            const dtPoly* nextPoly = nullptr;
+            mesh.getTileAndPolyByRefUnsafe(link->ref, &nextTile, &nextPoly);
+            if (nextPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            // The filter's own test (its definition stays inside the library).
+            if (!(nextPoly->flags & filter->getIncludeFlags()) ||
+                (nextPoly->flags & filter->getExcludeFlags()))
+                continue;
+            if (link->side == 0xff || (link->bmin == 0 && link->bmax == 255)) {
+                nextRef = link->ref;
+                break;
+            }
+            // A link over part of a tile's border: only where the ray crosses that part.
+            const float* left = &tile->verts[poly->verts[link->edge] * 3];
+            const float* right = &tile->verts[poly->verts[(link->edge + 1) % poly->vertCount] * 3];
+            const float s = 1.0f / 255.0f;
+            int axis = -1;
+            if (link->side == 0 || link->side == 4) axis = 2;
+            if (link->side == 2 || link->side == 6) axis = 0;
+            if (axis < 0) continue;
+            float lmin = left[axis] + (right[axis] - left[axis]) * (link->bmin * s);
+            float lmax = left[axis] + (right[axis] - left[axis]) * (link->bmax * s);
+            if (lmin > lmax) std::swap(lmin, lmax);
+            const float at = start[axis] + (end[axis] - start[axis]) * tmax;
+            if (at >= lmin && at <= lmax) {
+                nextRef = link->ref;
+                break;
+            }
+        }
+        if (!nextRef) return;  // a wall
+        curRef = nextRef;
+        cur = &VertsOf(query, curRef);
+        if (full) break;
+    }
+}
+
+void StraightPathFinder::ShortCut(dtPathCorridor& corridor, const float* next, float range,
+                                  const dtNavMeshQuery& query, const dtQueryFilter* filter) {
+    Attach(query);
+    const float* pos = corridor.getPos();
+    float goal[3];
+    dtVcopy(goal, next);
+    float dist = dtVdist2D(pos, goal);
+    if (dist < 0.01f) return;  // too close to bother
+    // A little past the corner, no further than the range.
+    dist = dtMin(dist + 0.01f, range);
+    float delta[3];
+    dtVsub(delta, goal, pos);
+    dtVmad(goal, pos, delta, range / dist);
+    constexpr int kMaxRes = 32;
+    dtPolyRef res[kMaxRes];
+    float t = 0;
+    int nres = 0;
+    Raycast(query, corridor.getPath()[0], pos, goal, filter, t, res, nres, kMaxRes);
+    if (nres > 1 && t > 0.99f) {
+        int& npath = corridor.*Member(PathCountTag{});
+        npath = dtMergeCorridorStartShortcut(const_cast<dtPolyRef*>(corridor.getPath()), npath,
+                                             corridor.*Member(MaxPathTag{}), res, nres);
+    }
 }
 
 int StraightPathFinder::FindCorners(const dtPathCorridor& corridor, const dtNavMeshQuery& query,

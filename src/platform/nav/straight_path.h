@@ -8,6 +8,9 @@
 
 class dtNavMeshQuery;
 class dtPathCorridor;
+class dtQueryFilter;
+struct dtMeshTile;
+struct dtPoly;
 
 namespace vk {
 
@@ -28,6 +31,10 @@ class StraightPathFinder {
     // As corridor.findCorners(verts, flags, polys, maxCorners, &query, filter).
     int FindCorners(const dtPathCorridor& corridor, const dtNavMeshQuery& query, float* verts,
                     unsigned char* flags, dtPolyRef* polys, int maxCorners);
+    // As corridor.optimizePathVisibility(next, range, &query, filter): a ray towards `next`
+    // over the kept polygons, and the corridor cut short along it where it runs clear.
+    void ShortCut(dtPathCorridor& corridor, const float* next, float range,
+                  const dtNavMeshQuery& query, const dtQueryFilter* filter);
 
     // Drops what was kept: the mesh it was looked up on is gone or changed.
     void Forget();
@@ -48,6 +55,8 @@ class StraightPathFinder {
         dtStatus status = 0;
         int count = 0;
         float v[DT_VERTS_PER_POLYGON * 3] = {};
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
     };
     struct EndClamp {
         bool held = false;
@@ -65,6 +74,11 @@ class StraightPathFinder {
     dtStatus ClampStart(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos,
                         float* closest);
     const PolyVerts& VertsOf(const dtNavMeshQuery& query, dtPolyRef ref);
+    // As query.raycast(startRef, start, end, filter, &t, normal, path, &n, maxPath), for t and
+    // the polygons crossed.
+    void Raycast(const dtNavMeshQuery& query, dtPolyRef startRef, const float* start,
+                 const float* end, const dtQueryFilter* filter, float& t, dtPolyRef* path, int& n,
+                 int maxPath);
 
     const dtNavMesh* mesh_ = nullptr;
     std::vector<Portal> portals_;   // open addressing, a power of two in size

@@ -189,3 +189,50 @@ TEST(NavStraightPath, AnotherMeshIsLookedUpAfresh) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(NavStraightPath, ShortCutsAreTheCorridorsOwn) {
+    Hall h;
+    ASSERT_TRUE(h.ok);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> reach(0.2f, 14.0f), x(-14.5f, 14.5f), z(-9.5f, 9.5f);
+    StraightPathFinder finder;
+    dtPathCorridor lib, ours;
+    ASSERT_TRUE(lib.init(256));
+    ASSERT_TRUE(ours.init(256));
+    int changed = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const Corridor c = RandomCorridor(h, rng);
+        if (c.path.empty()) continue;
+        for (dtPathCorridor* k : {&lib, &ours}) {
+            float start[3];
+            dtVcopy(start, c.start);
+            k->reset(c.path.front(), start);
+            k->setCorridor(c.end, c.path.data(), static_cast<int>(c.path.size()));
+        }
+        // Towards the second corner, as the crowd aims, or anywhere in the hall.
+        float next[3] = {x(rng), 0, z(rng)};
+        if (n % 3) {
+            float v[12];
+            unsigned char f[4];
+            dtPolyRef p[4];
+            const int k = lib.findCorners(v, f, p, 4, h.query.get(), &h.filter);
+            if (k > 0) dtVcopy(next, &v[std::min(1, k - 1) * 3]);
+        }
+        const float range = reach(rng);
+        lib.optimizePathVisibility(next, range, h.query.get(), &h.filter);
+        finder.ShortCut(ours, next, range, *h.query, &h.filter);
+        SCOPED_TRACE("corridor " + std::to_string(n));
+        ASSERT_EQ(lib.getPathCount(), ours.getPathCount());
+        ASSERT_TRUE(std::equal(lib.getPath(), lib.getPath() + lib.getPathCount(), ours.getPath()));
+        changed += lib.getPathCount() != static_cast<int>(c.path.size());
+    }
+    // Many corridors were cut short, and many were not.
+    EXPECT_GT(changed, 100);
+    EXPECT_LT(changed, 2700);
+}
+
+}  // namespace
+}  // namespace vk
