@@ -1,6 +1,7 @@
 #include "cash/atm_ai.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cash/atm_customer_manager.h"
 #include "cash/cash_links.h"
@@ -26,6 +27,12 @@ float FlatDistance(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
+}
+
+// Whether the path left is at most `limit`, without measuring a path plainly longer than that.
+bool PathLeftAtMost(const NavMeshAgent& agent, float limit) {
+    if (std::isinf(limit)) return agent.remainingDistance() <= limit;
+    return agent.RemainingDistanceBelow(std::nextafter(limit, INFINITY));
 }
 
 }  // namespace
@@ -67,7 +74,7 @@ bool ATM_AI::Arrived() const {
     if (!agent_ || agent_->pathPending()) return false;
     const float stop = std::max(agent_->stoppingDistance, 0.05f);
     return FlatDistance(transform().position(), agent_->destination()) <= stop ||
-           (agent_->hasPath() && agent_->remainingDistance() <= stop);
+           (agent_->hasPath() && PathLeftAtMost(*agent_, stop));
 }
 
 void ATM_AI::Update() {

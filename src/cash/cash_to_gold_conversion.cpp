@@ -1,12 +1,11 @@
 #include "cash/cash_to_gold_conversion.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "cash/cash_deposit_filler.h"
 #include "cash/cash_generator.h"
 #include "cash/cash_links.h"
+#include "cash/countdown_text.h"
 #include "cash/counter.h"
 #include "cash/player_object_holder_manager.h"
 #include "core/game_events.h"
@@ -117,10 +116,7 @@ void CashToGoldConversion::UpdateGoldBundles() {
 
 void CashToGoldConversion::ShowTimerText() {
     if (!timerText) return;
-    const int left = std::max(0, static_cast<int>(std::floor(currentTimer)));
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", (left / 60) % 100, left % 60);
-    timerText->text = buf;
+    timerText->text = cash::ShortCountdownText(cash::WholeSecondsLeft(currentTimer));
 }
 
 void CashToGoldConversion::Update() {

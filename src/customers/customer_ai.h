@@ -122,6 +122,8 @@ class CustomerAI : public Component {
     void SetPosition(Countertype department, int index);
     void TurnToDesk(float seconds);
     bool TapHandlerOn() const;
+    // Whether Update has anything to do for the current state once the customer has arrived.
+    bool ActsOnArrival() const;
     void WaitAtDesk();
     void ServeByCashier();
     Routine ClearToDoText();

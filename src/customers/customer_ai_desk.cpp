@@ -31,7 +31,8 @@ void CustomerAI::Update() {
     if (!agent_ || !agent_->isActiveAndEnabled()) return;
     const float speed = glm::length(agent_->velocity());
     if (animator) animator->SetBool(kIsWalking, speed > kStillSpeed);
-    if (!agent_->RemainingDistanceBelow(kArriveDistance)) return;
+    // The path is only measured when arriving would do something.
+    if (!ActsOnArrival() || !agent_->RemainingDistanceBelow(kArriveDistance)) return;
     switch (currentState) {
         case CustomerState::GetToken:
             GetToken();
@@ -53,6 +54,21 @@ void CustomerAI::Update() {
             break;
         default:
             break;
+    }
+}
+
+bool CustomerAI::ActsOnArrival() const {
+    switch (currentState) {
+        case CustomerState::GetToken:
+        case CustomerState::Rotation:
+        case CustomerState::Billing:
+            return true;
+        case CustomerState::Returning:
+            return !returnStarted_;
+        case CustomerState::Finished:
+            return !finished_;
+        default:
+            return false;
     }
 }
 

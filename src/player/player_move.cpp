@@ -81,9 +81,10 @@ void PlayerMove::GroundedStep() {
     moveDirection = heading * Vec3(StickAxis(input, "Horizontal"), 0.0f, moveVertical) * Walkspeed;
 
     SaveStore* store = services().store;
-    const bool soundOn = store && store->LoadInt("SoundOnPref", 0) == 0;
+    const SavedSettings* saved = store ? &Settings(*store) : nullptr;
+    const bool soundOn = saved && saved->soundOn;
     if (moveVertical > 0.0f) {
-        if (store && !JoystickOnboarded(store)) {
+        if (saved && !saved->joystickOnboarded) {
             store->StoreInt(kJoystickOnboard, 1);
             ShowHint(Hand, false);
         }
@@ -94,6 +95,17 @@ void PlayerMove::GroundedStep() {
         // Pure sideways motion counts as standing.
         Footsteps(false);
     }
+}
+
+const PlayerMove::SavedSettings& PlayerMove::Settings(const SaveStore& store) {
+    // The store's change count rises with every change a read could see.
+    if (settings_.store != &store || settings_.changes != store.changeCount()) {
+        settings_.store = &store;
+        settings_.changes = store.changeCount();
+        settings_.soundOn = store.LoadInt("SoundOnPref", 0) == 0;
+        settings_.joystickOnboarded = JoystickOnboarded(&store);
+    }
+    return settings_;
 }
 
 void PlayerMove::SprintButton() {

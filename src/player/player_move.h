@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/reflect.h"
 
 namespace vk {
 
 class CharacterController;
 class Image;
+class SaveStore;
 
 // Turns the joystick axes into motion of the character's capsule: walk, sprint, gravity. The
 // follow camera turns the character, so the stick moves it relative to where it faces. Also
@@ -37,9 +40,20 @@ class PlayerMove : public Component {
     static void Reflect(TypeBuilder<PlayerMove>& t);
 
   private:
+    // The two saved settings a grounded frame reads, read again only once the store changed.
+    struct SavedSettings {
+        const SaveStore* store = nullptr;
+        std::uint64_t changes = 0;
+        bool soundOn = false;
+        bool joystickOnboarded = false;
+    };
+    const SavedSettings& Settings(const SaveStore& store);
+
     void GroundedStep();
     void SprintButton();
     void Footsteps(bool on);
+
+    SavedSettings settings_;
 };
 
 }  // namespace vk

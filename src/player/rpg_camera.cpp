@@ -108,14 +108,11 @@ void RPGCamera::AvoidWalls(const Vec3& targetPosition) {
     if (!(length > 0.0f)) return;
     // Walls, glass and people stop the camera; a column is looked past, so it must not hide
     // what stands behind it.
-    const auto hits = scene().System<PhysicsWorld>().RaycastAll(from, line, length, kAllLayers,
-                                                                QueryTriggers::Collide);
-    for (const RaycastHit& hit : hits) {
-        if (BlocksTheCamera(hit, target)) {
-            transform().SetPosition(hit.point + hit.normal * kWallGap);
-            return;
-        }
-    }
+    const GameObject* manager = target;
+    const auto wall = scene().System<PhysicsWorld>().RaycastFirst(
+        from, line, length, kAllLayers, QueryTriggers::Collide,
+        [manager](const RaycastHit& hit) { return BlocksTheCamera(hit, manager); });
+    if (wall) transform().SetPosition(wall->point + wall->normal * kWallGap);
 }
 
 float RPGCamera::ClampAngle(float angle, float min, float max) const {

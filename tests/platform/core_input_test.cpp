@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,44 @@ void ExpectTouches(const Input& input, const std::vector<TouchSeen>& want, const
     }
     EXPECT_EQ(input.GetTouch(static_cast<int>(want.size())), nullptr) << when;
     EXPECT_EQ(input.GetTouch(-1), nullptr) << when;
+}
+
+// Many axes and buttons fed at once: each name reads as if it were the only one. Every button
+// name is also fed alone to an Input of its own, and each frame both must show the same.
+TEST(InputNames, ManyNamesAtOnceEachReadAsIfAlone) {
+    constexpr int kNames = 9;
+    auto nameOf = [](int i) { return std::string(i % 2 ? "Axis " : "Button") + std::to_string(i); };
+    Input all;
+    std::vector<Input> alone(kNames);
+    std::vector<float> axes(kNames, 0.0f);
+    std::mt19937 rng(17);
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int k = 0; k < 6; ++k) {
+            const int i = static_cast<int>(rng() % kNames);
+            const std::string name = nameOf(i);
+            if (rng() % 2) {
+                const float v = static_cast<float>(static_cast<int>(rng() % 5) - 2) * 0.5f;
+                axes[static_cast<std::size_t>(i)] = v;
+                all.SetAxis(name, v);
+            } else {
+                const bool held = rng() % 2 == 0;
+                all.SetButton(name, held);
+                alone[static_cast<std::size_t>(i)].SetButton(name, held);
+            }
+        }
+        all.BeginFrame();
+        for (Input& in : alone) in.BeginFrame();
+        for (int i = 0; i < kNames; ++i) {
+            const std::string name = nameOf(i);
+            const Input& own = alone[static_cast<std::size_t>(i)];
+            ASSERT_EQ(all.GetAxis(name), axes[static_cast<std::size_t>(i)]) << name << frame;
+            ASSERT_EQ(all.GetButton(name), own.GetButton(name)) << name << " frame " << frame;
+            ASSERT_EQ(all.GetButtonDown(name), own.GetButtonDown(name)) << name << frame;
+            ASSERT_EQ(all.GetButtonUp(name), own.GetButtonUp(name)) << name << " frame " << frame;
+        }
+        EXPECT_EQ(all.GetAxis("never set"), 0.0f);
+        EXPECT_FALSE(all.GetButton("never set"));
+    }
 }
 
 TEST(InputTouches, ATapBetweenFramesBeginsInOneFrameAndEndsInTheNext) {

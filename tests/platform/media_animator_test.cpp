@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "media_test_scene.h"
 #include "platform/media/animator.h"
 #include "platform/media/media_kinds.h"
@@ -88,6 +96,76 @@ TEST(Animator, ScenariosDriveItByName) {
     ASSERT_TRUE(a.CallOperation("Play", play));
     EXPECT_EQ(*a.Type().FindField("currentState")->get(a).Get<std::string>(), "Caught");
     EXPECT_EQ(*a.Type().FindField("playCount")->get(a).Get<int>(), 2);
+}
+
+// Many names of every kind, set, read, triggered and reset at random: every read and the history
+// are those of plain maps of the names.
+TEST(Animator, ManyParametersReadAsPlainMapsOfTheNames) {
+    MediaScene s;
+    Animator& a = s.scene.Spawn("Crowd").AddComponent<Animator>();
+    std::map<std::string, bool> bools;
+    std::map<std::string, int> ints;
+    std::map<std::string, float> floats;
+    std::set<std::string> triggers;
+    std::vector<std::string> notes;
+    std::mt19937 rng(5);
+    auto name = [&rng] { return "p" + std::to_string(rng() % 12); };
+    auto read = [](const auto& map, const std::string& n, auto fallback) {
+        auto it = map.find(n);
+        return it == map.end() ? fallback : it->second;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = name();
+        switch (rng() % 7) {
+            case 0: {
+                const bool v = rng() % 2 == 0;
+                if (read(bools, n, false) != v)
+                    notes.push_back("SetBool " + n + (v ? " true" : " false"));
+                bools[n] = v;
+                a.SetBool(n, v);
+            } break;
+            case 1: {
+                const int v = static_cast<int>(rng() % 3);
+                if (read(ints, n, 0) != v)
+                    notes.push_back("SetInteger " + n + " " + std::to_string(v));
+                ints[n] = v;
+                a.SetInteger(n, v);
+            } break;
+            case 2: {
+                const float v = static_cast<float>(rng() % 3) * 0.5f;
+                if (read(floats, n, 0.0f) != v)
+                    notes.push_back("SetFloat " + n + " " + [v] {
+                        char buf[32];
+                        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+                        return std::string(buf);
+                    }());
+                floats[n] = v;
+                a.SetFloat(n, v);
+            } break;
+            case 3:
+                triggers.insert(n);
+                notes.push_back("SetTrigger " + n);
+                a.SetTrigger(n);
+                break;
+            case 4:
+                if (triggers.erase(n) > 0) notes.push_back("ResetTrigger " + n);
+                a.ResetTrigger(n);
+                break;
+            case 5:
+                ASSERT_EQ(a.ConsumeTrigger(n), triggers.erase(n) > 0) << n << " at " << i;
+                break;
+            default:
+                break;
+        }
+        const std::string m = name();
+        ASSERT_EQ(a.GetBool(m), read(bools, m, false)) << m << " at " << i;
+        ASSERT_EQ(a.GetInteger(m), read(ints, m, 0)) << m << " at " << i;
+        ASSERT_EQ(a.GetFloat(m), read(floats, m, 0.0f)) << m << " at " << i;
+        ASSERT_EQ(a.GetTrigger(m), triggers.contains(m)) << m << " at " << i;
+    }
+    const std::size_t kept = std::min(notes.size(), Animator::kHistorySize);
+    EXPECT_EQ(a.History(), std::vector<std::string>(notes.end() - static_cast<std::ptrdiff_t>(kept),
+                                                    notes.end()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -165,6 +166,55 @@ TEST_F(PlayerMoveTest, TheJoystickHintShowsUntilTheFirstForwardPushOnTheGround) 
     start = {0, 0.1f, 0};
     Load();
     EXPECT_FALSE(hand().activeSelf());
+}
+
+// The sound setting and the joystick flag change in the store between frames, in every order,
+// and each grounded frame acts on what the store holds at that frame.
+TEST_F(PlayerMoveTest, EachFrameActsOnTheSavedSettingsOfThatFrame) {
+    Load();
+    std::mt19937 rng(3);
+    bool sourceOn = steps().enabled();
+    bool hintShown = hand().activeSelf();
+    int forwardFrames = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        switch (rng() % 6) {
+            case 0:
+                store.StoreInt("SoundOnPref", static_cast<int>(rng() % 3));
+                break;
+            case 1:
+                store.DeleteKey("SoundOnPref");
+                break;
+            case 2:
+                store.StoreInt("Joystick_onboard", static_cast<int>(rng() % 2));
+                break;
+            case 3:
+                store.DeleteKey("Joystick_onboard");
+                break;
+            default:
+                break;
+        }
+        const float vertical = static_cast<float>(static_cast<int>(rng() % 3) - 1);
+        Stick(0, vertical);
+        const bool soundOn = store.LoadInt("SoundOnPref", 0) == 0;
+        const bool onboarded = store.LoadInt("Joystick_onboard", 0) != 0;
+        Frames(1);
+        ASSERT_TRUE(controller().isGrounded());
+        if (vertical == 0.0f) {
+            sourceOn = false;
+        } else if (soundOn) {
+            sourceOn = true;
+        }
+        if (vertical > 0.0f && !onboarded) {
+            hintShown = false;
+            ++forwardFrames;
+            ASSERT_EQ(store.LoadInt("Joystick_onboard", 0), 1) << "frame " << frame;
+        }
+        ASSERT_EQ(steps().enabled(), sourceOn) << "frame " << frame;
+        ASSERT_EQ(hand().activeSelf(), hintShown) << "frame " << frame;
+        // Keep it on the floor.
+        playerObject().transform().SetPosition({0.0f, position().y, 0.0f});
+    }
+    EXPECT_GT(forwardFrames, 10) << "the flag was cleared and pushed again often";
 }
 
 TEST_F(PlayerMoveTest, WalkingOffALedgeKeepsTheHorizontalSpeedAndFallsUnderGravity) {

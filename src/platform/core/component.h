@@ -63,6 +63,10 @@ class Component {
     // skip the others without a cast. True still needs the cast.
     template <class T>
     bool MayBe() const;
+    // This component as a T, or nullptr. Once its C++ type is known to be a T (the answer
+    // MayBe remembers), a component base needs no dynamic cast.
+    template <class T>
+    T* As();
 
     // Lifecycle.
     virtual void Awake() {}
@@ -104,6 +108,10 @@ class Component {
   private:
     friend class GameObject;
     friend class Scene;
+    // 1: a T, 2: not a T, 0: not known (a type the kind table has no room for).
+    template <class T>
+    std::int8_t KindAnswer() const;
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -119,8 +127,8 @@ class Component {
 };
 
 template <class T>
-bool Component::MayBe() const {
-    if constexpr (std::is_base_of_v<T, Component>) return true;
+std::int8_t Component::KindAnswer() const {
+    if constexpr (std::is_base_of_v<T, Component>) return 1;
     // While being made or taken apart the object is of a base type: the number is checked
     // against the type it is now, so nothing is learnt from a passing type under another's name.
     const std::type_info& type = typeid(*this);
@@ -128,14 +136,30 @@ bool Component::MayBe() const {
     if (slot == 0 || component_kinds::types[slot].load(std::memory_order_acquire) != &type) {
         slot = component_kinds::SlotOf(type);
         kindSlot_ = slot;
-        if (slot == 0) return true;
+        if (slot == 0) return 0;
     }
     std::atomic<std::int8_t>& known = component_kinds::isA<T>[slot];
     const std::int8_t answer = known.load(std::memory_order_relaxed);
-    if (answer != 0) return answer == 1;
+    if (answer != 0) return answer;
     const bool is = dynamic_cast<const T*>(this) != nullptr;
     known.store(is ? 1 : 2, std::memory_order_relaxed);
-    return is;
+    return is ? 1 : 2;
+}
+
+template <class T>
+bool Component::MayBe() const {
+    return KindAnswer<T>() != 2;
+}
+
+template <class T>
+T* Component::As() {
+    const std::int8_t answer = KindAnswer<T>();
+    if (answer == 2) return nullptr;
+    // A component type has the one Component base: known to be a T, it is the T's.
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (answer == 1) return static_cast<T*>(this);
+    }
+    return dynamic_cast<T*>(this);
 }
 
 }  // namespace vk

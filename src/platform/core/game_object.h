@@ -76,8 +76,7 @@ class GameObject {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (!c->template MayBe<T>()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = c->template As<T>(); t && !c->destroyed_) return t;
         }
         return nullptr;
     }
@@ -85,8 +84,7 @@ class GameObject {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (!c->template MayBe<T>()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = c->template As<T>(); t && !c->destroyed_) out.push_back(t);
         }
         return out;
     }

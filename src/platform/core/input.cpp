@@ -5,33 +5,54 @@
 
 namespace vk {
 
-float Input::GetAxis(const std::string& name) const {
-    auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+float Input::GetAxis(std::string_view name) const {
+    for (const auto& [key, value] : axes_) {
+        if (key == name) return value;
+    }
+    return 0.0f;
 }
 
-void Input::SetAxis(const std::string& name, float value) {
-    axes_[name] = std::isfinite(value) ? value : 0.0f;
+void Input::SetAxis(std::string_view name, float value) {
+    const float kept = std::isfinite(value) ? value : 0.0f;
+    for (auto& [key, held] : axes_) {
+        if (key != name) continue;
+        held = kept;
+        return;
+    }
+    axes_.emplace_back(std::string(name), kept);
 }
 
-bool Input::GetButton(const std::string& name) const {
-    auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.held;
+const Input::ButtonState* Input::Button(std::string_view name) const {
+    for (const auto& [key, state] : buttons_) {
+        if (key == name) return &state;
+    }
+    return nullptr;
 }
 
-bool Input::GetButtonDown(const std::string& name) const {
-    auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.held && it->second.edge;
+bool Input::GetButton(std::string_view name) const {
+    const ButtonState* b = Button(name);
+    return b && b->held;
 }
 
-bool Input::GetButtonUp(const std::string& name) const {
-    auto it = buttons_.find(name);
-    return it != buttons_.end() && !it->second.held && it->second.edge;
+bool Input::GetButtonDown(std::string_view name) const {
+    const ButtonState* b = Button(name);
+    return b && b->held && b->edge;
 }
 
-void Input::SetButton(const std::string& name, bool held) {
-    ButtonState& b = buttons_[name];
-    b.pending.Push(ButtonSample{held}, b.held);
+bool Input::GetButtonUp(std::string_view name) const {
+    const ButtonState* b = Button(name);
+    return b && !b->held && b->edge;
+}
+
+void Input::SetButton(std::string_view name, bool held) {
+    ButtonState* b = nullptr;
+    for (auto& [key, state] : buttons_) {
+        if (key != name) continue;
+        b = &state;
+        break;
+    }
+    if (!b) b = &buttons_.emplace_back(std::string(name), ButtonState{}).second;
+    b->pending.Push(ButtonSample{held}, b->held);
 }
 
 bool Input::SetPointer(int id, float x, float y, bool down) {

@@ -2,7 +2,8 @@
 
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/input_edges.h"
@@ -32,13 +33,13 @@ class Input {
     static constexpr float kReferenceHeight = 1080.0f;
 
     // A value that is not a number or infinite reads as 0, so it cannot spread into positions.
-    float GetAxis(const std::string& name) const;
-    void SetAxis(const std::string& name, float value);
+    float GetAxis(std::string_view name) const;
+    void SetAxis(std::string_view name, float value);
 
-    bool GetButton(const std::string& name) const;
-    bool GetButtonDown(const std::string& name) const;
-    bool GetButtonUp(const std::string& name) const;
-    void SetButton(const std::string& name, bool held);
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    void SetButton(std::string_view name, bool held);
 
     // The state of a pointer: the mouse (kMousePointer; `down` is its main button) or a finger
     // (id 0 and up). Refused (false) for other ids and for positions that are not finite.
@@ -96,8 +97,10 @@ class Input {
     static void Advance(PointerState& p);
     PointerState* Finger(int id);
 
-    std::unordered_map<std::string, float> axes_;
-    std::unordered_map<std::string, ButtonState> buttons_;
+    // A few names each, read many times a frame: short lists searched in place.
+    const ButtonState* Button(std::string_view name) const;
+    std::vector<std::pair<std::string, float>> axes_;
+    std::vector<std::pair<std::string, ButtonState>> buttons_;
     std::vector<PointerState> fingers_;  // in order of first touch
     PointerState mouse_;
     std::vector<Touch> touches_;

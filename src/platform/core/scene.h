@@ -174,7 +174,7 @@ class Scene {
         if (!l.valid || l.version != componentsVersion_) {
             l.list.clear();
             for (Component* c : components_) {
-                if (c->MayBe<T>() && dynamic_cast<T*>(c)) l.list.push_back(c);
+                if (c->As<T>()) l.list.push_back(c);
             }
             l.valid = true;
             l.version = componentsVersion_;

@@ -1,5 +1,6 @@
 #include "platform/media/animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,19 +10,44 @@ namespace vk {
 
 namespace {
 
-template <class Map, class V>
-V Read(const Map& map, const std::string& name, V fallback) {
-    auto it = map.find(name);
-    return it == map.end() ? fallback : it->second;
+template <class V>
+const V* Find(const std::vector<std::pair<std::string, V>>& list, const std::string& name) {
+    for (const auto& [key, value] : list) {
+        if (key == name) return &value;
+    }
+    return nullptr;
+}
+
+template <class V>
+V Read(const std::vector<std::pair<std::string, V>>& list, const std::string& name, V fallback) {
+    const V* v = Find(list, name);
+    return v ? *v : fallback;
 }
 
 // Writes the value; true when that changed what a read would return.
-template <class Map, class V>
-bool Write(Map& map, const std::string& name, V value, V missing) {
-    auto [it, added] = map.try_emplace(name, value);
-    if (added) return value != missing;
-    if (it->second == value) return false;
-    it->second = value;
+template <class V>
+bool Write(std::vector<std::pair<std::string, V>>& list, const std::string& name, V value,
+           V missing) {
+    for (auto& [key, held] : list) {
+        if (key != name) continue;
+        if (held == value) return false;
+        held = value;
+        return true;
+    }
+    list.emplace_back(name, value);
+    return value != missing;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// True when `name` was there.
+bool Erase(std::vector<std::string>& names, const std::string& name) {
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) return false;
+    *it = std::move(names.back());
+    names.pop_back();
     return true;
 }
 
@@ -63,20 +89,20 @@ float Animator::GetFloat(const std::string& name) const {
 
 void Animator::SetTrigger(const std::string& name) {
     // Always noted: setting a trigger again is a new request even if none consumed the last.
-    triggers_.insert(name);
+    if (!Contains(triggers_, name)) triggers_.push_back(name);
     Note("SetTrigger " + name);
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (triggers_.erase(name) > 0) Note("ResetTrigger " + name);
+    if (Erase(triggers_, name)) Note("ResetTrigger " + name);
 }
 
 bool Animator::GetTrigger(const std::string& name) const {
-    return triggers_.contains(name);
+    return Contains(triggers_, name);
 }
 
 bool Animator::ConsumeTrigger(const std::string& name) {
-    return triggers_.erase(name) > 0;
+    return Erase(triggers_, name);
 }
 
 void Animator::Play(const std::string& state) {

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/core/reflect.h"
@@ -67,10 +66,14 @@ class Animator : public Component {
   private:
     void Note(std::string entry);
 
-    std::unordered_map<std::string, bool> bools_;
-    std::unordered_map<std::string, int> ints_;
-    std::unordered_map<std::string, float> floats_;
-    std::unordered_set<std::string> triggers_;
+    // A character has a handful of parameters, set every frame: a short list searched in
+    // place costs less than hashing the name each time.
+    template <class V>
+    using Params = std::vector<std::pair<std::string, V>>;
+    Params<bool> bools_;
+    Params<int> ints_;
+    Params<float> floats_;
+    std::vector<std::string> triggers_;  // in no particular order
     int playCount_ = 0;
     std::array<std::string, kHistorySize> history_;
     std::size_t historyNext_ = 0;

@@ -188,6 +188,14 @@ void ColliderGrid::Refresh() {
         e.pending = false;
         const Collider::CachedShape& shape = e.collider->Shape();
         if (shape.version == e.version) continue;
+        // Moved within the very cells it is filed in (a walker's step mostly is): nothing to do
+        // but note the shape.
+        if (e.inGrid && shape.finite && Fits(shape.bounds) && CellX(shape.bounds.min.x) == e.x0 &&
+            CellX(shape.bounds.max.x) == e.x1 && CellZ(shape.bounds.min.z) == e.z0 &&
+            CellZ(shape.bounds.max.z) == e.z1) {
+            e.version = shape.version;
+            continue;
+        }
         Unlink(slot);
         // Something of a sensible size gone outside: grow the grid around everything.
         if (shape.finite && Reasonable(shape.bounds) && !Fits(shape.bounds)) {

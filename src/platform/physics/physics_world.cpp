@@ -128,6 +128,27 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     return nearest.best;
 }
 
+std::optional<RaycastHit> PhysicsWorld::RaycastFirst(
+    Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggers q,
+    const std::function<bool(const RaycastHit&)>& accept) const {
+    const std::optional<Ray> ray = MakeRay(origin, direction, maxDistance);
+    if (!ray) return std::nullopt;
+    struct NearestTaken {
+        std::optional<RaycastHit> best;
+        const Ray* ray;
+        const std::function<bool(const RaycastHit&)>* accept;
+        float reach(float maxD) const { return best ? best->distance : maxD; }
+        void operator()(Collider* c, const ShapeHit& h) {
+            // Visited in registration order: one at the same distance came later.
+            if (best && !(h.distance < best->distance)) return;
+            RaycastHit hit = MakeHit(c, *ray, h);
+            if ((*accept)(hit)) best = hit;
+        }
+    } nearest{std::nullopt, &*ray, &accept};
+    CastEach(*ray, maxDistance, layerMask, q, nearest);
+    return nearest.best;
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  int layerMask, QueryTriggers q) const {
     const std::optional<Ray> ray = MakeRay(origin, direction, maxDistance);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,11 @@ class PhysicsWorld : public SceneSystem {
                                        float maxDistance = kInfiniteDistance,
                                        int layerMask = kAllLayers,
                                        QueryTriggers q = QueryTriggers::Collide) const;
+    // The first hit of RaycastAll that `accept` takes (the nearest it takes; of those at the
+    // same distance, the one registered first), without gathering and sorting every hit.
+    std::optional<RaycastHit> RaycastFirst(
+        Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggers q,
+        const std::function<bool(const RaycastHit&)>& accept) const;
     // The first hit on the way from `from` to `to`.
     std::optional<RaycastHit> Linecast(Vec3 from, Vec3 to, int layerMask = kAllLayers,
                                        QueryTriggers q = QueryTriggers::Collide) const;

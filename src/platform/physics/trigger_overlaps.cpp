@@ -1,7 +1,6 @@
 #include "platform/physics/trigger_overlaps.h"
 
 #include <algorithm>
-#include <iterator>
 #include <tuple>
 
 #include "platform/core/game_object.h"
@@ -222,7 +221,15 @@ void TriggerOverlapFinder::Forget(Collider& c) {
     if (c.registrationSerial() != 0) gone_.push_back(c.registrationSerial());
 }
 
+void TriggerOverlapFinder::MarkChanged(std::uint64_t serial) {
+    if (serial >= changedMarks_.size()) changedMarks_.resize(serial + 1, 0);
+    changedMarks_[serial] = 1;
+    changedSerials_.push_back(serial);
+}
+
 void TriggerOverlapFinder::ClearChanges() {
+    for (const std::uint64_t serial : changedSerials_) changedMarks_[serial] = 0;
+    changedSerials_.clear();
     for (Collider* c : named_) c->triggerPending_ = false;
     named_.clear();
     gone_.clear();
@@ -261,19 +268,14 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
     sameAsBefore_ = true;
     if (named_.empty() && gone_.empty()) return overlaps_;
 
-    changedSerials_.assign(gone_.begin(), gone_.end());
     bool volumesChanged = false;
+    for (const std::uint64_t serial : gone_) MarkChanged(serial);
     for (const Collider* c : named_) {
-        changedSerials_.push_back(c->registrationSerial());
+        MarkChanged(c->registrationSerial());
         if (c->IsTriggerVolume()) volumesChanged = true;
     }
-    std::sort(changedSerials_.begin(), changedSerials_.end());
-    // One bit per serial modulo 64 turns most serials away before the search.
-    std::uint64_t mask = 0;
-    for (const std::uint64_t serial : changedSerials_) mask |= std::uint64_t{1} << (serial & 63u);
-    auto isChanged = [this, mask](std::uint64_t serial) {
-        return (mask >> (serial & 63u) & 1u) != 0 &&
-               std::binary_search(changedSerials_.begin(), changedSerials_.end(), serial);
+    auto isChanged = [this](std::uint64_t serial) {
+        return serial < changedMarks_.size() && changedMarks_[serial] != 0;
     };
     // A volume that left, or stopped being one, is in the list under its serial.
     for (const Volume& v : live_) {
@@ -296,13 +298,16 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
         }
     }
 
-    // Pairs where neither side changed overlap exactly as they did.
+    // Pairs where neither side changed overlap exactly as they did; those with a changed side
+    // are tested again below. Only their places are noted: most frames the tests find them all
+    // again and the list stays as it is.
+    dropped_.clear();
+    for (std::size_t i = 0; i < overlaps_.size(); ++i) {
+        const TriggerOverlap& o = overlaps_[i];
+        if (isChanged(o.triggerSerial) || isChanged(o.otherSerial)) dropped_.push_back(i);
+    }
     std::vector<TriggerOverlap>& out = out_;
     out.clear();
-    for (const TriggerOverlap& o : overlaps_) {
-        if (!isChanged(o.triggerSerial) && !isChanged(o.otherSerial)) out.push_back(o);
-    }
-    const std::size_t kept = out.size();
     for (Collider* c : named_) {
         const Collider::CachedShape& s = c->Shape();
         if (!s.finite) continue;
@@ -326,13 +331,27 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
         }
     }
     ClearChanges();
-    // The kept pairs are in order already: only the new ones are sorted, then merged in.
-    const auto fresh = out.begin() + static_cast<std::ptrdiff_t>(kept);
-    std::sort(fresh, out.end(), OverlapBefore);
+    std::sort(out.begin(), out.end(), OverlapBefore);
+    // Every pair found is one with a changed side, as every dropped one is, and the pairs that
+    // stay have none: the answer is the same exactly when the found ones are the dropped ones.
+    sameAsBefore_ = out.size() == dropped_.size();
+    for (std::size_t k = 0; sameAsBefore_ && k < out.size(); ++k)
+        sameAsBefore_ = SameKey(out[k], overlaps_[dropped_[k]]);
+    if (sameAsBefore_) return overlaps_;
+    // The pairs that stay are in order already: the found ones are merged in.
     merged_.clear();
-    std::merge(out.begin(), fresh, fresh, out.end(), std::back_inserter(merged_), OverlapBefore);
-    sameAsBefore_ = merged_.size() == overlaps_.size() &&
-                    std::equal(merged_.begin(), merged_.end(), overlaps_.begin(), SameKey);
+    std::size_t next = 0;  // in dropped_
+    std::size_t f = 0;     // in out
+    for (std::size_t i = 0; i < overlaps_.size(); ++i) {
+        if (next < dropped_.size() && dropped_[next] == i) {
+            ++next;
+            continue;
+        }
+        const TriggerOverlap& o = overlaps_[i];
+        while (f < out.size() && OverlapBefore(out[f], o)) merged_.push_back(out[f++]);
+        merged_.push_back(o);
+    }
+    merged_.insert(merged_.end(), out.begin() + static_cast<std::ptrdiff_t>(f), out.end());
     std::swap(overlaps_, merged_);
     return overlaps_;
 }

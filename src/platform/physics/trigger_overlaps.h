@@ -68,6 +68,7 @@ class TriggerOverlapFinder {
 
   private:
     void TakeVolumes(const std::vector<Collider*>& colliders);
+    void MarkChanged(std::uint64_t serial);
     void ClearChanges();
 
     struct Seen {
@@ -93,12 +94,16 @@ class TriggerOverlapFinder {
     // and the static marks' change count it was built under.
     std::vector<Collider*> named_;
     std::vector<std::uint64_t> gone_;
-    std::vector<std::uint64_t> changedSerials_;  // both of the above, sorted
+    // Both of the above, marked by serial for a lookup without a search (one byte for each
+    // serial the world has handed out so far), and the serials marked.
+    std::vector<std::uint8_t> changedMarks_;
+    std::vector<std::uint64_t> changedSerials_;
     std::vector<TriggerVolume> live_, liveOnMovers_;
     float liveWidest_ = 0.0f;
     bool liveValid_ = false;
     std::uint64_t staticChanges_ = 0;
     std::vector<Collider*> near_;
+    std::vector<std::size_t> dropped_;  // places in the last answer of pairs with a changed side
     std::vector<TriggerOverlap> merged_;
     bool sameAsBefore_ = false;
 };

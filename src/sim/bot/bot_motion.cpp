@@ -339,14 +339,14 @@ bool BotPlayer::StandPoint(const GameObject& target, int attempt, Vec3& out) con
             // Nothing solid between the eyes and the thing (a desk's body, a wall): no use at
             // the customers' side of a desk. People do not count; they move.
             const Vec3 eyes = *snapped + Vec3(0.0f, kStandHeight, 0.0f);
-            bool blocked = false;
-            for (const RaycastHit& hit :
-                 physics.RaycastAll(eyes, point - eyes, glm::length(point - eyes), kAllLayers,
-                                    QueryTriggers::Ignore)) {
-                if (!hit.object || hit.object == &target || Person(*hit.object)) continue;
-                blocked = true;
-                break;
-            }
+            const bool blocked = physics
+                                     .RaycastFirst(eyes, point - eyes, glm::length(point - eyes),
+                                                   kAllLayers, QueryTriggers::Ignore,
+                                                   [&target](const RaycastHit& hit) {
+                                                       return hit.object && hit.object != &target &&
+                                                              !Person(*hit.object);
+                                                   })
+                                     .has_value();
             if (blocked) continue;
             std::vector<Vec3> corners;
             if (!nav->FindPath(from, *snapped, corners)) continue;

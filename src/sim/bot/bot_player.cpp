@@ -1,5 +1,6 @@
 #include "sim/bot/bot_player.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -114,16 +115,29 @@ void BotPlayer::AfterFrame() {
     WatchRobberies();
     auto* manager = scene().Instance<CustomerManager>();
     if (!manager) return;
-    std::unordered_map<std::uint64_t, Countertype> now;
+    // Kept from frame to frame for its room: this runs after every frame.
+    std::vector<std::pair<std::uint64_t, Countertype>>& now = queuedNow_;
+    now.clear();
     for (Countertype d : kCustomerDepartments) {
         if (const CustomerManager::Queue* q = manager->QueueOf(d)) {
             for (const CustomerAI* c : *q) {
-                if (c) now[c->gameObject().id()] = d;
+                if (c) now.emplace_back(c->gameObject().id(), d);
             }
         }
     }
+    // By id; a customer in two queues counts under the later one.
+    std::stable_sort(now.begin(), now.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto last = std::unique(now.rbegin(), now.rend(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; });
+    now.erase(now.begin(), last.base());
+    auto inQueueNow = [&now](std::uint64_t id) {
+        auto it = std::lower_bound(now.begin(), now.end(), id,
+                                   [](const auto& e, std::uint64_t v) { return e.first < v; });
+        return it != now.end() && it->first == id;
+    };
     for (const auto& [id, d] : queued_) {
-        if (now.count(id)) continue;
+        if (inQueueNow(id)) continue;
         GameObject* o = scene().FindById(id);
         const CustomerAI* c = o && !o->IsDestroyed() ? o->GetComponent<CustomerAI>() : nullptr;
         if (!c) continue;
@@ -133,7 +147,7 @@ void BotPlayer::AfterFrame() {
             ++served_[static_cast<std::size_t>(DepartmentIndex(d))];
         }
     }
-    queued_ = std::move(now);
+    std::swap(queued_, now);
 }
 
 const BotParts* BotPlayer::parts() const {

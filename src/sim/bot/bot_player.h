@@ -196,7 +196,8 @@ class BotPlayer {
     std::set<std::string> noted_;
     // Customers seen at a desk, to count those who leave it served.
     // Customers seen in a queue last frame, by object id (a customer may be gone since).
-    std::unordered_map<std::uint64_t, Countertype> queued_;
+    std::vector<std::pair<std::uint64_t, Countertype>> queued_;  // by id
+    std::vector<std::pair<std::uint64_t, Countertype>> queuedNow_;
     std::unordered_map<const void*, std::int64_t> restUntil_;
     mutable std::unordered_map<std::uint64_t, StandRing> standRings_;  // by target object id
     // Desks whose drawer refused the customer in front: they are emptied (or filled) next.

@@ -1,5 +1,9 @@
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "physics_scene.h"
 
@@ -44,6 +48,64 @@ TEST_F(RaycastTest, EqualDistancesGoToTheFirstRegistered) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].object->name, "First");
     EXPECT_EQ(all[1].object->name, "Second");
+}
+
+// The first hit a test takes, found without gathering every hit, is the first of RaycastAll's
+// list the test takes: over random boxes, spheres and volumes (some on the same spot, so
+// distances tie), for tests that take everything, nothing, or some.
+TEST_F(RaycastTest, TheFirstTakenHitIsTheFirstOfAllHitsTaken) {
+    std::mt19937 rng(29);
+    auto u = [&rng](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    for (int i = 0; i < 40; ++i) {
+        const Vec3 at(u(-6, 6), u(-1, 1), u(-6, 6));
+        Collider* c = nullptr;
+        const Vec3 size(u(0.3f, 2), u(0.3f, 2), u(0.3f, 2));
+        if (i % 3 == 0) {
+            c = &Sphere("S" + std::to_string(i), at, u(0.2f, 1.0f));
+        } else {
+            c = &Box("B" + std::to_string(i), at, size);
+            // A twin on the very spot: the same distances, registered later.
+            if (i % 2 == 0) Box("T" + std::to_string(i), at, size);
+        }
+        if (i % 4 == 0) c->SetIsTrigger(true);
+    }
+    Step(1);
+    const std::vector<std::function<bool(const RaycastHit&)>> takes = {
+        [](const RaycastHit&) { return true; },
+        [](const RaycastHit&) { return false; },
+        [](const RaycastHit& h) { return h.object && h.object->name[0] == 'T'; },
+        [](const RaycastHit& h) { return h.collider && !h.collider->IsTriggerVolume(); },
+        [](const RaycastHit& h) { return h.collider && h.collider->registrationSerial() % 3 == 1; },
+    };
+    int taken = 0;
+    for (int q = 0; q < 300; ++q) {
+        const Vec3 from(u(-8, 8), u(-1, 1), u(-8, 8));
+        const Vec3 dir(u(-1, 1), u(-0.3f, 0.3f), u(-1, 1));
+        const float reach = u(1, 20);
+        for (const QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+            const auto all = world().RaycastAll(from, dir, reach, kAllLayers, triggers);
+            for (std::size_t k = 0; k < takes.size(); ++k) {
+                std::optional<RaycastHit> expected;
+                for (const RaycastHit& h : all) {
+                    if (!takes[k](h)) continue;
+                    expected = h;
+                    break;
+                }
+                const auto first =
+                    world().RaycastFirst(from, dir, reach, kAllLayers, triggers, takes[k]);
+                ASSERT_EQ(first.has_value(), expected.has_value())
+                    << "query " << q << " test " << k;
+                if (!first) continue;
+                ++taken;
+                EXPECT_EQ(first->collider, expected->collider) << "query " << q << " test " << k;
+                EXPECT_EQ(first->distance, expected->distance) << "query " << q << " test " << k;
+                EXPECT_EQ(first->point, expected->point) << "query " << q << " test " << k;
+            }
+        }
+    }
+    EXPECT_GT(taken, 200) << "the rays did meet the colliders";
 }
 
 TEST_F(RaycastTest, LayerMaskPicksTheLayersSearched) {
@@ -421,9 +483,9 @@ TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirstWithinTheMask) {
 }
 
 TEST_F(RaycastTest, OverlapSphereFindsWhatItTouches) {
-    Box("Box", {2, 0, 0}, Vec3(1.0f));                    // nearest face at x = 1.5
-    Sphere("Ball", {0, 0, 2.5f}, 0.5f);                   // surface at 2 from the origin
-    Capsule("Pole", {0, 0, -3}, 0.5f, 4.0f);              // side at 2.5
+    Box("Box", {2, 0, 0}, Vec3(1.0f));                      // nearest face at x = 1.5
+    Sphere("Ball", {0, 0, 2.5f}, 0.5f);                     // surface at 2 from the origin
+    Capsule("Pole", {0, 0, -3}, 0.5f, 4.0f);                // side at 2.5
     Box("Zone", {0, 3, 0}, Vec3(2.0f)).SetIsTrigger(true);  // face at y = 2
     auto names = [&](float r, QueryTriggers q = QueryTriggers::Collide) {
         std::vector<std::string> out;
