@@ -18,6 +18,7 @@
 #include "platform/nav/private_member.h"
 #include "platform/nav/standing_memo.h"
 #include "platform/nav/straight_path.h"
+#include "platform/nav/wall_gatherer.h"
 
 namespace vk {
 namespace {
@@ -176,6 +177,7 @@ struct CrowdStepper::Scratch {
     NavQueryPtr query;
     AvoidanceSampler avoid;
     StraightPathFinder paths;
+    WallGatherer walls;
 };
 
 CrowdStepper::CrowdStepper() = default;
@@ -190,7 +192,10 @@ void CrowdStepper::SetThreads(int threads) {
 void CrowdStepper::Forget() {
     for (const StandingMemo& m : memo_) forgottenHits_ += m.hits();
     memo_.clear();
-    for (auto& s : scratch_) s->paths.Forget();
+    for (auto& s : scratch_) {
+        s->paths.Forget();
+        s->walls.Forget();
+    }
     validPolys_.Forget();
     memoCrowd_ = nullptr;
 }
@@ -222,7 +227,8 @@ bool CrowdStepper::Prepare(const dtNavMesh* mesh, int slots) {
 void CrowdStepper::Perceive(dtCrowd& crowd, int i, int slot) {
     dtCrowdAgent* ag = active_[static_cast<std::size_t>(i)];
     if (!Walking(*ag)) return;
-    dtNavMeshQuery* query = scratch_[static_cast<std::size_t>(slot)]->query.get();
+    Scratch& scratch = *scratch_[static_cast<std::size_t>(slot)];
+    dtNavMeshQuery* query = scratch.query.get();
     const dtQueryFilter* filter = crowd.getFilter(ag->params.queryFilterType);
 
     // The walls are gathered again once the agent has gone a quarter of its range.
@@ -230,8 +236,8 @@ void CrowdStepper::Perceive(dtCrowd& crowd, int i, int slot) {
     StandingMemo& memo = memo_[static_cast<std::size_t>(ag - base_)];
     if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) ||
         !memo.WallsValid(*ag, query, filter)) {
-        ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange,
-                            query, filter);
+        scratch.walls.Update(ag->boundary, ag->corridor.getFirstPoly(), ag->npos,
+                             ag->params.collisionQueryRange, *query, filter);
     }
     ag->nneis =
         FindNeighbours(ag->npos, ag->params.height, ag->params.collisionQueryRange, ag, ag->neis,
@@ -241,7 +247,7 @@ void CrowdStepper::Perceive(dtCrowd& crowd, int i, int slot) {
             static_cast<int>(active_[static_cast<std::size_t>(ag->neis[j].idx)] - base_);
 
     if (Steered(*ag)) {
-        memo.FindCorners(*ag, query, filter, scratch_[static_cast<std::size_t>(slot)]->paths);
+        memo.FindCorners(*ag, query, filter, scratch.paths);
         if (OverOffMeshConnection(*ag, ag->params.radius * 2.25f)) {
             dtCrowdAgentAnimation* anim = &(crowd.*Member(AnimationsTag{}))[ag - base_];
             dtPolyRef refs[2];

@@ -14,5 +14,12 @@ struct ExposeMember {
     friend typename Tag::type Member(Tag) { return M; }
 };
 
+// The same for a member whose type names something the class keeps private (a nested struct):
+// declare `auto Member(Tag);` and the type is taken from the member itself.
+template <typename Tag, auto M>
+struct ExposeDeducedMember {
+    friend auto Member(Tag) { return M; }
+};
+
 }  // namespace
 }  // namespace vk
