@@ -373,18 +373,26 @@ int WallGatherer::FilterIndex(const dtQueryFilter* filter) {
     return static_cast<int>(filters_.size()) - 1;
 }
 
-WallGatherer::Walls WallGatherer::WallsOf(int rec, const dtQueryFilter* filter) {
-    const std::uint64_t key = WallPairKey(rec, FilterIndex(filter));
-    if (const int* at = wallIndex_.Find(key)) return walls_[static_cast<std::size_t>(*at)];
-    const Poly& p = polys_[static_cast<std::size_t>(rec)];
-    float segs[kSegsPerPoly * 6];
-    Walls w;
-    w.count = PolyWalls(*mesh_, p.tile, p.poly, filter, segs, kSegsPerPoly);
-    w.first = static_cast<int>(wallVerts_.size() / 6);
-    wallVerts_.insert(wallVerts_.end(), segs, segs + w.count * 6);
-    wallIndex_.Put(key, static_cast<int>(walls_.size()));
-    walls_.push_back(w);
-    return w;
+WallGatherer::Walls WallGatherer::WallsOf(int rec, int filterIndex, const dtQueryFilter* filter) {
+    Poly& p = polys_[static_cast<std::size_t>(rec)];
+    if (p.wallsFilter == filterIndex) return walls_[static_cast<std::size_t>(p.wallsAt)];
+    const std::uint64_t key = WallPairKey(rec, filterIndex);
+    int at = 0;
+    if (const int* found = wallIndex_.Find(key)) {
+        at = *found;
+    } else {
+        float segs[kSegsPerPoly * 6];
+        Walls w;
+        w.count = PolyWalls(*mesh_, p.tile, p.poly, filter, segs, kSegsPerPoly);
+        w.first = static_cast<int>(wallVerts_.size() / 6);
+        wallVerts_.insert(wallVerts_.end(), segs, segs + w.count * 6);
+        at = static_cast<int>(walls_.size());
+        wallIndex_.Put(key, at);
+        walls_.push_back(w);
+    }
+    p.wallsFilter = filterIndex;
+    p.wallsAt = at;
+    return walls_[static_cast<std::size_t>(at)];
 }
 
 int WallGatherer::WallSegments(const dtNavMeshQuery& query, dtPolyRef ref,
@@ -414,8 +422,10 @@ void WallGatherer::Update(dtLocalBoundary& boundary, dtPolyRef ref, const float*
     npolys = FindLocalNeighbourhood(query, ref, pos, range, filter, polys, nullptr,
                                     static_cast<int>(std::size(polys)));
     nsegs = 0;
+    if (npolys == 0) return;
+    const int filterIndex = FilterIndex(filter);
     for (int j = 0; j < npolys; ++j) {
-        const Walls w = WallsOf(taken_[static_cast<std::size_t>(j)], filter);
+        const Walls w = WallsOf(taken_[static_cast<std::size_t>(j)], filterIndex, filter);
         for (int k = 0; k < w.count; ++k) {
             const float* s = &wallVerts_[static_cast<std::size_t>(w.first + k) * 6];
             float tseg = 0;

@@ -60,6 +60,9 @@ class WallGatherer {
         int nverts = 0;
         float verts[DT_VERTS_PER_POLYGON * 3] = {};
         int firstLink = 0, nlinks = 0;
+        // The walls for the filter last asked about, ahead of the table of all of them.
+        int wallsFilter = -1;
+        int wallsAt = 0;
         // This search's node for the polygon: given out (stamp) and closed.
         std::uint32_t stamp = 0;
         bool closed = false;
@@ -98,7 +101,7 @@ class WallGatherer {
     bool Overlap(int a, int b);
     bool Connected(int cur, dtPolyRef past) const;
     int FilterIndex(const dtQueryFilter* filter);
-    Walls WallsOf(int rec, const dtQueryFilter* filter);
+    Walls WallsOf(int rec, int filterIndex, const dtQueryFilter* filter);
 
     const dtNavMesh* mesh_ = nullptr;
     std::vector<Poly> polys_;
