@@ -128,6 +128,7 @@ constexpr unsigned short kBorder = 0x8000;  // | the side: 0 x-, 1 z+, 2 x+, 3 z
 // One 8 x 8 m tile from a grid of quads (cells of 0.5 m), with extra polygons after them.
 struct TileSpec {
     int tx = 0;
+    float cs = 0.5f, size = 8.0f;
     std::vector<unsigned short> cols, rows;  // grid lines, in cells
     std::vector<unsigned short> verts;       // filled from the grid, extras appended
     std::vector<unsigned short> polys;       // 12 entries each: 6 corners, 6 neighbours
@@ -178,13 +179,13 @@ bool AddTile(dtNavMesh& mesh, const TileSpec& t, const float* offMesh, int offMe
     p.walkableClimb = 0.5f;
     p.tileX = t.tx;
     p.tileY = 0;
-    p.bmin[0] = 8.0f * static_cast<float>(t.tx);
+    p.bmin[0] = t.size * static_cast<float>(t.tx);
     p.bmin[1] = 0;
     p.bmin[2] = 0;
-    p.bmax[0] = p.bmin[0] + 8.0f;
+    p.bmax[0] = p.bmin[0] + t.size;
     p.bmax[1] = 2.5f;
-    p.bmax[2] = 8.0f;
-    p.cs = 0.5f;
+    p.bmax[2] = t.size;
+    p.cs = t.cs;
     p.ch = 0.5f;
     p.buildBvTree = true;
     unsigned char* data = nullptr;
@@ -260,6 +261,62 @@ WallTestMesh TwoTiles() {
     h.lo[1] = -0.5f;
     h.hi[0] = 16.5f;
     h.hi[1] = 8.5f;
+    h.MakeQuery();
+    return h;
+}
+
+// Small hexagons linked without regard to where they lie: a tree from polygon 0 that fills the
+// search's stack while its node pool still has room (two late polygons each lead to one more),
+// and apart from it C linked to P and to R, where R lies over P, 2 m up, but clear of C.
+constexpr int kTreePolys = 64;
+constexpr int kLinkedC = kTreePolys, kLinkedP = kTreePolys + 1, kLinkedR = kTreePolys + 2;
+
+WallTestMesh LinkedHexagons() {
+    WallTestMesh h;
+    TileSpec t;
+    t.cs = 0.05f;
+    t.size = 10.0f;
+    // Children in the order a front-first search meets them.
+    std::vector<std::vector<int>> kids(kTreePolys);
+    int next = 1;
+    for (int v = 0; v < kTreePolys && next < kTreePolys; ++v) {
+        const int count = v == 0 ? 6 : v <= 11 ? 5 : (v == 59 || v == 60) ? 1 : 0;
+        for (int k = 0; k < count && next < kTreePolys; ++k)
+            kids[static_cast<std::size_t>(v)].push_back(next++);
+    }
+    const int dx[6] = {6, 3, -3, -6, -3, 3}, dz[6] = {0, 5, 5, 0, -5, -5};
+    auto hexagon = [&](int slot, unsigned short y) {
+        const int cx = (slot % 10) * 20 + 10, cz = (slot / 10) * 20 + 10;
+        std::vector<int> corners;
+        for (int k = 0; k < 6; ++k) {
+            corners.push_back(static_cast<int>(t.verts.size() / 3));
+            t.verts.insert(t.verts.end(), {static_cast<unsigned short>(cx + dx[k]), y,
+                                           static_cast<unsigned short>(cz + dz[k])});
+        }
+        return corners;
+    };
+    // The search meets a polygon's links in the order of its edges.
+    for (int v = 0; v < kTreePolys; ++v) {
+        std::vector<unsigned short> neis(6, kNoNeighbour);
+        const auto& c = kids[static_cast<std::size_t>(v)];
+        for (std::size_t k = 0; k < c.size(); ++k) neis[k] = static_cast<unsigned short>(c[k]);
+        t.Poly(hexagon(v, 0), neis, 1);
+    }
+    t.Poly(hexagon(kTreePolys, 0),
+           {static_cast<unsigned short>(kLinkedR), static_cast<unsigned short>(kLinkedP)}, 1);
+    t.Poly(hexagon(kTreePolys + 1, 0), {}, 1);
+    t.Poly(hexagon(kTreePolys + 1, 40), {}, 1);
+
+    h.mesh.reset(dtAllocNavMesh());
+    dtNavMeshParams params{};
+    params.tileWidth = t.size;
+    params.tileHeight = t.size;
+    params.maxTiles = 1;
+    params.maxPolys = 128;
+    if (!h.mesh || dtStatusFailed(h.mesh->init(&params)) || !AddTile(*h.mesh, t, nullptr, 0))
+        h.mesh.reset();
+    h.lo[0] = h.lo[1] = 0;
+    h.hi[0] = h.hi[1] = 10;
     h.MakeQuery();
     return h;
 }
@@ -449,6 +506,65 @@ TEST(NavWallGatherer, BoundaryIsTheLibrarysOwn) {
     EXPECT_GT(fullPolys, 200);
     EXPECT_GT(fullSegs, 1000);
     EXPECT_GT(cleared, 100);
+}
+
+// A full stack drops what it has no room for, and a polygon over one linked to where the search
+// came from is taken.
+TEST(NavWallGatherer, FullStackAndLinkedOverlapAreTheQuerysOwn) {
+    WallTestMesh h = LinkedHexagons();
+    ASSERT_TRUE(h.ok);
+    const std::vector<dtPolyRef> all = AllPolys(*h.mesh);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kTreePolys + 3));
+    dtQueryFilter filter;
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*h.mesh).getTile(0);
+    auto centre = [&](int i, float* c) {
+        dtVset(c, 0, 0, 0);
+        const dtPoly& p = tile->polys[i];
+        for (int k = 0; k < p.vertCount; ++k) dtVadd(c, c, &tile->verts[p.verts[k] * 3]);
+        dtVscale(c, c, 1.0f / p.vertCount);
+    };
+    // What the cases rest on, in the library's own answers: the tree outgrows the stack, and R,
+    // lying over P, is taken from C.
+    float c[3];
+    centre(0, c);
+    dtPolyRef refs[256];
+    int n = 0;
+    h.query->findLocalNeighbourhood(all[0], c, 1000, &filter, refs, nullptr, &n, 256);
+    EXPECT_GT(n, WallGatherer::kStack);
+    const dtPoly& p = tile->polys[kLinkedP];
+    const dtPoly& r = tile->polys[kLinkedR];
+    float pv[18], rv[18];
+    for (int k = 0; k < 6; ++k) {
+        dtVcopy(&pv[k * 3], &tile->verts[p.verts[k] * 3]);
+        dtVcopy(&rv[k * 3], &tile->verts[r.verts[k] * 3]);
+    }
+    EXPECT_TRUE(dtOverlapPolyPoly2D(rv, 6, pv, 6));
+    centre(kLinkedC, c);
+    h.query->findLocalNeighbourhood(all[kLinkedC], c, 1000, &filter, refs, nullptr, &n, 256);
+    EXPECT_EQ(n, 3);
+    EXPECT_NE(std::find(refs, refs + n, all[kLinkedR]), refs + n);
+
+    WallGatherer ours;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (float radius : {0.5f, 3.0f, 1000.0f}) {
+            for (int max : {16, 50, 62, 256}) {
+                centre(static_cast<int>(i), c);
+                dtPolyRef a[256], b[256], ap[256], bp[256];
+                int an = -1;
+                h.query->findLocalNeighbourhood(all[i], c, radius, &filter, a, ap, &an, max);
+                const int bn =
+                    ours.FindLocalNeighbourhood(*h.query, all[i], c, radius, &filter, b, bp, max);
+                SCOPED_TRACE("polygon " + std::to_string(i) + " radius " + std::to_string(radius) +
+                             " max " + std::to_string(max));
+                ASSERT_EQ(an, bn);
+                for (int k = 0; k < an; ++k) {
+                    EXPECT_EQ(a[k], b[k]) << k;
+                    EXPECT_EQ(ap[k], bp[k]) << k;
+                }
+                if (HasFailure()) return;
+            }
+        }
+    }
 }
 
 // Kept answers belong to the mesh they were looked up on: another mesh is asked afresh.
