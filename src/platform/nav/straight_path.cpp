@@ -98,6 +98,31 @@ dtStatus Append(const float* pos, unsigned char flags, dtPolyRef ref, float* pat
     return DT_IN_PROGRESS;
 }
 
+// One side of the funnel: its point, the polygon entered there and its type, and the portal it
+// was taken from.
+struct FunnelSide {
+    float point[3] = {};
+    dtPolyRef ref = 0;
+    unsigned char type = 0;
+    int index = 0;
+};
+
+// Narrows `side` of the funnel from the apex to `edge`, its end of the next portal, where that
+// lies inside; true when `edge` lies beyond the other side, whose point is then the next corner.
+// The sign mirrors the area test for the right side (a sign flip is exact).
+inline bool Narrow(const float* apex, FunnelSide& side, const FunnelSide& other, const float* edge,
+                   float sign, dtPolyRef entered, unsigned char type, int index) {
+    if (!(sign * dtTriArea2D(apex, side.point, edge) >= 0.0f)) return false;
+    if (dtVequal(apex, side.point) || sign * dtTriArea2D(apex, other.point, edge) < 0.0f) {
+        dtVcopy(side.point, edge);
+        side.ref = entered;
+        side.type = type;
+        side.index = index;
+        return false;
+    }
+    return true;
+}
+
 unsigned char CornerFlags(dtPolyRef ref, unsigned char polyType) {
     if (!ref) return DT_STRAIGHTPATH_END;
     if (polyType == DT_POLYTYPE_OFFMESH_CONNECTION) return DT_STRAIGHTPATH_OFFMESH_CONNECTION;
@@ -271,13 +296,14 @@ dtStatus StraightPathFinder::Find(const dtNavMeshQuery& query, const float* star
     if (pathSize > 1) {
         // The funnel: from the apex, the narrowest left and right seen through the portals so
         // far; a portal crossing over one side makes that side's point the next corner.
-        float apex[3], portalLeft[3], portalRight[3];
+        float apex[3];
         dtVcopy(apex, start);
-        dtVcopy(portalLeft, apex);
-        dtVcopy(portalRight, apex);
-        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
-        unsigned char leftPolyType = 0, rightPolyType = 0;
-        dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
+        FunnelSide leftSide, rightSide;
+        for (FunnelSide* side : {&leftSide, &rightSide}) {
+            dtVcopy(side->point, apex);
+            side->ref = path[0];
+        }
+        int apexIndex = 0;
 
         for (int i = 0; i < pathSize; ++i) {
             const float* left = end;
@@ -304,44 +330,25 @@ dtStatus StraightPathFinder::Find(const dtNavMeshQuery& query, const float* star
                 }
             }
 
-            if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
-                if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
-                    dtVcopy(portalRight, right);
-                    rightPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
-                    rightPolyType = toType;
-                    rightIndex = i;
-                } else {
-                    dtVcopy(apex, portalLeft);
-                    apexIndex = leftIndex;
-                    stat = Append(apex, CornerFlags(leftPolyRef, leftPolyType), leftPolyRef,
-                                  straightPath, flags, refs, count, maxStraightPath);
-                    if (stat != DT_IN_PROGRESS) return stat;
-                    dtVcopy(portalLeft, apex);
-                    dtVcopy(portalRight, apex);
-                    leftIndex = rightIndex = apexIndex;
-                    i = apexIndex;
-                    continue;
+            // The right side first, then the left, as the library narrows them. A corner
+            // restarts the walk from the portal after it.
+            const dtPolyRef entered = (i + 1 < pathSize) ? path[i + 1] : 0;
+            const FunnelSide* corner = nullptr;
+            if (Narrow(apex, rightSide, leftSide, right, -1.0f, entered, toType, i))
+                corner = &leftSide;
+            else if (Narrow(apex, leftSide, rightSide, left, 1.0f, entered, toType, i))
+                corner = &rightSide;
+            if (corner) {
+                dtVcopy(apex, corner->point);
+                apexIndex = corner->index;
+                stat = Append(apex, CornerFlags(corner->ref, corner->type), corner->ref,
+                              straightPath, flags, refs, count, maxStraightPath);
+                if (stat != DT_IN_PROGRESS) return stat;
+                for (FunnelSide* side : {&leftSide, &rightSide}) {
+                    dtVcopy(side->point, apex);
+                    side->index = apexIndex;
                 }
-            }
-
-            if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
-                if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
-                    dtVcopy(portalLeft, left);
-                    leftPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
-                    leftPolyType = toType;
-                    leftIndex = i;
-                } else {
-                    dtVcopy(apex, portalRight);
-                    apexIndex = rightIndex;
-                    stat = Append(apex, CornerFlags(rightPolyRef, rightPolyType), rightPolyRef,
-                                  straightPath, flags, refs, count, maxStraightPath);
-                    if (stat != DT_IN_PROGRESS) return stat;
-                    dtVcopy(portalLeft, apex);
-                    dtVcopy(portalRight, apex);
-                    leftIndex = rightIndex = apexIndex;
-                    i = apexIndex;
-                    continue;
-                }
+                i = apexIndex;
             }
         }
     }
