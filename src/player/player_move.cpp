@@ -5,6 +5,7 @@
 
 #include "platform/base/log.h"
 #include "platform/core/input.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/services.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/character_controller.h"
@@ -77,7 +78,7 @@ void PlayerMove::GroundedStep() {
     moveVertical = StickAxis(input, "Vertical");
     // Only the heading turns the stick: a character left pitched by a camera turn must not
     // walk into the floor or the air, and the fall speed is cancelled here.
-    const Quat heading = EulerToQuat(0.0f, transform().eulerAngles().y, 0.0f);
+    const Quat heading = Heading(transform().rotation());
     moveDirection = heading * Vec3(StickAxis(input, "Horizontal"), 0.0f, moveVertical) * Walkspeed;
 
     SaveStore* store = services().store;
@@ -95,6 +96,17 @@ void PlayerMove::GroundedStep() {
         // Pure sideways motion counts as standing.
         Footsteps(false);
     }
+}
+
+const Quat& PlayerMove::Heading(const Quat& rotation) {
+    // A still or walking player keeps its rotation for many frames: the angles are worked out
+    // only when it turns.
+    if (!heading_.known || !SameBits(rotation, heading_.of)) {
+        heading_.of = rotation;
+        heading_.heading = EulerToQuat(0.0f, QuatToEuler(rotation).y, 0.0f);
+        heading_.known = true;
+    }
+    return heading_.heading;
 }
 
 const PlayerMove::SavedSettings& PlayerMove::Settings(const SaveStore& store) {

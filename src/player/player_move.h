@@ -49,6 +49,15 @@ class PlayerMove : public Component {
     };
     const SavedSettings& Settings(const SaveStore& store);
 
+    // The level heading of a body turned by `rotation`, remembered for the last rotation.
+    const Quat& Heading(const Quat& rotation);
+    struct HeadingMemo {
+        bool known = false;
+        Quat of{1.0f, 0.0f, 0.0f, 0.0f};
+        Quat heading{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    HeadingMemo heading_;
+
     void GroundedStep();
     void SprintButton();
     void Footsteps(bool on);

@@ -3,6 +3,7 @@
 // random changes each must answer as the plain search does.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <typeindex>
 #include <vector>
@@ -168,6 +169,68 @@ TEST(InstanceRegistry, RememberedSlotsAnswerAsTheTypeIndex) {
         }
     }
     EXPECT_GT(held, 50) << "claims were held often enough to compare";
+}
+
+// A scene's systems are its own: asking by type finds the one that scene made, in any order of
+// scenes and types, and a system not made yet is not found.
+struct SystemTally : SceneSystem {
+    explicit SystemTally(Scene& s) : owner(&s) {}
+    Scene* owner;
+};
+struct SystemLedger : SceneSystem {
+    explicit SystemLedger(Scene& s) : owner(&s) {}
+    Scene* owner;
+};
+
+TEST(SceneSystems, EachSceneFindsItsOwn) {
+    std::mt19937 rng{11};
+    std::vector<std::unique_ptr<test::BareScene>> scenes;
+    for (int i = 0; i < 3; ++i) scenes.push_back(std::make_unique<test::BareScene>());
+    // What each scene has made so far, as the plain record to compare with.
+    std::vector<SystemTally*> tallies(scenes.size(), nullptr);
+    std::vector<SystemLedger*> ledgers(scenes.size(), nullptr);
+    int made = 0;
+    for (int round = 0; round < 200; ++round) {
+        const std::size_t k = rng() % scenes.size();
+        Scene& scene = scenes[k]->scene;
+        switch (rng() % 4) {
+            case 0: {
+                SystemTally& t = scene.System<SystemTally>();
+                if (!tallies[k]) ++made;
+                if (tallies[k]) {
+                    EXPECT_EQ(&t, tallies[k]) << "round " << round;
+                }
+                tallies[k] = &t;
+                EXPECT_EQ(t.owner, &scene);
+                break;
+            }
+            case 1: {
+                SystemLedger& l = scene.System<SystemLedger>();
+                if (!ledgers[k]) ++made;
+                if (ledgers[k]) {
+                    EXPECT_EQ(&l, ledgers[k]) << "round " << round;
+                }
+                ledgers[k] = &l;
+                EXPECT_EQ(l.owner, &scene);
+                break;
+            }
+            case 2:
+                EXPECT_EQ(scene.FindSystem<SystemTally>(), tallies[k]) << "round " << round;
+                break;
+            default:
+                EXPECT_EQ(scene.FindSystem<SystemLedger>(), ledgers[k]) << "round " << round;
+                break;
+        }
+        if (round == 100) {
+            // A new scene in the place of an old one starts with none.
+            scenes[k] = std::make_unique<test::BareScene>();
+            tallies[k] = nullptr;
+            ledgers[k] = nullptr;
+            EXPECT_EQ(scenes[k]->scene.FindSystem<SystemTally>(), nullptr);
+            EXPECT_EQ(scenes[k]->scene.FindSystem<SystemLedger>(), nullptr);
+        }
+    }
+    EXPECT_GE(made, 6) << "every scene made both kinds";
 }
 
 }  // namespace

@@ -111,6 +111,46 @@ TEST_F(PlayerMoveTest, TheStickMovesRelativeToTheCharactersHeadingAlongTheGround
     }
 }
 
+// Turned between frames, by any amount or not at all, the player walks along its heading of
+// that very frame.
+TEST_F(PlayerMoveTest, EachFrameWalksAlongThatFramesHeading) {
+    Load();
+    std::mt19937 rng{3};
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    Vec3 euler(0.0f);
+    int turns = 0;
+    int compared = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const unsigned r = rng() % 3;
+        if (r == 0) {
+            euler = Vec3(0.0f, angle(rng), 0.0f);
+            ++turns;
+        } else if (r == 1) {
+            euler = Vec3(frame % 2 ? 20.0f : 340.0f, angle(rng), 0.0f);  // pitched by a camera
+            ++turns;
+        }
+        playerObject().transform().SetEulerAngles(euler);
+        // The plain computation from the rotation the frame starts with (the camera may turn
+        // the player again after it has walked).
+        const Quat level =
+            EulerToQuat(0.0f, QuatToEuler(playerObject().transform().rotation()).y, 0.0f);
+        const float h = frame % 4 == 0 ? 0.0f : 1.0f;
+        const float v = frame % 3 == 0 ? -1.0f : 1.0f;
+        Stick(h, v);
+        // Only a grounded frame takes the stick (one in the air keeps its speed).
+        const bool grounded = controller().isGrounded();
+        Frames(1);
+        if (!grounded) continue;
+        ++compared;
+        const Vec3 expected = level * Vec3(h, 0.0f, v) * move().Walkspeed;
+        EXPECT_EQ(move().moveDirection.x, expected.x) << "frame " << frame;
+        EXPECT_EQ(move().moveDirection.z, expected.z) << "frame " << frame;
+    }
+    EXPECT_GT(turns, 40);
+    EXPECT_GT(compared, 60);
+    Stick(0, 0);
+}
+
 struct FootstepCase {
     const char* name;
     int soundPref;  // "SoundOnPref": 0 is on

@@ -21,6 +21,8 @@ Scene::~Scene() {
         o->transform_.DropParentLink();
         o->transform_.children_.clear();
     }
+    // Systems going away are found, if at all, the slow way, never through a stale slot.
+    systemSlots_.clear();
 }
 
 GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {

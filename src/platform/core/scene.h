@@ -202,15 +202,24 @@ class Scene {
     }
 
     // The scene's system of kind T, made on first use with T(Scene&).
+    // Looked up by T's own number: asked for every frame, the name is never hashed.
     template <class T>
     T& System() {
+        const std::size_t slot = TypeSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot])
+            return static_cast<T&>(*systemSlots_[slot]);
         auto it = systems_.find(typeid(T));
         if (it == systems_.end())
             it = systems_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = it->second.get();
         return static_cast<T&>(*it->second);
     }
     template <class T>
     T* FindSystem() const {
+        const std::size_t slot = TypeSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot])
+            return static_cast<T*>(systemSlots_[slot]);
         auto it = systems_.find(typeid(T));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -277,6 +286,8 @@ class Scene {
     std::size_t nextHookId_ = 1;
     // After the objects, so systems go first and never see freed components.
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    // The same systems by TypeSlot<T>(), filled as they are first asked for.
+    std::vector<SceneSystem*> systemSlots_;
     std::uint64_t nextObjectId_ = 1;
     bool inFrame_ = false;
 };

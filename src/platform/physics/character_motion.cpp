@@ -95,9 +95,11 @@ class Mover {
                  bool canStep) const {
         for (int pass = 0; pass < kResolvePasses; ++pass) {
             bool pushed = false;
+            // The capsule and its reach change only when it is pushed.
+            CapsuleShape cap = At(o);
+            Aabb reach = BoundsOf(cap).Expanded(skin_);
             for (const Solid& solid : solids_) {
-                const CapsuleShape cap = At(o);
-                if (!solid.bounds.Overlaps(BoundsOf(cap).Expanded(skin_))) continue;
+                if (!solid.bounds.Overlaps(reach)) continue;
                 const CapsuleContact c = ContactOf(cap, solid.shape);
                 if (!(c.separation < skin_ - kTolerance)) continue;
                 const float depth = skin_ - c.separation;
@@ -127,6 +129,8 @@ class Mover {
                     blockers->push_back({c.point, n});
                 o += push;
                 pushed = true;
+                cap = At(o);
+                reach = BoundsOf(cap).Expanded(skin_);
             }
             if (!pushed) break;
         }

@@ -237,6 +237,7 @@ void TriggerOverlapFinder::ClearChanges() {
 
 // Every registered trigger volume, sorted along x, and those of them not on static objects.
 void TriggerOverlapFinder::TakeVolumes(const std::vector<Collider*>& colliders) {
+    MarkLive(false);
     live_.clear();
     liveWidest_ = 0.0f;
     for (const Collider* c : colliders) {
@@ -251,7 +252,15 @@ void TriggerOverlapFinder::TakeVolumes(const std::vector<Collider*>& colliders) 
         liveWidest_ = std::max(liveWidest_, v.shape->bounds.max.x - v.shape->bounds.min.x);
         if (!v.collider->gameObject().isStatic) liveOnMovers_.push_back(v);
     }
+    MarkLive(true);
     liveValid_ = true;
+}
+
+void TriggerOverlapFinder::MarkLive(bool on) {
+    for (const Volume& v : live_) {
+        if (v.serial >= liveMarks_.size()) liveMarks_.resize(v.serial + 1, 0);
+        liveMarks_[v.serial] = on ? 1 : 0;
+    }
 }
 
 const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
@@ -278,11 +287,14 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
         return serial < changedMarks_.size() && changedMarks_[serial] != 0;
     };
     // A volume that left, or stopped being one, is in the list under its serial.
-    for (const Volume& v : live_) {
-        if (volumesChanged) break;
-        if (isChanged(v.serial)) volumesChanged = true;
-    }
+    auto isLive = [this](std::uint64_t serial) {
+        return serial < liveMarks_.size() && liveMarks_[serial] != 0;
+    };
+    for (const std::uint64_t serial : gone_) volumesChanged = volumesChanged || isLive(serial);
+    for (const Collider* c : named_)
+        volumesChanged = volumesChanged || isLive(c->registrationSerial());
     if (volumesChanged) {
+        MarkLive(false);
         std::erase_if(live_, [&](const Volume& v) { return isChanged(v.serial); });
         for (const Collider* c : named_) {
             if (!c->IsTriggerVolume()) continue;
@@ -296,6 +308,7 @@ const std::vector<TriggerOverlap>& TriggerOverlapFinder::FindChanged(
             liveWidest_ = std::max(liveWidest_, v.shape->bounds.max.x - v.shape->bounds.min.x);
             if (!v.collider->gameObject().isStatic) liveOnMovers_.push_back(v);
         }
+        MarkLive(true);
     }
 
     // Pairs where neither side changed overlap exactly as they did; those with a changed side

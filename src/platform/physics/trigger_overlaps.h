@@ -70,6 +70,9 @@ class TriggerOverlapFinder {
     void TakeVolumes(const std::vector<Collider*>& colliders);
     void MarkChanged(std::uint64_t serial);
     void ClearChanges();
+    // Marks (or unmarks) the serials of live_, so a changed collider is known to be one of
+    // them without walking the list.
+    void MarkLive(bool on);
 
     struct Seen {
         std::uint64_t serial;
@@ -99,6 +102,7 @@ class TriggerOverlapFinder {
     std::vector<std::uint8_t> changedMarks_;
     std::vector<std::uint64_t> changedSerials_;
     std::vector<TriggerVolume> live_, liveOnMovers_;
+    std::vector<std::uint8_t> liveMarks_;  // by serial: in live_
     float liveWidest_ = 0.0f;
     bool liveValid_ = false;
     std::uint64_t staticChanges_ = 0;

@@ -257,5 +257,50 @@ TEST(ColliderChanges, StaticMarksOnWhatStaysPutEndAndBeginPairs) {
     }
 }
 
+// A volume that stops being one in a frame where it is the only volume to change, while a solid
+// moves about inside it: the pass must drop the volume, not test the solid against what it was.
+TEST(ColliderChanges, AVolumeLeavingAloneTakesItsPairsWithIt) {
+    enum class Leave { Disabled, Destroyed, NoLongerATrigger, ObjectHidden };
+    for (const Leave how :
+         {Leave::Disabled, Leave::Destroyed, Leave::NoLongerATrigger, Leave::ObjectHidden}) {
+        PhysicsScene s;
+        BoxCollider& zone = s.Box("zone", {0, 0, 0}, Vec3(2.0f));
+        zone.SetIsTrigger(true);
+        zone.gameObject().isStatic = true;
+        BoxCollider& other = s.Box("other", {6, 0, 0}, Vec3(2.0f));
+        other.SetIsTrigger(true);
+        SphereCollider& walker = s.Sphere("walker", {0.1f, 0, 0}, 0.3f);
+        GameObject& walkerObject = walker.gameObject();
+        s.Step();
+        ASSERT_TRUE(s.world().AreTouching(zone.gameObject(), walkerObject));
+        switch (how) {
+            case Leave::Disabled:
+                zone.SetEnabled(false);
+                break;
+            case Leave::Destroyed:
+                // Gone at the end of this frame; the pass hears of it in the next.
+                s.scene.Destroy(zone.gameObject());
+                s.Step();
+                break;
+            case Leave::NoLongerATrigger:
+                zone.SetIsTrigger(false);
+                break;
+            case Leave::ObjectHidden:
+                zone.gameObject().SetActive(false);
+                break;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            walkerObject.transform().SetLocalPosition({0.1f * static_cast<float>(frame + 2), 0, 0});
+            s.Step();
+            const std::vector<TriggerOverlap> fresh = FindTriggerOverlaps(s.world().colliders());
+            const std::vector<TriggerOverlap>& kept = s.world().triggerOverlaps();
+            ASSERT_EQ(kept.size(), fresh.size()) << static_cast<int>(how) << " frame " << frame;
+            for (std::size_t k = 0; k < fresh.size(); ++k)
+                EXPECT_TRUE(Same(kept[k], fresh[k])) << static_cast<int>(how) << " frame " << frame;
+        }
+        EXPECT_EQ(s.world().triggerPairCount(), 0u) << static_cast<int>(how);
+    }
+}
+
 }  // namespace
 }  // namespace vk::physics_test
