@@ -341,7 +341,8 @@ void CrowdStepper::Move(dtCrowd& crowd, int i, int slot) {
     if (!Walking(*ag)) return;
     dtNavMeshQuery* query = scratch_[static_cast<std::size_t>(slot)]->query.get();
     memo_[static_cast<std::size_t>(ag - base_)].MovePosition(
-        *ag, query, crowd.getFilter(ag->params.queryFilterType));
+        *ag, query, crowd.getFilter(ag->params.queryFilterType),
+        scratch_[static_cast<std::size_t>(slot)]->paths);
     dtVcopy(ag->npos, ag->corridor.getPos());
     // Without a path the corridor is just where the agent stands.
     if (!Steered(*ag)) {

@@ -115,7 +115,11 @@ bool StandingMemo::WallsValid(dtCrowdAgent& ag, dtNavMeshQuery* query,
 }
 
 void StandingMemo::MovePosition(dtCrowdAgent& ag, dtNavMeshQuery* query,
-                                const dtQueryFilter* filter) {
+                                const dtQueryFilter* filter, StraightPathFinder& paths) {
+    auto move = [&] {
+        if (!paths.MoveWithinFirst(ag.corridor, ag.npos, *query, filter))
+            ag.corridor.movePosition(ag.npos, query, filter);
+    };
     const bool inPlace = SameFloatBits(ag.npos, ag.corridor.getPos(), 3);
     if (inPlace && stillKey_.Matches(ag.corridor) && stillFilter_.Matches(filter)) {
         ++hits_;
@@ -123,11 +127,11 @@ void StandingMemo::MovePosition(dtCrowdAgent& ag, dtNavMeshQuery* query,
     }
     if (!inPlace) {
         stillKey_.Clear();
-        ag.corridor.movePosition(ag.npos, query, filter);
+        move();
         return;
     }
     stillKey_.Take(ag.corridor);
-    ag.corridor.movePosition(ag.npos, query, filter);
+    move();
     if (stillKey_.Matches(ag.corridor))
         stillFilter_.Take(filter);
     else

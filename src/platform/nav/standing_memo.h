@@ -51,7 +51,9 @@ class StandingMemo {
     bool WallsValid(dtCrowdAgent& ag, dtNavMeshQuery* query, const dtQueryFilter* filter);
     // As ag.corridor.movePosition(ag.npos, query, filter); kept when the move was to where the
     // corridor already stood and changed nothing.
-    void MovePosition(dtCrowdAgent& ag, dtNavMeshQuery* query, const dtQueryFilter* filter);
+    // A step within the first polygon is taken by `paths`, as the library would take it.
+    void MovePosition(dtCrowdAgent& ag, dtNavMeshQuery* query, const dtQueryFilter* filter,
+                      StraightPathFinder& paths);
 
     long hits() const { return hits_; }
 

@@ -28,6 +28,11 @@ struct PathCountTag {
 struct MaxPathTag {
     using type = int dtPathCorridor::*;
 };
+struct CorridorPosTag {
+    using type = float (dtPathCorridor::*)[3];
+};
+CorridorPosTag::type Member(CorridorPosTag);
+template struct ExposeMember<CorridorPosTag, &dtPathCorridor::m_pos>;
 PathCountTag::type Member(PathCountTag);
 MaxPathTag::type Member(MaxPathTag);
 template struct ExposeMember<PathCountTag, &dtPathCorridor::m_npath>;
@@ -96,6 +101,20 @@ dtStatus Append(const float* pos, unsigned char flags, dtPolyRef ref, float* pat
     if (*count >= max) return DT_SUCCESS | DT_BUFFER_TOO_SMALL;
     if (flags == DT_STRAIGHTPATH_END) return DT_SUCCESS;
     return DT_IN_PROGRESS;
+}
+
+// Whether pt lies inside the polygon in the x-z plane, by the crossings of a line through it,
+// as the library counts them.
+bool Inside(const float* pt, const float* verts, int nverts) {
+    bool inside = false;
+    for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
+        const float* vi = &verts[i * 3];
+        const float* vj = &verts[j * 3];
+        if (((vi[2] > pt[2]) != (vj[2] > pt[2])) &&
+            (pt[0] < (vj[0] - vi[0]) * (pt[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            inside = !inside;
+    }
+    return inside;
 }
 
 // One side of the funnel: its point, the polygon entered there and its type, and the portal it
@@ -240,16 +259,7 @@ dtStatus StraightPathFinder::ClampStart(const dtNavMeshQuery& query, dtPolyRef r
     const PolyVerts& p = VertsOf(query, ref);
     if (dtStatusFailed(p.status) || !dtVisfinite(pos)) return DT_FAILURE | DT_INVALID_PARAM;
     const int nv = p.count;
-    // Inside, by the crossings of a line through the point, as the library counts them.
-    bool inside = false;
-    for (int i = 0, j = nv - 1; i < nv; j = i++) {
-        const float* vi = &p.v[i * 3];
-        const float* vj = &p.v[j * 3];
-        if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
-            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
-            inside = !inside;
-    }
-    if (inside) {
+    if (Inside(pos, p.v, nv)) {
         dtVcopy(closest, pos);
         return DT_SUCCESS;
     }
@@ -449,6 +459,31 @@ void StraightPathFinder::ShortCut(dtPathCorridor& corridor, const float* next, f
         npath = dtMergeCorridorStartShortcut(const_cast<dtPolyRef*>(corridor.getPath()), npath,
                                              corridor.*Member(MaxPathTag{}), res, nres);
     }
+}
+
+bool StraightPathFinder::MoveWithinFirst(dtPathCorridor& corridor, const float* npos,
+                                         dtNavMeshQuery& query, const dtQueryFilter* filter) {
+    const int npath = corridor.getPathCount();
+    if (npath <= 0 || !filter) return false;
+    Attach(query);
+    const dtPolyRef* path = corridor.getPath();
+    const PolyVerts& first = VertsOf(query, path[0]);
+    if (dtStatusFailed(first.status) || !dtVisfinite(corridor.getPos()) || !dtVisfinite(npos) ||
+        !Inside(npos, first.v, first.count))
+        return false;
+    // The move ends where it was asked to, in the first polygon, having visited that one alone;
+    // joining that to the path changes it only where the path comes back to its first polygon.
+    for (int i = npath - 1; i > 0; --i) {
+        if (path[i] == path[0]) return false;
+    }
+    float* pos = corridor.*Member(CorridorPosTag{});
+    float result[3];
+    dtVcopy(result, npos);
+    float h = pos[1];
+    query.getPolyHeight(path[0], result, &h);
+    result[1] = h;
+    dtVcopy(pos, result);
+    return true;
 }
 
 int StraightPathFinder::FindCorners(const dtPathCorridor& corridor, const dtNavMeshQuery& query,

@@ -36,6 +36,12 @@ class StraightPathFinder {
     void ShortCut(dtPathCorridor& corridor, const float* next, float range,
                   const dtNavMeshQuery& query, const dtQueryFilter* filter);
 
+    // As corridor.movePosition(npos, &query, filter) where npos lies in the corridor's first
+    // polygon (the usual step of a walker): true when it moved the corridor; false, having
+    // changed nothing, for the library's own move to do it.
+    bool MoveWithinFirst(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
+                         const dtQueryFilter* filter);
+
     // Drops what was kept: the mesh it was looked up on is gone or changed.
     void Forget();
     long portalLookups() const { return portalLookups_; }

@@ -194,6 +194,7 @@ TEST(NavStandingMemo, AMoveInPlaceIsTheLibrarysForEveryChangedInput) {
     ASSERT_TRUE(mesh.ok);
     dtQueryFilter filter;
     Twins t(mesh);
+    StraightPathFinder paths;
     std::vector<Change> changes = Changes(filter);
     changes.push_back({"pushed off where it stood",
                        [](Twins& tw) { tw.Both([](dtCrowdAgent& ag) { ag.npos[0] += 0.05f; }); }});
@@ -204,7 +205,7 @@ TEST(NavStandingMemo, AMoveInPlaceIsTheLibrarysForEveryChangedInput) {
         for (int frame = 0; frame < 4; ++frame) {
             if (c.eachFrame && frame > 0) c.apply(t);
             t.lib.corridor.movePosition(t.lib.npos, mesh.query.get(), &filter);
-            t.memo.MovePosition(t.ours, mesh.query.get(), &filter);
+            t.memo.MovePosition(t.ours, mesh.query.get(), &filter, paths);
             SCOPED_TRACE("frame " + std::to_string(frame));
             ExpectSameCorridor(t.lib, t.ours);
             if (HasFailure()) return;

@@ -7,6 +7,7 @@
 #include <DetourPathCorridor.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -232,6 +233,57 @@ TEST(NavStraightPath, ShortCutsAreTheCorridorsOwn) {
     // Many corridors were cut short, and many were not.
     EXPECT_GT(changed, 100);
     EXPECT_LT(changed, 2700);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(NavStraightPath, StepsWithinTheFirstPolygonMoveAsTheCorridorsOwn) {
+    Hall h;
+    ASSERT_TRUE(h.ok);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> step(-0.3f, 0.3f), far(-3.0f, 3.0f);
+    StraightPathFinder finder;
+    dtPathCorridor lib, ours;
+    ASSERT_TRUE(lib.init(256));
+    ASSERT_TRUE(ours.init(256));
+    int taken = 0, handed = 0;
+    for (int n = 0; n < 3000; ++n) {
+        Corridor c = RandomCorridor(h, rng);
+        if (c.path.empty()) continue;
+        // Now and then a path that comes back to its first polygon.
+        if (n % 10 == 0 && c.path.size() > 2) c.path.push_back(c.path.front());
+        for (dtPathCorridor* k : {&lib, &ours}) {
+            float start[3];
+            dtVcopy(start, c.start);
+            k->reset(c.path.front(), start);
+            k->setCorridor(c.end, c.path.data(), static_cast<int>(c.path.size()));
+        }
+        // Mostly a walker's small step, sometimes a long one out of the polygon, once in a while
+        // no number at all.
+        float to[3];
+        dtVcopy(to, lib.getPos());
+        const bool longStep = n % 4 == 0;
+        to[0] += longStep ? far(rng) : step(rng);
+        to[2] += longStep ? far(rng) : step(rng);
+        if (n % 97 == 0) to[0] = std::numeric_limits<float>::quiet_NaN();
+        lib.movePosition(to, h.query.get(), &h.filter);
+        if (finder.MoveWithinFirst(ours, to, *h.query, &h.filter)) {
+            ++taken;
+        } else {
+            ++handed;
+            ours.movePosition(to, h.query.get(), &h.filter);
+        }
+        SCOPED_TRACE("corridor " + std::to_string(n));
+        ASSERT_EQ(0, std::memcmp(lib.getPos(), ours.getPos(), sizeof(float) * 3));
+        ASSERT_EQ(lib.getPathCount(), ours.getPathCount());
+        ASSERT_TRUE(std::equal(lib.getPath(), lib.getPath() + lib.getPathCount(), ours.getPath()));
+    }
+    EXPECT_GT(taken, 1000);
+    EXPECT_GT(handed, 300);
 }
 
 }  // namespace
