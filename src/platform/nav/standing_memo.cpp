@@ -8,25 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/nav/private_member.h"
+#include "platform/nav/detour_access.h"
 #include "platform/nav/straight_path.h"
 
 namespace vk {
 namespace {
-
-// The walls keep the polygons they were gathered from to themselves; their validity is a
-// question about exactly those.
-struct WallPolysTag {
-    using type = dtPolyRef (dtLocalBoundary::*)[16];
-};
-struct WallPolyCountTag {
-    using type = int dtLocalBoundary::*;
-};
-WallPolysTag::type Member(WallPolysTag);
-WallPolyCountTag::type Member(WallPolyCountTag);
-
-template struct ExposeMember<WallPolysTag, &dtLocalBoundary::m_polys>;
-template struct ExposeMember<WallPolyCountTag, &dtLocalBoundary::m_npolys>;
 
 bool SameFloatBits(const float* a, const float* b, int n) {
     return std::memcmp(a, b, sizeof(float) * static_cast<std::size_t>(n)) == 0;
@@ -97,8 +83,8 @@ void StandingMemo::FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* query, const dt
 
 bool StandingMemo::WallsValid(dtCrowdAgent& ag, dtNavMeshQuery* query,
                               const dtQueryFilter* filter) {
-    const dtPolyRef* polys = ag.boundary.*Member(WallPolysTag{});
-    const int npolys = ag.boundary.*Member(WallPolyCountTag{});
+    const dtPolyRef* polys = BoundaryPolys(ag.boundary);
+    const int npolys = BoundaryPolyCount(ag.boundary);
     if (wallsHeld_ && wallsFilter_.Matches(filter) && npolys == nwallPolys_ &&
         std::equal(polys, polys + npolys, wallPolys_)) {
         ++hits_;

@@ -9,18 +9,11 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/nav/private_member.h"
+#include "platform/nav/detour_access.h"
 
 namespace vk {
 namespace {
 
-// The portal between two neighbouring polygons is the query's own lookup, kept to itself.
-struct PortalPointsTag {
-    using type = dtStatus (dtNavMeshQuery::*)(dtPolyRef, dtPolyRef, float*, float*, unsigned char&,
-                                              unsigned char&) const;
-};
-PortalPointsTag::type Member(PortalPointsTag);
-template struct ExposeMember<PortalPointsTag, &dtNavMeshQuery::getPortalPoints>;
 // A short cut rewrites the corridor's path in place, as the corridor's own does.
 struct PathCountTag {
     using type = int dtPathCorridor::*;
@@ -76,13 +69,16 @@ bool IntersectSegmentPoly2D(const float* p0, const float* p1, const float* verts
     return true;
 }
 
-constexpr std::size_t kFirstPortals = 1024;
+// Polygon pairs are kept under one 64-bit key.
+static_assert(sizeof(dtPolyRef) <= sizeof(std::uint32_t));
 
-std::size_t PortalSlot(dtPolyRef from, dtPolyRef to, std::size_t mask) {
-    std::uint64_t h = static_cast<std::uint64_t>(from) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<std::uint64_t>(to) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h) & mask;
+// Where an end and its polygon sit among the kept end clamps.
+std::size_t EndSlot(dtPolyRef ref, const float* pos, std::size_t count) {
+    std::uint32_t bits[3];
+    std::memcpy(bits, pos, sizeof bits);
+    std::uint64_t h = KeptIndex::Pair(ref, bits[0] ^ (bits[1] * 31u) ^ (bits[2] * 977u));
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 40) % count;
 }
 
 // Adds a point to the path, or, on top of the last one, takes over its flags and polygon.
@@ -150,13 +146,13 @@ unsigned char CornerFlags(dtPolyRef ref, unsigned char polyType) {
 
 }  // namespace
 
-StraightPathFinder::StraightPathFinder() : portals_(kFirstPortals), polys_(kFirstPortals) {}
+StraightPathFinder::StraightPathFinder() = default;
 
 void StraightPathFinder::Forget() {
-    portals_.assign(kFirstPortals, Portal{});
-    portalsKept_ = 0;
-    polys_.assign(kFirstPortals, PolyVerts{});
-    polysKept_ = 0;
+    portals_.clear();
+    portalIndex_.Clear();
+    polys_.clear();
+    polyIndex_.Clear();
     for (EndClamp& e : ends_) e.held = false;
     mesh_ = nullptr;
 }
@@ -171,42 +167,18 @@ void StraightPathFinder::Attach(const dtNavMeshQuery& query) {
 const StraightPathFinder::Portal& StraightPathFinder::PortalBetween(const dtNavMeshQuery& query,
                                                                     dtPolyRef from, dtPolyRef to) {
     ++portalLookups_;
-    std::size_t mask = portals_.size() - 1;
-    std::size_t i = PortalSlot(from, to, mask);
-    while (portals_[i].held) {
-        if (portals_[i].from == from && portals_[i].to == to) return portals_[i];
-        i = (i + 1) & mask;
-    }
-    if (static_cast<std::size_t>(portalsKept_ + 1) * 2 > portals_.size()) {
-        std::vector<Portal> old(portals_.size() * 2);
-        old.swap(portals_);
-        mask = portals_.size() - 1;
-        for (const Portal& p : old) {
-            if (!p.held) continue;
-            std::size_t j = PortalSlot(p.from, p.to, mask);
-            while (portals_[j].held) j = (j + 1) & mask;
-            portals_[j] = p;
-        }
-        i = PortalSlot(from, to, mask);
-        while (portals_[i].held) i = (i + 1) & mask;
-    }
-    Portal& p = portals_[i];
-    p.held = true;
-    p.from = from;
-    p.to = to;
+    const std::uint64_t key = KeptIndex::Pair(from, to);
+    if (const int* at = portalIndex_.Find(key)) return portals_[static_cast<std::size_t>(*at)];
+    portalIndex_.Put(key, static_cast<int>(portals_.size()));
+    Portal& p = portals_.emplace_back();
     unsigned char fromType = 0;
-    p.status = (query.*Member(PortalPointsTag{}))(from, to, p.left, p.right, fromType, p.toType);
-    ++portalsKept_;
+    p.status = PortalPoints(query, from, to, p.left, p.right, fromType, p.toType);
     return p;
 }
 
 dtStatus StraightPathFinder::ClampEnd(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos,
                                       float* closest) {
-    std::uint32_t bits[3];
-    std::memcpy(bits, pos, sizeof bits);
-    const std::size_t slot =
-        PortalSlot(ref, bits[0] ^ (bits[1] * 31u) ^ (bits[2] * 977u), kEndClamps - 1);
-    EndClamp& e = ends_[slot];
+    EndClamp& e = ends_[EndSlot(ref, pos, kEndClamps)];
     if (!e.held || e.ref != ref || std::memcmp(e.pos, pos, sizeof e.pos) != 0) {
         e.held = true;
         e.ref = ref;
@@ -219,28 +191,9 @@ dtStatus StraightPathFinder::ClampEnd(const dtNavMeshQuery& query, dtPolyRef ref
 
 const StraightPathFinder::PolyVerts& StraightPathFinder::VertsOf(const dtNavMeshQuery& query,
                                                                  dtPolyRef ref) {
-    std::size_t mask = polys_.size() - 1;
-    std::size_t i = PortalSlot(ref, 0, mask);
-    while (polys_[i].held) {
-        if (polys_[i].ref == ref) return polys_[i];
-        i = (i + 1) & mask;
-    }
-    if (static_cast<std::size_t>(polysKept_ + 1) * 2 > polys_.size()) {
-        std::vector<PolyVerts> old(polys_.size() * 2);
-        old.swap(polys_);
-        mask = polys_.size() - 1;
-        for (const PolyVerts& p : old) {
-            if (!p.held) continue;
-            std::size_t j = PortalSlot(p.ref, 0, mask);
-            while (polys_[j].held) j = (j + 1) & mask;
-            polys_[j] = p;
-        }
-        i = PortalSlot(ref, 0, mask);
-        while (polys_[i].held) i = (i + 1) & mask;
-    }
-    PolyVerts& p = polys_[i];
-    p.held = true;
-    p.ref = ref;
+    if (const int* at = polyIndex_.Find(ref)) return polys_[static_cast<std::size_t>(*at)];
+    polyIndex_.Put(ref, static_cast<int>(polys_.size()));
+    PolyVerts& p = polys_.emplace_back();
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     p.status = query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly);
@@ -250,7 +203,6 @@ const StraightPathFinder::PolyVerts& StraightPathFinder::VertsOf(const dtNavMesh
         p.count = poly->vertCount;
         for (int k = 0; k < p.count; ++k) dtVcopy(&p.v[k * 3], &tile->verts[poly->verts[k] * 3]);
     }
-    ++polysKept_;
     return p;
 }
 
@@ -404,10 +356,7 @@ void StraightPathFinder::Raycast(const dtNavMeshQuery& query, dtPolyRef startRef
             const dtPoly* nextPoly = nullptr;
             mesh.getTileAndPolyByRefUnsafe(link->ref, &nextTile, &nextPoly);
             if (nextPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
-            // The filter's own test (its definition stays inside the library).
-            if (!(nextPoly->flags & filter->getIncludeFlags()) ||
-                (nextPoly->flags & filter->getExcludeFlags()))
-                continue;
+            if (!LetsThrough(*filter, *nextPoly)) continue;
             if (link->side == 0xff || (link->bmin == 0 && link->bmax == 255)) {
                 nextRef = link->ref;
                 break;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/nav/kept_index.h"
+
 class dtNavMeshQuery;
 class dtPathCorridor;
 class dtQueryFilter;
@@ -45,19 +47,15 @@ class StraightPathFinder {
     // Drops what was kept: the mesh it was looked up on is gone or changed.
     void Forget();
     long portalLookups() const { return portalLookups_; }
-    long portalsKept() const { return portalsKept_; }
+    long portalsKept() const { return static_cast<long>(portals_.size()); }
 
   private:
     struct Portal {
-        dtPolyRef from = 0, to = 0;
-        bool held = false;
         dtStatus status = 0;
         unsigned char toType = 0;
         float left[3] = {}, right[3] = {};
     };
     struct PolyVerts {
-        dtPolyRef ref = 0;
-        bool held = false;
         dtStatus status = 0;
         int count = 0;
         float v[DT_VERTS_PER_POLYGON * 3] = {};
@@ -87,10 +85,11 @@ class StraightPathFinder {
                  int maxPath);
 
     const dtNavMesh* mesh_ = nullptr;
-    std::vector<Portal> portals_;   // open addressing, a power of two in size
-    std::vector<PolyVerts> polys_;  // the same
-    long polysKept_ = 0;
-    long portalsKept_ = 0;
+    // Looked up by polygon pair and by polygon; a reference to one lasts until the next lookup.
+    std::vector<Portal> portals_;
+    KeptIndex portalIndex_;
+    std::vector<PolyVerts> polys_;
+    KeptIndex polyIndex_;
     long portalLookups_ = 0;
     static constexpr int kEndClamps = 64;
     EndClamp ends_[kEndClamps];

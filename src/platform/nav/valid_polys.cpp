@@ -13,47 +13,20 @@ namespace {
 // heads for a path end short of its target before it plans again.
 constexpr int kCheckLookAhead = 10;
 constexpr float kTargetReplanDelay = 1.0f;
-constexpr std::size_t kFirstSlots = 256;
-
-std::size_t Slot(dtPolyRef ref, std::size_t mask) {
-    std::uint64_t h = static_cast<std::uint64_t>(ref) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 17) & mask;
-}
 
 }  // namespace
 
 void ValidPolys::Forget() {
-    slots_.clear();
-    kept_ = 0;
+    valid_.Clear();
     filter_ = nullptr;
 }
 
 bool ValidPolys::Valid(dtPolyRef ref, const dtNavMeshQuery& query) {
     ++lookups_;
     if (!ref) return false;
-    if (slots_.empty()) slots_.assign(kFirstSlots, 0);
-    std::size_t mask = slots_.size() - 1;
-    std::size_t i = Slot(ref, mask);
-    while (slots_[i]) {
-        if (slots_[i] == ref) return true;
-        i = (i + 1) & mask;
-    }
+    if (valid_.Find(ref)) return true;
     if (!query.isValidPolyRef(ref, filter_)) return false;
-    if ((kept_ + 1) * 2 > slots_.size()) {
-        std::vector<dtPolyRef> old(slots_.size() * 2, 0);
-        old.swap(slots_);
-        mask = slots_.size() - 1;
-        for (dtPolyRef r : old) {
-            if (!r) continue;
-            std::size_t j = Slot(r, mask);
-            while (slots_[j]) j = (j + 1) & mask;
-            slots_[j] = r;
-        }
-        i = Slot(ref, mask);
-        while (slots_[i]) i = (i + 1) & mask;
-    }
-    slots_[i] = ref;
-    ++kept_;
+    valid_.Put(ref, 1);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <DetourNavMesh.h>
 
-#include <vector>
+#include "platform/nav/kept_index.h"
 
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -28,8 +28,7 @@ class ValidPolys {
 
     const dtQueryFilter* filter_ = nullptr;
     unsigned short include_ = 0, exclude_ = 0;
-    std::vector<dtPolyRef> slots_;  // open addressing, 0 for empty; a power of two in size
-    std::size_t kept_ = 0;
+    KeptIndex valid_;
     long lookups_ = 0;
 };
 

@@ -10,56 +10,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/nav/private_member.h"
+#include "platform/nav/detour_access.h"
 
 namespace vk {
 namespace {
-
-// The boundary keeps its centre, segments and polygons to itself; they are written here as its
-// own update writes them.
-struct BoundaryCentreTag {};
-struct BoundarySegsTag {};
-struct BoundarySegCountTag {};
-struct BoundaryPolysTag {};
-struct BoundaryPolyCountTag {};
-auto Member(BoundaryCentreTag);
-auto Member(BoundarySegsTag);
-auto Member(BoundarySegCountTag);
-auto Member(BoundaryPolysTag);
-auto Member(BoundaryPolyCountTag);
-template struct ExposeDeducedMember<BoundaryCentreTag, &dtLocalBoundary::m_center>;
-template struct ExposeDeducedMember<BoundarySegsTag, &dtLocalBoundary::m_segs>;
-template struct ExposeDeducedMember<BoundarySegCountTag, &dtLocalBoundary::m_nsegs>;
-template struct ExposeDeducedMember<BoundaryPolysTag, &dtLocalBoundary::m_polys>;
-template struct ExposeDeducedMember<BoundaryPolyCountTag, &dtLocalBoundary::m_npolys>;
-
-// The portal between two polygons is the query's own lookup, asked once per link.
-struct WallPortalTag {
-    using type = dtStatus (dtNavMeshQuery::*)(dtPolyRef, dtPolyRef, float*, float*, unsigned char&,
-                                              unsigned char&) const;
-};
-WallPortalTag::type Member(WallPortalTag);
-template struct ExposeMember<WallPortalTag, &dtNavMeshQuery::getPortalPoints>;
-
-constexpr std::size_t kFirstWallSlots = 256;
-
-std::size_t WallSlotOf(std::uint64_t key, std::size_t mask) {
-    std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 31;
-    return static_cast<std::size_t>(h) & mask;
-}
-
-std::uint64_t WallPairKey(int a, int b) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-           static_cast<std::uint32_t>(b);
-}
-
-// The default filter's test, which the library keeps out of its headers: some include flag
-// and no exclude flag.
-bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
-    return (poly.flags & filter.getIncludeFlags()) != 0 &&
-           (poly.flags & filter.getExcludeFlags()) == 0;
-}
 
 // A stretch of a tile-border edge that leads on, in 255ths of the edge.
 struct EdgeInterval {
@@ -98,7 +52,7 @@ int PolyWalls(const dtNavMesh& mesh, const dtMeshTile* tile, const dtPoly* poly,
             if (poly->neis[j]) {
                 const unsigned int idx = static_cast<unsigned int>(poly->neis[j] - 1);
                 neiRef = mesh.getPolyRefBase(tile) | idx;
-                if (!Passes(*filter, tile->polys[idx])) neiRef = 0;
+                if (!LetsThrough(*filter, tile->polys[idx])) neiRef = 0;
             }
             if (neiRef != 0) continue;  // a way on, not a wall
             if (n < maxSegments) {
@@ -114,7 +68,7 @@ int PolyWalls(const dtNavMesh& mesh, const dtMeshTile* tile, const dtPoly* poly,
             const dtMeshTile* neiTile = nullptr;
             const dtPoly* neiPoly = nullptr;
             mesh.getTileAndPolyByRefUnsafe(link.ref, &neiTile, &neiPoly);
-            if (Passes(*filter, *neiPoly))
+            if (LetsThrough(*filter, *neiPoly))
                 InsertInterval(ints, nints, link.bmin, link.bmax, link.ref);
         }
         // Ends before and after the edge, so the gaps between the links are the walls.
@@ -160,41 +114,6 @@ void AddWall(Seg (&segs)[N], int& nsegs, float dist, const float* s) {
 }
 
 }  // namespace
-
-WallGatherer::Table::Table() : slots_(kFirstWallSlots) {}
-
-int* WallGatherer::Table::Find(std::uint64_t key) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = WallSlotOf(key, mask);; i = (i + 1) & mask) {
-        Slot& s = slots_[i];
-        if (!s.held) return nullptr;
-        if (s.key == key) return &s.value;
-    }
-}
-
-void WallGatherer::Table::Put(std::uint64_t key, int value) {
-    if ((kept_ + 1) * 2 > slots_.size()) {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& s : old) {
-            if (!s.held) continue;
-            std::size_t j = WallSlotOf(s.key, mask);
-            while (slots_[j].held) j = (j + 1) & mask;
-            slots_[j] = s;
-        }
-    }
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = WallSlotOf(key, mask);
-    while (slots_[i].held && slots_[i].key != key) i = (i + 1) & mask;
-    if (!slots_[i].held) ++kept_;
-    slots_[i] = Slot{key, value, true};
-}
-
-void WallGatherer::Table::Clear() {
-    slots_.assign(kFirstWallSlots, Slot{});
-    kept_ = 0;
-}
 
 WallGatherer::WallGatherer() = default;
 
@@ -251,8 +170,8 @@ const WallGatherer::Link& WallGatherer::PortalOf(const dtNavMeshQuery& query, in
     Link& l = links_[static_cast<std::size_t>(link)];
     if (!l.portalHeld) {
         unsigned char fromType = 0, toType = 0;
-        l.portalStatus = (query.*Member(WallPortalTag{}))(
-            polys_[static_cast<std::size_t>(from)].ref, l.ref, l.left, l.right, fromType, toType);
+        l.portalStatus = PortalPoints(query, polys_[static_cast<std::size_t>(from)].ref, l.ref,
+                                      l.left, l.right, fromType, toType);
         l.portalHeld = true;
     }
     return l;
@@ -267,7 +186,8 @@ bool WallGatherer::Connected(int cur, dtPolyRef past) const {
 
 bool WallGatherer::Overlap(int a, int b) {
     ++overlapTests_;
-    const std::uint64_t key = WallPairKey(a, b);
+    const std::uint64_t key =
+        KeptIndex::Pair(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
     if (const int* at = overlaps_.Find(key)) return *at != 0;
     const Poly& pa = polys_[static_cast<std::size_t>(a)];
     const Poly& pb = polys_[static_cast<std::size_t>(b)];
@@ -333,7 +253,7 @@ int WallGatherer::FindLocalNeighbourhood(const dtNavMeshQuery& query, dtPolyRef 
             }
             if (np.closed) continue;
             if (np.poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
-            if (!Passes(*filter, *np.poly)) continue;
+            if (!LetsThrough(*filter, *np.poly)) continue;
             const Link& portal = PortalOf(query, cur, li);
             // The library tests the lookup's status as a truth value, which no status fails.
             if (!portal.portalStatus) continue;
@@ -376,7 +296,8 @@ int WallGatherer::FilterIndex(const dtQueryFilter* filter) {
 WallGatherer::Walls WallGatherer::WallsOf(int rec, int filterIndex, const dtQueryFilter* filter) {
     Poly& p = polys_[static_cast<std::size_t>(rec)];
     if (p.wallsFilter == filterIndex) return walls_[static_cast<std::size_t>(p.wallsAt)];
-    const std::uint64_t key = WallPairKey(rec, filterIndex);
+    const std::uint64_t key =
+        KeptIndex::Pair(static_cast<std::uint32_t>(rec), static_cast<std::uint32_t>(filterIndex));
     int at = 0;
     if (const int* found = wallIndex_.Find(key)) {
         at = *found;
@@ -407,11 +328,11 @@ int WallGatherer::WallSegments(const dtNavMeshQuery& query, dtPolyRef ref,
 
 void WallGatherer::Update(dtLocalBoundary& boundary, dtPolyRef ref, const float* pos, float range,
                           const dtNavMeshQuery& query, const dtQueryFilter* filter) {
-    float* centre = boundary.*Member(BoundaryCentreTag{});
-    auto& segs = boundary.*Member(BoundarySegsTag{});
-    int& nsegs = boundary.*Member(BoundarySegCountTag{});
-    auto& polys = boundary.*Member(BoundaryPolysTag{});
-    int& npolys = boundary.*Member(BoundaryPolyCountTag{});
+    float* centre = BoundaryCentre(boundary);
+    auto& segs = BoundarySegs(boundary);
+    int& nsegs = BoundarySegCount(boundary);
+    auto& polys = BoundaryPolys(boundary);
+    int& npolys = BoundaryPolyCount(boundary);
     if (!ref) {
         dtVset(centre, FLT_MAX, FLT_MAX, FLT_MAX);
         nsegs = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/nav/kept_index.h"
+
 class dtLocalBoundary;
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -74,24 +76,6 @@ class WallGatherer {
     struct Walls {
         int first = 0, count = 0;
     };
-    // Open addressing from 64-bit keys to ints, a power of two in size.
-    class Table {
-      public:
-        Table();
-        int* Find(std::uint64_t key);
-        void Put(std::uint64_t key, int value);
-        void Clear();
-
-      private:
-        struct Slot {
-            std::uint64_t key = 0;
-            int value = 0;
-            bool held = false;
-        };
-        std::vector<Slot> slots_;
-        std::size_t kept_ = 0;
-    };
-
     void Attach(const dtNavMeshQuery& query);
     void NextStamp();
     // Records and links are looked up by index: looking up another polygon may move them.
@@ -106,9 +90,9 @@ class WallGatherer {
     const dtNavMesh* mesh_ = nullptr;
     std::vector<Poly> polys_;
     std::vector<Link> links_;
-    Table polyIndex_;  // ref to record
-    Table overlaps_;   // record pair to 0 or 1
-    Table wallIndex_;  // record and filter to walls_
+    KeptIndex polyIndex_;  // ref to record
+    KeptIndex overlaps_;   // record pair to 0 or 1
+    KeptIndex wallIndex_;  // record and filter to walls_
     std::vector<Walls> walls_;
     std::vector<float> wallVerts_;
     std::vector<FilterKey> filters_;

@@ -20,45 +20,31 @@
 #include <vector>
 
 #include "nav_test_scene.h"
+#include "platform/nav/detour_access.h"
 #include "platform/nav/nav_mesh_builder.h"
-#include "platform/nav/private_member.h"
 #include "platform/nav/wall_gatherer.h"
 
 namespace vk {
 namespace {
 
-// The boundary's state, read as it is kept.
-struct WallTestSegsTag {};
-struct WallTestSegCountTag {};
-struct WallTestPolysTag {};
-struct WallTestPolyCountTag {};
-auto Member(WallTestSegsTag);
-auto Member(WallTestSegCountTag);
-auto Member(WallTestPolysTag);
-auto Member(WallTestPolyCountTag);
-template struct ExposeDeducedMember<WallTestSegsTag, &dtLocalBoundary::m_segs>;
-template struct ExposeDeducedMember<WallTestSegCountTag, &dtLocalBoundary::m_nsegs>;
-template struct ExposeDeducedMember<WallTestPolysTag, &dtLocalBoundary::m_polys>;
-template struct ExposeDeducedMember<WallTestPolyCountTag, &dtLocalBoundary::m_npolys>;
-
 int SegCount(const dtLocalBoundary& b) {
-    return b.*Member(WallTestSegCountTag{});
+    return BoundarySegCount(b);
 }
 int PolyCount(const dtLocalBoundary& b) {
-    return b.*Member(WallTestPolyCountTag{});
+    return BoundaryPolyCount(b);
 }
 
 // Centre, segments with their distances, and polygons, bit for bit.
 void ExpectSameBoundary(const dtLocalBoundary& lib, const dtLocalBoundary& ours) {
     EXPECT_EQ(0, std::memcmp(lib.getCenter(), ours.getCenter(), sizeof(float) * 3));
     ASSERT_EQ(SegCount(lib), SegCount(ours));
-    const auto& a = lib.*Member(WallTestSegsTag{});
-    const auto& b = ours.*Member(WallTestSegsTag{});
+    const auto& a = BoundarySegs(lib);
+    const auto& b = BoundarySegs(ours);
     for (int i = 0; i < SegCount(lib); ++i)
         EXPECT_EQ(0, std::memcmp(&a[i], &b[i], sizeof a[i])) << "segment " << i;
     ASSERT_EQ(PolyCount(lib), PolyCount(ours));
-    const auto& pa = lib.*Member(WallTestPolysTag{});
-    const auto& pb = ours.*Member(WallTestPolysTag{});
+    const auto& pa = BoundaryPolys(lib);
+    const auto& pb = BoundaryPolys(ours);
     for (int i = 0; i < PolyCount(lib); ++i) EXPECT_EQ(pa[i], pb[i]) << "polygon " << i;
 }
 
